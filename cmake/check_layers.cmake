@@ -1,0 +1,16 @@
+# Fails when a file outside platform/qt and apps includes a Qt header.
+file(GLOB_RECURSE sources RELATIVE ${ROOT}
+  ${ROOT}/*.h ${ROOT}/*.hpp ${ROOT}/*.cpp)
+set(offenders "")
+foreach(file IN LISTS sources)
+  if(file MATCHES "^(build[^/]*|platform/qt|apps)/")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${file} hits REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+  if(hits)
+    list(APPEND offenders ${file})
+  endif()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "Qt included outside platform/qt and apps: ${offenders}")
+endif()

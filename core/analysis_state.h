@@ -1,0 +1,93 @@
+// The analysis state: everything that describes the loaded data set and the results of
+// the last test run, with its initial values. The program's functions reach it through
+// the one instance returned by state().
+//
+// Counts that the data can make large (violations, pair list entries, iterations) are
+// wide; rows, columnsP and columnsQ are the 16-bit numbers the description fields give.
+// Text buffers grow as needed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/block.h"
+
+namespace kavrel::core {
+
+struct AnalysisState {
+    // Description of the data file (the data description dialog fills it).
+    std::string szFile;  // non-empty exactly while a data file is loaded
+    std::int16_t rows = 0;
+    std::int16_t columnsP = 0;
+    std::int16_t columnsQ = 0;
+    std::int16_t LinesSkip = 8;  // 8: not chosen yet; survives ResetVars
+    std::int16_t Method = 3;     // 3: not chosen yet; survives ResetVars
+    std::string szrowsBuff;
+    std::string szcolumnsPBuff;
+    std::string szcolumnsQBuff;
+
+    // Derived dimensions and counters.
+    long columnsT = 0;  // columnsP + columnsQ + 1
+    long columnsE = 0;  // rows
+    long columnse = 1;  // always 1
+    double NumObs = 0;
+    std::string NumObsBuff;
+    std::int64_t vio = 0;  // GARP pairs recorded in ptr_i / ptr_j
+    double numViolationsG = 0;
+    double numViolationsWIJ = 0;
+    std::int64_t iter = 0;
+    double TsurVar = 0;
+    std::int16_t Convert = 0;
+
+    // Result texts of the last test run; the three entry lists end each entry with "\n".
+    std::string WarpVioIJBuff;
+    std::string WarpVioJIBuff;
+    std::string GarpVioBuff;
+    std::string WarpNum;
+    std::string GarpNum;
+    std::string AboveDiagonal;
+    std::string BelowDiagonal;
+    std::string rhoBuff;
+    std::string sigma1Buff;
+    std::string sigma5Buff;
+    std::string chisquare1Buff;
+    std::string chisquare5Buff;
+    std::string TsurVarBuff;
+
+    // The fourteen blocks, in the order they are obtained and released.
+    Matrix ptr_TotalData;     // rows x columnsT: label, prices, quantities
+    Matrix ptr_Price;         // rows x columnsP
+    Matrix ptr_Quantity;      // rows x columnsQ
+    Matrix ptr_Expenditure;   // rows x columnsE: cost of bundle j at prices i
+    Matrix ptr_ExpenditureE;  // rows x columnsE: the same, diagonal scaled by efficiency
+    Matrix ptr_WARP;          // rows x columnsE: WARP ratios
+    Matrix ptr_M;             // rows x columnsE: GARP relation and its closure
+    Matrix ptr_Me;            // rows x columnsE: relation of the efficiency-adjusted data
+    Matrix ptr_e;             // rows x columnse: efficiency of each observation
+    Matrix ptr_Ge;            // rows x columnsE: violation markers of an efficiency pass
+    Matrix ptr_chisquare1;    // 37 critical values at 1%
+    Matrix ptr_chisquare5;    // 37 critical values at 5%
+    Block<std::int64_t> ptr_i;  // rows x columnse: first observation of each GARP pair
+    Block<std::int64_t> ptr_j;  // rows x columnse: second observation of each GARP pair
+};
+
+// The program-wide analysis state.
+AnalysisState& state();
+
+// The number of values in each of the two chi-square vectors.
+inline constexpr std::size_t kChiSquareEntries = 37;
+
+// Sets columnsT and columnsE and obtains the fourteen blocks, zeroed. When they would not
+// fit in the memory the system has free, nothing is obtained; when any block cannot be
+// had, all are released. Either way the main window is sent UM_NOMEMORY and the answer is
+// false.
+bool allocateMatrices();
+// Bytes the fourteen blocks of the current description take.
+std::uint64_t matrixBytesNeeded();
+// Resets the description, the counters and the result texts; LinesSkip, Method, iter,
+// Convert and the blocks are left alone.
+void ResetVars();
+// Releases the fourteen blocks; harmless when they are already released.
+void deleteMatrices();
+
+}  // namespace kavrel::core

@@ -1,0 +1,31 @@
+// Texts of numbers and numbers of texts, as the program writes and reads them.
+// Independent of the user's locale: the decimal point is always ".".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kavrel::core {
+
+// printf into a string.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// The N-digit form of a number: the g conversion at precision N (the shorter of fixed and
+// exponent notation, no trailing zeros or point, an exponent of at least two digits).
+std::string digitForm(double value, int digits);
+
+// A count as text: its N-digit form while that form is exact (below 10^N), and its plain
+// decimal digits beyond, so that 345 reads 345 rather than 3.5e+02.
+std::string countText(double count, int digits);
+
+// The leading decimal number of a text, as the standard atof reads one: white space is
+// passed over, then an optional sign, digits with an optional point, and an optional
+// exponent; 0 when the text does not start with a number.
+double atof(std::string_view text);
+
+// The leading integer of a text as the standard atol reads one into a 32-bit long,
+// reduced to its low 16 bits.
+std::int16_t atoi(std::string_view text);
+
+}  // namespace kavrel::core

@@ -1,0 +1,45 @@
+// Text files as the program reads and writes them: lines end with CR LF on disk and with
+// a line feed inside the program, on every platform.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kavrel::core {
+
+// Reads a file in pieces the way a fixed-size line buffer does: each piece is at most
+// `limit` characters, up to and including a line feed. CR LF reads as one line feed.
+class LineReader {
+public:
+    explicit LineReader(const std::filesystem::path& path);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+    // The next piece, or nothing at the end of the file.
+    std::optional<std::string> next(std::size_t limit);
+
+private:
+    int get();
+    int peek();
+
+    std::FILE* file_ = nullptr;
+    std::vector<char> buffer_;
+    std::size_t at_ = 0;
+    std::size_t filled_ = 0;
+};
+
+// Drops one line feed (and nothing else) from the end of a piece.
+std::string withoutLineEnd(std::string piece);
+
+// Replaces the file with `content`, every line feed written as CR LF. The text goes to a
+// temporary file beside the target, which is checked, closed and only then renamed over
+// the target: the target is never left half written. False when any step failed; the
+// target is then as it was.
+bool replaceTextFile(const std::filesystem::path& target, const std::string& content);
+
+}  // namespace kavrel::core

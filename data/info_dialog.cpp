@@ -1,0 +1,1 @@
+#include "data/info_dialog.h"

@@ -1,0 +1,131 @@
+// The in-memory platform: windows are models only, message boxes are recorded and
+// answered from a script, modal dialogs are worked by scripted users. The unit tests and
+// the command-line front end run the program on it.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/provider.h"
+
+namespace kavrel::platform::headless {
+
+// A message box as the user saw it.
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    int beepsBefore = 0;    // beeps since the previous box
+    std::string ownerName;  // template name of the owner, empty for none
+    Answer answer = Answer::Ok;
+};
+
+struct HelpCall {
+    std::string ownerName;
+    HelpCommand command = HelpCommand::Context;
+    unsigned long data = 0;
+};
+
+// One step of a scripted user working a dialog.
+using Step = std::function<void(Window&)>;
+using Script = std::vector<Step>;
+
+class HeadlessPlatform : public Platform {
+public:
+    HeadlessPlatform();
+    ~HeadlessPlatform() override;
+
+    // --- what the program was shown ---
+    const std::vector<ShownBox>& boxes() const { return boxes_; }
+    const std::vector<HelpCall>& helpCalls() const { return helpCalls_; }
+    int beeps() const { return beeps_; }
+    // Dialogs that were still open when their script ran out (and were ended by force).
+    const std::vector<std::string>& abandonedDialogs() const { return abandoned_; }
+    void clearRecords();
+    // Called at once for every box, before it is answered (the command line prints it).
+    void onBox(std::function<void(const ShownBox&)> listener) { listener_ = std::move(listener); }
+
+    // --- what the user will do ---
+    // Answers for the coming boxes, in order; past the end the first button is pressed.
+    void answerNext(Answer answer) { answers_.push_back(answer); }
+    // The script for the next modal dialog made from this template. A dialog still open
+    // when its script has run out gets the cancel command, then is ended by force.
+    void scriptDialog(const std::string& templateName, Script script);
+    // Paths the file picker returns, in order; past the end it returns "" (cancelled).
+    void pickNext(std::string path) { picks_.push_back(std::move(path)); }
+
+    // --- the message loop ---
+    // Delivers the posted messages, including those they post in turn.
+    void pump();
+    bool quitPosted() const { return quitCode_.has_value(); }
+    int quitCode() const { return quitCode_.value_or(0); }
+    // Delivers one tick of a running timer.
+    bool tick(Window& window, int id);
+    bool timerRunning(const Window& window, int id) const;
+    void setTimersAvailable(bool available) { timersAvailable_ = available; }
+
+    // --- the system's figures (default: the running system's) ---
+    void setScreenSize(ScreenSize size) { screen_ = size; }
+    void setFreeMemory(std::uint64_t bytes) { freeMemory_ = bytes; }
+    void setFreeDisk(DiskFree disk) { freeDisk_ = disk; }
+    void setNow(std::time_t when) { now_ = when; }
+    static constexpr int kCharWidth = 6;  // the fixed-width text measure, pixels a character
+
+    // --- Platform ---
+    void beep() override;
+    Answer messageBox(Window* owner, const std::string& text, const std::string& caption,
+                      Icon icon, Buttons buttons) override;
+    void windowCreated(Window& window) override;
+    void windowDestroyed(Window& window) override;
+    void runModal(Window& dialog) override;
+    void showModeless(Window& dialog) override;
+    void post(Window& window, unsigned message, std::uintptr_t wParam,
+              std::intptr_t lParam) override;
+    void postQuit(int exitCode) override;
+    bool startTimer(Window& window, int id, int milliseconds) override;
+    void stopTimer(Window& window, int id) override;
+    void help(Window* owner, HelpCommand command, unsigned long data) override;
+    std::string pickFile(Window& owner) override;
+    ScreenSize screenSize() override { return screen_; }
+    std::uint64_t freeMemoryBytes() override;
+    DiskFree freeDisk() override;
+    int textWidth(const Control& control, const std::string& text) override;
+    std::time_t now() override;
+
+private:
+    struct Posted {
+        Window* window;
+        unsigned message;
+        std::uintptr_t wParam;
+        std::intptr_t lParam;
+    };
+
+    std::vector<ShownBox> boxes_;
+    std::vector<HelpCall> helpCalls_;
+    std::vector<std::string> abandoned_;
+    int beeps_ = 0;
+    int beepsSinceBox_ = 0;
+    std::function<void(const ShownBox&)> listener_;
+    std::deque<Answer> answers_;
+    std::map<std::string, std::deque<Script>> scripts_;
+    std::deque<std::string> picks_;
+    std::deque<Posted> posted_;
+    std::vector<Window*> live_;
+    std::optional<int> quitCode_;
+    std::map<std::pair<const Window*, int>, int> timers_;
+    bool timersAvailable_ = true;
+    ScreenSize screen_{1024, 768};
+    std::optional<std::uint64_t> freeMemory_;
+    std::optional<DiskFree> freeDisk_;
+    std::optional<std::time_t> now_;
+};
+
+}  // namespace kavrel::platform::headless

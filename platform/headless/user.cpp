@@ -1,0 +1,42 @@
+#include "platform/headless/user.h"
+
+namespace kavrel::platform::headless::user {
+
+void click(Window& window, int id) {
+    Control& control = window.item(id);
+    if (!control.enabled() || !control.visible() || window.ended()) return;
+    window.setFocus(id);
+    if (window.focus() != id || window.ended()) return;
+    if (control.kind() == ControlKind::RadioButton) window.checkRadio(id);
+    window.command(id);
+}
+
+void type(Window& window, int id, const std::string& text) {
+    Control& control = window.item(id);
+    if (!control.enabled() || !control.visible() || window.ended()) return;
+    window.setFocus(id);
+    if (window.focus() == id) control.setText(text);
+}
+
+void focus(Window& window, int id) {
+    if (!window.ended()) window.setFocus(id);
+}
+
+void escape(Window& window) {
+    if (!window.ended()) window.command(kIdCancel);
+}
+
+Step clickStep(int id) {
+    return [id](Window& w) { click(w, id); };
+}
+Step typeStep(int id, std::string text) {
+    return [id, text = std::move(text)](Window& w) { type(w, id, text); };
+}
+Step focusStep(int id) {
+    return [id](Window& w) { focus(w, id); };
+}
+Step escapeStep() {
+    return [](Window& w) { escape(w); };
+}
+
+}  // namespace kavrel::platform::headless::user

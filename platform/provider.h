@@ -1,0 +1,64 @@
+// The interface a platform implementation fills in (headless/, qt/). The program never
+// calls it directly: it uses the services of platform/services.h, which forward here.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "platform/window.h"
+
+namespace kavrel::platform {
+
+enum class Icon { None, Information, Exclamation, Stop, Question };
+enum class Buttons { Ok, YesNoCancel };
+enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+enum class HelpCommand { Context = 1, Quit = 2, Contents = 3 };
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The free-space record of a disk drive.
+struct DiskFree {
+    std::uint64_t availableClusters = 0;
+    std::uint64_t sectorsPerCluster = 0;
+    std::uint64_t bytesPerSector = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual void beep() = 0;
+    virtual Answer messageBox(Window* owner, const std::string& text, const std::string& caption,
+                              Icon icon, Buttons buttons) = 0;
+
+    // A window was created (its controls exist) or is about to go away.
+    virtual void windowCreated(Window& window) = 0;
+    virtual void windowDestroyed(Window& window) = 0;
+    // Runs a nested message loop until the dialog has ended.
+    virtual void runModal(Window& dialog) = 0;
+    virtual void showModeless(Window& dialog) = 0;
+
+    virtual void post(Window& window, unsigned message, std::uintptr_t wParam,
+                      std::intptr_t lParam) = 0;
+    virtual void postQuit(int exitCode) = 0;
+
+    virtual bool startTimer(Window& window, int id, int milliseconds) = 0;
+    virtual void stopTimer(Window& window, int id) = 0;
+
+    virtual void help(Window* owner, HelpCommand command, unsigned long data) = 0;
+    // Asks the user for a data file; empty when the user chose none.
+    virtual std::string pickFile(Window& owner) = 0;
+
+    virtual ScreenSize screenSize() = 0;
+    virtual std::uint64_t freeMemoryBytes() = 0;
+    virtual DiskFree freeDisk() = 0;
+    // Width in pixels of a text drawn in the control's font.
+    virtual int textWidth(const Control& control, const std::string& text) = 0;
+    virtual std::time_t now() = 0;
+};
+
+}  // namespace kavrel::platform

@@ -1,0 +1,130 @@
+#include "platform/services.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace kavrel::platform {
+namespace {
+
+Platform* installed = nullptr;
+
+// Every window of the program; destroyed ones stay until reapDestroyedWindows, so that a
+// procedure that destroys its own window can still return through it.
+std::vector<std::unique_ptr<Window>>& windows() {
+    static std::vector<std::unique_ptr<Window>> all;
+    return all;
+}
+
+Window& makeWindow(const DialogTemplate& layout, Window* owner, Procedure procedure) {
+    windows().push_back(std::make_unique<Window>(layout, owner, std::move(procedure)));
+    Window& window = *windows().back();
+    current().windowCreated(window);
+    return window;
+}
+
+Procedure dialogProcedure(DialogProc procedure) {
+    return [procedure](Window& w, unsigned m, std::uintptr_t wp, std::intptr_t lp) {
+        return static_cast<std::intptr_t>(procedure(w, m, wp, lp));
+    };
+}
+
+}  // namespace
+
+void install(Platform* implementation) { installed = implementation; }
+
+Platform& current() {
+    if (!installed) throw std::logic_error("no platform implementation is installed");
+    return *installed;
+}
+
+void beep() { current().beep(); }
+
+Answer messageBox(Window* owner, const std::string& text, const std::string& caption, Icon icon,
+                  Buttons buttons) {
+    return current().messageBox(owner, text, caption, icon, buttons);
+}
+
+Window* createMainWindow(const DialogTemplate& layout, WindowProc procedure) {
+    Window& window = makeWindow(layout, nullptr, procedure);
+    if (window.send(msg::kCreate) == -1) {
+        destroyWindow(window);
+        return nullptr;
+    }
+    return &window;
+}
+
+std::intptr_t runModalDialog(const DialogTemplate& layout, Window* owner, DialogProc procedure) {
+    Window& dialog = makeWindow(layout, owner, dialogProcedure(procedure));
+    bool ownerWasEnabled = owner && owner->enabled();
+    if (owner) owner->setEnabled(false);
+    dialog.send(msg::kInitDialog);
+    if (!dialog.ended()) current().runModal(dialog);
+    if (owner && ownerWasEnabled) owner->setEnabled(true);
+    std::intptr_t result = dialog.result();
+    if (!dialog.destroyed()) destroyWindow(dialog);
+    return result;
+}
+
+Window* createModelessDialog(const DialogTemplate& layout, Window* owner, DialogProc procedure) {
+    Window& dialog = makeWindow(layout, owner, dialogProcedure(procedure));
+    dialog.send(msg::kInitDialog);
+    current().showModeless(dialog);
+    return &dialog;
+}
+
+void endDialog(Window& dialog, std::intptr_t result) { dialog.markEnded(result); }
+
+void destroyWindow(Window& window) {
+    if (window.destroyed()) return;
+    window.markDestroyed();
+    if (!window.ended()) window.markEnded(0);
+    window.send(msg::kDestroy);
+    current().windowDestroyed(window);
+}
+
+Window* findOpenDialog(const std::string& templateName) {
+    for (auto& window : windows())
+        if (!window->destroyed() && !window->ended() && window->name() == templateName)
+            return window.get();
+    return nullptr;
+}
+
+void reapDestroyedWindows() {
+    auto& all = windows();
+    all.erase(std::remove_if(all.begin(), all.end(), [](const auto& w) { return w->destroyed(); }),
+              all.end());
+}
+
+std::intptr_t defaultProcedure(Window& window, unsigned message, std::uintptr_t, std::intptr_t) {
+    if (message == msg::kClose) destroyWindow(window);
+    return 0;
+}
+
+void postMessage(Window& window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    current().post(window, message, wParam, lParam);
+}
+
+void postQuitMessage(int exitCode) { current().postQuit(exitCode); }
+
+bool setTimer(Window& window, int id, int milliseconds) {
+    return current().startTimer(window, id, milliseconds);
+}
+
+void killTimer(Window& window, int id) { current().stopTimer(window, id); }
+
+void showHelp(Window* owner, HelpCommand command, unsigned long data) {
+    current().help(owner, command, data);
+}
+
+std::string pickFile(Window& owner) { return current().pickFile(owner); }
+ScreenSize screenSize() { return current().screenSize(); }
+std::uint64_t freeMemoryBytes() { return current().freeMemoryBytes(); }
+DiskFree freeDisk() { return current().freeDisk(); }
+int textWidth(const Control& control, const std::string& text) {
+    return current().textWidth(control, text);
+}
+std::time_t now() { return current().now(); }
+
+}  // namespace kavrel::platform

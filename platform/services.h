@@ -1,0 +1,55 @@
+// The services the program calls: message boxes, dialogs, timers, help, the file picker
+// and the figures of the running system. They forward to the installed implementation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/provider.h"
+#include "platform/window.h"
+
+namespace kavrel::platform {
+
+// Installs the implementation that serves every call below; the caller keeps ownership.
+void install(Platform* implementation);
+Platform& current();
+
+void beep();
+Answer messageBox(Window* owner, const std::string& text, const std::string& caption, Icon icon,
+                  Buttons buttons = Buttons::Ok);
+
+// Creates the main window from its template and delivers the creation message. Returns
+// nullptr when the procedure refused the creation (answered -1).
+Window* createMainWindow(const DialogTemplate& layout, WindowProc procedure);
+// Runs a modal dialog owned by `owner` until it ends; returns the dialog's result.
+std::intptr_t runModalDialog(const DialogTemplate& layout, Window* owner, DialogProc procedure);
+// Creates and shows a modeless dialog.
+Window* createModelessDialog(const DialogTemplate& layout, Window* owner, DialogProc procedure);
+void endDialog(Window& dialog, std::intptr_t result);
+// Delivers the destruction message and lets the window go.
+void destroyWindow(Window& window);
+// The open dialog made from the template of this name, or nullptr.
+Window* findOpenDialog(const std::string& templateName);
+// Frees the windows destroyed so far; called where no procedure is running.
+void reapDestroyedWindows();
+
+// The standard handling of messages a window procedure leaves alone.
+std::intptr_t defaultProcedure(Window& window, unsigned message, std::uintptr_t wParam,
+                               std::intptr_t lParam);
+void postMessage(Window& window, unsigned message, std::uintptr_t wParam = 0,
+                 std::intptr_t lParam = 0);
+void postQuitMessage(int exitCode);
+
+bool setTimer(Window& window, int id, int milliseconds);
+void killTimer(Window& window, int id);
+
+void showHelp(Window* owner, HelpCommand command, unsigned long data);
+std::string pickFile(Window& owner);
+
+ScreenSize screenSize();
+std::uint64_t freeMemoryBytes();
+DiskFree freeDisk();
+int textWidth(const Control& control, const std::string& text);
+std::time_t now();
+
+}  // namespace kavrel::platform

@@ -1,0 +1,64 @@
+#include "platform/window.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace kavrel::platform {
+
+const ControlTemplate* DialogTemplate::find(int id) const {
+    for (const ControlTemplate& row : controls)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+Window::Window(const DialogTemplate& layout, Window* owner, Procedure procedure)
+    : layout_(&layout), owner_(owner), procedure_(std::move(procedure)) {
+    controls_.reserve(layout.controls.size());
+    for (const ControlTemplate& row : layout.controls)
+        controls_.push_back(std::make_unique<Control>(row));
+}
+
+Control* Window::find(int id) {
+    if (id == kNoId) return nullptr;
+    for (auto& control : controls_)
+        if (control->id() == id) return control.get();
+    return nullptr;
+}
+
+Control& Window::item(int id) {
+    if (Control* control = find(id)) return *control;
+    throw std::out_of_range("window \"" + name() + "\" has no control " + std::to_string(id));
+}
+
+const Control& Window::item(int id) const { return const_cast<Window*>(this)->item(id); }
+
+std::intptr_t Window::send(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (!procedure_) return 0;
+    return procedure_(*this, message, wParam, lParam);
+}
+
+void Window::setFocus(int id) {
+    int previous = focus_;
+    if (previous == id) return;
+    focus_ = id;
+    Control* left = find(previous);
+    if (left && left->kind() == ControlKind::Edit) command(previous, notify::kKillFocus);
+}
+
+void Window::checkRadio(int id) {
+    std::size_t at = 0;
+    while (at < controls_.size() && controls_[at]->id() != id) ++at;
+    if (at == controls_.size() || controls_[at]->kind() != ControlKind::RadioButton) return;
+    auto isRadio = [&](std::size_t i) { return controls_[i]->kind() == ControlKind::RadioButton; };
+    std::size_t first = at;
+    while (first > 0 && isRadio(first - 1)) --first;
+    for (std::size_t i = first; i < controls_.size() && isRadio(i); ++i)
+        controls_[i]->setChecked(i == at);
+}
+
+void Window::markEnded(std::intptr_t result) {
+    ended_ = true;
+    result_ = result;
+}
+
+}  // namespace kavrel::platform

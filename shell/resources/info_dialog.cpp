@@ -1,0 +1,77 @@
+#include "shell/resources/info_dialog.h"
+
+namespace kavrel::resources {
+
+using platform::ControlKind;
+using platform::kNoId;
+namespace st = platform::style;
+namespace fr = platform::frame;
+
+namespace {
+
+platform::ControlTemplate label(const char* text, int x, int y, int w, int h) {
+    return {kNoId, ControlKind::StaticText, text, x, y, w, h, st::kNone};
+}
+platform::ControlTemplate line(int y) {
+    return {kNoId, ControlKind::BlackLine, "", 5, y, 146, 1, st::kNone};
+}
+platform::ControlTemplate edit(int id, int x, int y) {
+    return {id, ControlKind::Edit, "", x, y, 20, 10, st::kBorder | st::kAutoHScroll};
+}
+
+platform::DialogTemplate build() {
+    using namespace info;
+    platform::DialogTemplate t;
+    t.name = "Info";
+    t.caption = "Data Information";
+    t.width = 156;
+    t.height = 172;
+    t.fontName = "Times New Roman";
+    t.fontPoints = 12;
+    t.frame = fr::kCaption | fr::kSystemMenu | fr::kModalFrame;
+    t.controls = {
+        label("Skip lines :", 6, 5, 110, 9),
+        {kSkipGroup, ControlKind::GroupBox, "", 5, 11, 143, 17, st::kHidden},
+    };
+    const int skipX[] = {6, 22, 40, 59, 78, 96, 114, 131};
+    const char* skipText[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
+    for (int i = 0; i < 8; ++i)
+        t.controls.push_back(
+            {kSkip0 + i, ControlKind::RadioButton, skipText[i], skipX[i], 15, 15, 10, st::kNone});
+    std::vector<platform::ControlTemplate> rest = {
+        line(31),
+        label("Data Placement Method :", 7, 34, 77, 9),
+        {kMethod1, ControlKind::RadioButton, "Method 1", 12, 44, 42, 10, st::kNone},
+        {kMethod2, ControlKind::RadioButton, "Method 2", 12, 55, 43, 9, st::kNone},
+        {kMethodGroup, ControlKind::GroupBox, "", 9, 44, 50, 21, st::kHidden},
+        line(69),
+        label("Price Matrix ", 14, 74, 45, 8),
+        label("rows:", 13, 84, 16, 8),
+        edit(kPriceRows, 32, 84),
+        label("columns:", 3, 97, 26, 9),
+        edit(kPriceColumns, 32, 97),
+        label("Quantity Matrix ", 92, 74, 52, 9),
+        label("rows:", 101, 84, 16, 8),
+        edit(kQuantityRows, 120, 84),
+        label("columns:", 91, 97, 26, 9),
+        edit(kQuantityColumns, 120, 97),
+        line(111),
+        {kPreview, ControlKind::ListBox, "", 6, 114, 143, 33,
+         st::kBorder | st::kVScroll | st::kHScroll},
+        line(149),
+        {kOk, ControlKind::PushButton, "&OK", 19, 152, 26, 18, st::kNone},
+        {kCancel, ControlKind::PushButton, "&Cancel", 50, 152, 26, 18, st::kNone},
+        {kHelp, ControlKind::PushButton, "&Help", 111, 152, 26, 18, st::kNone},
+    };
+    t.controls.insert(t.controls.end(), rest.begin(), rest.end());
+    return t;
+}
+
+}  // namespace
+
+const platform::DialogTemplate& InfoTemplate() {
+    static const platform::DialogTemplate layout = build();
+    return layout;
+}
+
+}  // namespace kavrel::resources

@@ -1,0 +1,63 @@
+#include "core/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kavrel::core {
+namespace {
+
+TEST(DigitForm, MatchesTheGConversion) {
+    struct Case {
+        double value;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {0.95, 4, "0.95"},       {2.0 / 3.0, 4, "0.6667"}, {100000, 4, "1e+05"},
+        {1, 4, "1"},             {7, 4, "7"},              {3, 2, "3"},
+        {99, 2, "99"},           {100, 2, "1e+02"},        {0.0202981, 6, "0.0202981"},
+        {12345.678, 4, "1.235e+04"}, {0, 6, "0"},          {-1.5, 4, "-1.5"},
+        {21.666, 6, "21.666"},   {135.807, 6, "135.807"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(digitForm(c.value, c.digits), c.text) << c.value;
+}
+
+TEST(CountText, StaysExactPastTheDigitForm) {
+    EXPECT_EQ(countText(0, 4), "0");
+    EXPECT_EQ(countText(9999, 4), "9999");
+    EXPECT_EQ(countText(10000, 4), "10000");
+    EXPECT_EQ(countText(99, 2), "99");
+    EXPECT_EQ(countText(345, 2), "345");
+    EXPECT_EQ(countText(123456789, 4), "123456789");
+}
+
+TEST(Atof, ReadsTheLeadingDecimalNumber) {
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"3.5kg", 3.5},  {"12abc", 12},   {"-1.5e2", -150}, {"xyz", 0},     {"", 0},
+        {"\n", 0},       {"  \t42\n", 42}, {".5", 0.5},     {"5.", 5},      {"1e", 1},
+        {"1e+", 1},      {"1e5", 1e5},    {"+3", 3},        {"-", 0},       {"nan", 0},
+        {"inf", 0},      {"0x10", 0},     {"1e-5", 1e-5},   {"2.5E3x", 2500},
+    };
+    for (const Case& c : cases) EXPECT_EQ(atof(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_TRUE(std::isinf(atof("1e400")));
+}
+
+TEST(Atoi, KeepsTheLow16BitsOfA32BitLong) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"12", 12},     {" 7", 7},        {"3.7", 3},       {"-2", -2},     {"1e2", 1},
+        {"12a", 12},    {"abc", 0},       {"", 0},          {"+5", 5},      {"32767", 32767},
+        {"32768", -32768}, {"65536", 0},  {"65537", 1},     {"40000", -25536},
+        {"99999999999", -1},  // saturates at 2147483647
+        {"-99999999999", 0},  // saturates at -2147483648
+    };
+    for (const Case& c : cases) EXPECT_EQ(atoi(c.text), c.value) << '"' << c.text << '"';
+}
+
+}  // namespace
+}  // namespace kavrel::core

@@ -1,0 +1,68 @@
+#include "core/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace kavrel::core {
+namespace {
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / "kavrel-text-file-test";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path write(const std::string& content) {
+        std::filesystem::path path = dir / "in.txt";
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    std::string read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(TextFileTest, ReadsPiecesUpToALineFeed) {
+    LineReader reader(write("ab\r\ncdef\nlast"));
+    ASSERT_TRUE(reader.isOpen());
+    EXPECT_EQ(reader.next(100), "ab\n");
+    EXPECT_EQ(reader.next(3), "cde");
+    EXPECT_EQ(reader.next(3), "f\n");
+    EXPECT_EQ(reader.next(100), "last");
+    EXPECT_EQ(reader.next(100), std::nullopt);
+}
+
+TEST_F(TextFileTest, KeepsALoneCarriageReturn) {
+    LineReader reader(write("a\rb\n"));
+    EXPECT_EQ(reader.next(100), "a\rb\n");
+}
+
+TEST_F(TextFileTest, MissingFileIsNotOpen) {
+    LineReader reader(dir / "missing.txt");
+    EXPECT_FALSE(reader.isOpen());
+    EXPECT_EQ(reader.next(10), std::nullopt);
+}
+
+TEST_F(TextFileTest, ReplacesTheFileWithCrLfLines) {
+    std::filesystem::path target = dir / "out.txt";
+    std::ofstream(target) << "an older and much longer content that must go";
+    ASSERT_TRUE(replaceTextFile(target, "one\ntwo\n\nthree"));
+    EXPECT_EQ(read(target), "one\r\ntwo\r\n\r\nthree");
+    // Nothing but the target is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(TextFileTest, FailsWhenTheDirectoryIsMissing) {
+    EXPECT_FALSE(replaceTextFile(dir / "nowhere" / "out.txt", "x"));
+}
+
+}  // namespace
+}  // namespace kavrel::core

@@ -1,0 +1,95 @@
+#include "platform/headless/headless_platform.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/user.h"
+#include "platform/services.h"
+
+namespace kavrel::platform::headless {
+namespace {
+
+DialogTemplate dialogTemplate() {
+    DialogTemplate t;
+    t.name = "Ask";
+    t.controls = {{100, ControlKind::Edit, ""},
+                  {kIdOk, ControlKind::PushButton, "OK"},
+                  {kIdCancel, ControlKind::PushButton, "Cancel"}};
+    return t;
+}
+
+// Refuses an empty field when it loses the focus; OK ends with 7, Cancel with 2.
+bool askProc(Window& dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message != msg::kCommand) return message == msg::kInitDialog;
+    int id = static_cast<int>(wParam);
+    if (id == 100 && lParam == notify::kKillFocus && dialog.item(100).text().empty()) {
+        beep();
+        messageBox(&dialog, "empty", "Input Error", Icon::Information);
+        dialog.setFocus(100);
+        return true;
+    }
+    if (id == kIdOk) endDialog(dialog, 7);
+    if (id == kIdCancel) endDialog(dialog, 2);
+    return id == kIdOk || id == kIdCancel;
+}
+
+class HeadlessPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override { install(&ui); }
+    void TearDown() override {
+        reapDestroyedWindows();
+        install(nullptr);
+    }
+    HeadlessPlatform ui;
+    DialogTemplate layout = dialogTemplate();
+};
+
+TEST_F(HeadlessPlatformTest, ScriptedUserEndsTheDialog) {
+    ui.scriptDialog("Ask", {user::typeStep(100, "x"), user::clickStep(kIdOk)});
+    EXPECT_EQ(runModalDialog(layout, nullptr, askProc), 7);
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_TRUE(ui.abandonedDialogs().empty());
+}
+
+TEST_F(HeadlessPlatformTest, AClickIsLostWhenAFieldCheckTakesTheFocusBack) {
+    ui.scriptDialog("Ask", {user::focusStep(100), user::clickStep(kIdOk)});
+    // The click on OK is lost; the script runs out and the dialog gets the cancel command.
+    EXPECT_EQ(runModalDialog(layout, nullptr, askProc), 2);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].caption, "Input Error");
+    EXPECT_EQ(ui.boxes()[0].beepsBefore, 1);
+    EXPECT_EQ(ui.boxes()[0].ownerName, "Ask");
+}
+
+TEST_F(HeadlessPlatformTest, BoxesAreAnsweredFromTheScriptThenWithTheFirstButton) {
+    ui.answerNext(Answer::Cancel);
+    EXPECT_EQ(messageBox(nullptr, "q", "Save Data", Icon::Question, Buttons::YesNoCancel),
+              Answer::Cancel);
+    EXPECT_EQ(messageBox(nullptr, "q", "Save Data", Icon::Question, Buttons::YesNoCancel),
+              Answer::Yes);
+    EXPECT_EQ(messageBox(nullptr, "i", "Info", Icon::Information), Answer::Ok);
+}
+
+TEST_F(HeadlessPlatformTest, PostedMessagesArriveWhenPumped) {
+    std::vector<unsigned> received;
+    DialogTemplate t;
+    t.name = "Main";
+    static std::vector<unsigned>* sink = nullptr;
+    sink = &received;
+    Window* main = createMainWindow(t, [](Window&, unsigned m, std::uintptr_t, std::intptr_t) {
+        sink->push_back(m);
+        return std::intptr_t{0};
+    });
+    ASSERT_NE(main, nullptr);
+    postMessage(*main, msg::kUser + 1);
+    EXPECT_EQ(received, std::vector<unsigned>{msg::kCreate});
+    ui.pump();
+    EXPECT_EQ(received, (std::vector<unsigned>{msg::kCreate, msg::kUser + 1}));
+    ASSERT_TRUE(setTimer(*main, 1, 400));
+    EXPECT_TRUE(ui.tick(*main, 1));
+    destroyWindow(*main);
+    EXPECT_EQ(received.back(), msg::kDestroy);
+    EXPECT_FALSE(ui.timerRunning(*main, 1));
+}
+
+}  // namespace
+}  // namespace kavrel::platform::headless

@@ -42,6 +42,19 @@ public:
     virtual void runModal(Window& dialog) = 0;
     virtual void showModeless(Window& dialog) = 0;
 
+    // Shows a window made from a template, centred or moved by the program afterwards.
+    virtual void showWindow(Window& window) = 0;
+    // The outer size of a window in pixels, and its placement.
+    virtual ScreenSize windowSize(const Window& window) = 0;
+    virtual void moveWindow(Window& window, int x, int y, int width, int height) = 0;
+    // The start-up picture at (x, y) of the screen, for about `milliseconds`; nothing is
+    // handled meanwhile. `combine` ORs it with the screen instead of replacing it.
+    virtual void showSplash(int x, int y, bool combine, int milliseconds) = 0;
+    // Draws a text on the icon of a minimised window, where the platform shows icons.
+    virtual void drawIconText(Window& window, const std::string& text) = 0;
+
+    // Delivers messages until the quit message arrives; returns its exit code.
+    virtual int runMessageLoop() = 0;
     virtual void post(Window& window, unsigned message, std::uintptr_t wParam,
                       std::intptr_t lParam) = 0;
     virtual void postQuit(int exitCode) = 0;

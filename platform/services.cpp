@@ -1,6 +1,7 @@
 #include "platform/services.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -22,6 +23,11 @@ Window& makeWindow(const DialogTemplate& layout, Window* owner, Procedure proced
     Window& window = *windows().back();
     current().windowCreated(window);
     return window;
+}
+
+std::map<std::string, WindowClass>& classes() {
+    static std::map<std::string, WindowClass> registered;
+    return registered;
 }
 
 Procedure dialogProcedure(DialogProc procedure) {
@@ -46,7 +52,18 @@ Answer messageBox(Window* owner, const std::string& text, const std::string& cap
     return current().messageBox(owner, text, caption, icon, buttons);
 }
 
+bool registerClass(const WindowClass& windowClass) {
+    return classes().emplace(windowClass.name, windowClass).second;
+}
+
+bool isClassRegistered(const std::string& name) { return classes().count(name) != 0; }
+
 Window* createMainWindow(const DialogTemplate& layout, WindowProc procedure) {
+    if (!procedure) {
+        auto found = classes().find(layout.windowClass);
+        if (found == classes().end() || !found->second.procedure) return nullptr;
+        procedure = found->second.procedure;
+    }
     Window& window = makeWindow(layout, nullptr, procedure);
     if (window.send(msg::kCreate) == -1) {
         destroyWindow(window);
@@ -101,6 +118,19 @@ std::intptr_t defaultProcedure(Window& window, unsigned message, std::uintptr_t,
     if (message == msg::kClose) destroyWindow(window);
     return 0;
 }
+
+void showWindow(Window& window) { current().showWindow(window); }
+ScreenSize windowSize(const Window& window) { return current().windowSize(window); }
+void moveWindow(Window& window, int x, int y, int width, int height) {
+    current().moveWindow(window, x, y, width, height);
+}
+void showSplash(int x, int y, bool combine, int milliseconds) {
+    current().showSplash(x, y, combine, milliseconds);
+}
+void drawIconText(Window& window, const std::string& text) {
+    current().drawIconText(window, text);
+}
+int runMessageLoop() { return current().runMessageLoop(); }
 
 void postMessage(Window& window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     current().post(window, message, wParam, lParam);

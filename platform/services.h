@@ -18,9 +18,26 @@ void beep();
 Answer messageBox(Window* owner, const std::string& text, const std::string& caption, Icon icon,
                   Buttons buttons = Buttons::Ok);
 
-// Creates the main window from its template and delivers the creation message. Returns
-// nullptr when the procedure refused the creation (answered -1).
-Window* createMainWindow(const DialogTemplate& layout, WindowProc procedure);
+// A window class: the procedure of every window whose template names the class.
+struct WindowClass {
+    std::string name;
+    WindowProc procedure = nullptr;
+    std::string iconName;
+};
+// False when a class of that name is already registered.
+bool registerClass(const WindowClass& windowClass);
+bool isClassRegistered(const std::string& name);
+
+// Creates the main window from its template and delivers the creation message; the
+// procedure is the one of the template's window class when none is given. Returns
+// nullptr when there is no procedure or the procedure refused the creation (answered -1).
+Window* createMainWindow(const DialogTemplate& layout, WindowProc procedure = nullptr);
+void showWindow(Window& window);
+ScreenSize windowSize(const Window& window);
+void moveWindow(Window& window, int x, int y, int width, int height);
+void showSplash(int x, int y, bool combine, int milliseconds);
+void drawIconText(Window& window, const std::string& text);
+int runMessageLoop();
 // Runs a modal dialog owned by `owner` until it ends; returns the dialog's result.
 std::intptr_t runModalDialog(const DialogTemplate& layout, Window* owner, DialogProc procedure);
 // Creates and shows a modeless dialog.

@@ -46,6 +46,8 @@ void HeadlessPlatform::windowCreated(Window& window) { live_.push_back(&window);
 
 void HeadlessPlatform::windowDestroyed(Window& window) {
     live_.erase(std::remove(live_.begin(), live_.end(), &window), live_.end());
+    shown_.erase(std::remove(shown_.begin(), shown_.end(), &window), shown_.end());
+    placements_.erase(&window);
     posted_.erase(std::remove_if(posted_.begin(), posted_.end(),
                                  [&](const Posted& p) { return p.window == &window; }),
                   posted_.end());
@@ -74,6 +76,39 @@ void HeadlessPlatform::runModal(Window& dialog) {
 }
 
 void HeadlessPlatform::showModeless(Window&) {}
+
+void HeadlessPlatform::showWindow(Window& window) { shown_.push_back(&window); }
+
+bool HeadlessPlatform::shown(const Window& window) const {
+    return std::find(shown_.begin(), shown_.end(), &window) != shown_.end();
+}
+
+ScreenSize HeadlessPlatform::windowSize(const Window& window) {
+    // Dialog units are a quarter of the average character width and an eighth of its height.
+    return ScreenSize{window.layout().width * kCharWidth / 4,
+                      window.layout().height * kCharHeight / 8};
+}
+
+void HeadlessPlatform::moveWindow(Window& window, int x, int y, int width, int height) {
+    placements_[&window] = Placement{x, y, width, height};
+}
+
+std::optional<Placement> HeadlessPlatform::placement(const Window& window) const {
+    auto found = placements_.find(&window);
+    if (found == placements_.end()) return std::nullopt;
+    return found->second;
+}
+
+void HeadlessPlatform::showSplash(int x, int y, bool combine, int milliseconds) {
+    splashes_.push_back(SplashShown{x, y, combine, milliseconds});
+}
+
+void HeadlessPlatform::drawIconText(Window&, const std::string& text) { iconText_ = text; }
+
+int HeadlessPlatform::runMessageLoop() {
+    pump();
+    return quitCode_.value_or(-1);
+}
 
 void HeadlessPlatform::post(Window& window, unsigned message, std::uintptr_t wParam,
                             std::intptr_t lParam) {

@@ -28,6 +28,20 @@ struct ShownBox {
     Answer answer = Answer::Ok;
 };
 
+struct Placement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct SplashShown {
+    int x = 0;
+    int y = 0;
+    bool combine = false;
+    int milliseconds = 0;
+};
+
 struct HelpCall {
     std::string ownerName;
     HelpCommand command = HelpCommand::Context;
@@ -62,6 +76,16 @@ public:
     // Paths the file picker returns, in order; past the end it returns "" (cancelled).
     void pickNext(std::string path) { picks_.push_back(std::move(path)); }
 
+    // --- windows ---
+    bool shown(const Window& window) const;
+    // Where the program last moved a window (nothing when it never did).
+    std::optional<Placement> placement(const Window& window) const;
+    const std::vector<SplashShown>& splashes() const { return splashes_; }
+    // The last text drawn on a window's icon.
+    const std::string& iconText() const { return iconText_; }
+    // Pixels of a dialog unit across and down, from the fixed headless font.
+    static constexpr int kCharHeight = 13;
+
     // --- the message loop ---
     // Delivers the posted messages, including those they post in turn.
     void pump();
@@ -87,6 +111,13 @@ public:
     void windowDestroyed(Window& window) override;
     void runModal(Window& dialog) override;
     void showModeless(Window& dialog) override;
+    void showWindow(Window& window) override;
+    ScreenSize windowSize(const Window& window) override;
+    void moveWindow(Window& window, int x, int y, int width, int height) override;
+    void showSplash(int x, int y, bool combine, int milliseconds) override;
+    void drawIconText(Window& window, const std::string& text) override;
+    // Delivers the posted messages; the quit code when the quit message came, else -1.
+    int runMessageLoop() override;
     void post(Window& window, unsigned message, std::uintptr_t wParam,
               std::intptr_t lParam) override;
     void postQuit(int exitCode) override;
@@ -119,6 +150,10 @@ private:
     std::deque<std::string> picks_;
     std::deque<Posted> posted_;
     std::vector<Window*> live_;
+    std::vector<const Window*> shown_;
+    std::map<const Window*, Placement> placements_;
+    std::vector<SplashShown> splashes_;
+    std::string iconText_;
     std::optional<int> quitCode_;
     std::map<std::pair<const Window*, int>, int> timers_;
     bool timersAvailable_ = true;

@@ -1,0 +1,70 @@
+#include "apps/batch/batch_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace kavrel::batch {
+namespace {
+
+constexpr const char* kDescription =
+    "Runs a whole revealed-preference analysis without a display: opens DATAFILE, describes\n"
+    "it as the options say, runs the WARP, GARP and Tsur tests and writes results.txt into\n"
+    "the program directory. Every message the program shows goes to standard error as\n"
+    "'Caption: text'.";
+
+constexpr const char* kFooter =
+    "Program directory: --out DIR, else $KAVREL_DIR, else $HOME/kavrel; it must exist.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the results file was written\n"
+    "  1  the program reported a failure: the data file could not be read, the description\n"
+    "     was refused, memory ran out, or the results file could not be written\n"
+    "  2  the command line was refused";
+
+// An integer as the description fields take it: an optional sign and decimal digits.
+const CLI::Validator kInteger(
+    [](std::string& text) -> std::string {
+        std::size_t at = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+        if (at == text.size()) return "not an integer: " + text;
+        for (; at < text.size(); ++at)
+            if (text[at] < '0' || text[at] > '9') return "not an integer: " + text;
+        return "";
+    },
+    "INTEGER");
+
+}  // namespace
+
+std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
+    BatchOptions options;
+    CLI::App app(kDescription, "kavrel-batch");
+    app.footer(kFooter);
+    app.add_option("--skip", options.skip, "Header lines before the data, 0 to 7 (default 0)")
+        ->check(CLI::Range(0, 7));
+    app.add_option("--method", options.method,
+                   "Data placement method: 1, one line per observation; 2, a block of price "
+                   "lines, one line, a block of quantity lines (default 1)")
+        ->check(CLI::IsMember({1, 2}));
+    app.add_option("--rows", options.rows, "Number of observations")
+        ->required()
+        ->check(kInteger);
+    app.add_option("--goods", options.goods, "Number of goods (price and quantity columns)")
+        ->required()
+        ->check(kInteger);
+    app.add_option("--out", options.out, "Program directory for this run (results.txt goes there)");
+    app.add_flag("--json", options.json, "Print the result panel as one JSON object");
+    app.add_option("DATAFILE", options.dataFile, "The data file")->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "kavrel-batch: " << error.what() << "\n"
+                  << "Run 'kavrel-batch --help' for the options.\n";
+        return kExitUsage;
+    }
+    return options;
+}
+
+}  // namespace kavrel::batch

@@ -1,0 +1,29 @@
+// The options of kavrel-batch.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace kavrel::batch {
+
+struct BatchOptions {
+    int skip = 0;    // header lines, 0 to 7
+    int method = 1;  // placement method, 1 or 2
+    std::string rows;   // observations, an integer as typed into the description
+    std::string goods;  // goods (price and quantity columns), likewise
+    std::optional<std::string> out;  // program directory of this run
+    bool json = false;
+    std::string dataFile;
+};
+
+// Exit status of a finished run.
+inline constexpr int kExitWritten = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// The options, or the exit status when the command line asked for help (0) or was
+// refused (kExitUsage); what to print was printed.
+std::variant<BatchOptions, int> parseOptions(int argc, char** argv);
+
+}  // namespace kavrel::batch

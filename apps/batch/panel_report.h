@@ -1,0 +1,38 @@
+// The result panel of the main window as the command line prints it.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace kavrel::batch {
+
+// The texts of the panel exactly as it shows them, and the iteration count.
+struct PanelTexts {
+    std::string observations;
+    std::string warpViolations;
+    std::vector<std::string> pairsIJ;
+    std::vector<std::string> pairsJI;
+    std::string aboveDiagonal;
+    std::string belowDiagonal;
+    std::string garpViolations;
+    std::vector<std::string> garpList;
+    std::string rho;
+    std::string chiSquare1;
+    std::string chiSquare5;
+    std::string sigma1;
+    std::string sigma5;
+    std::string compareWith;
+    std::int64_t iterations = 0;
+};
+
+PanelTexts readPanel(const platform::Window& main, std::int64_t iterations);
+// One JSON object, keys in the panel's order.
+void printJson(std::ostream& out, const PanelTexts& panel);
+// Labels and values, as a person reads the panel.
+void printText(std::ostream& out, const PanelTexts& panel);
+
+}  // namespace kavrel::batch

@@ -1,0 +1,36 @@
+// The command layer: every button of the main window arrives here as a command.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+namespace kavrel::shell {
+
+// The procedure of the main window class.
+std::intptr_t WNDPROC(platform::Window& window, unsigned message, std::uintptr_t wParam,
+                      std::intptr_t lParam);
+// Runs the command of the button `id`; ids without a command do nothing.
+void Kavrel_OnCommand(platform::Window& window, int id, int code);
+// Runs the three tests in their fixed order. Returns 1.
+int BeginTest(platform::Window& window);
+
+inline constexpr const char* kSelectDataFileCaption = "Select Data File";
+inline constexpr const char* kLoadBeforeBegin =
+    "Please load a data file first, then press Begin Test button.";
+inline constexpr const char* kLoadBeforeSummary =
+    "Please load a data file first, and generate some results, then press the Summary button.";
+inline constexpr const char* kLoadBeforeStats =
+    "Please load a data file first, then press the Stats button.";
+inline constexpr const char* kLoadBeforeConvert =
+    "Please load a data file first, then press the Math button.";
+inline constexpr const char* kLoadBeforeMatrix =
+    "Please load a data file first, then press Matrix button.";
+inline constexpr const char* kSaveQuestion = "Do you want to save?";
+inline constexpr const char* kSaveQuestionCaption = "Save Data";
+inline constexpr const char* kNoMemoryText =
+    "Your computer does not have enough memory to continue. Please free up some memory then "
+    "re-start this program. This program will now terminate.";
+inline constexpr const char* kFatalErrorCaption = "Fatal Error";
+
+}  // namespace kavrel::shell

@@ -1,0 +1,163 @@
+// kavrel-batch end to end: a data file in, the exact results file and texts out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class BatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / "kavrel-cli-tests" / info->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs kavrel-batch with these arguments (already quoted for the shell).
+    Outcome run(const std::string& arguments, const std::string& environment = "") {
+        std::string command = environment + " '" + KAVREL_BATCH + "' " + arguments + " >'" +
+                              (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() +
+                              "' </dev/null";
+        int raw = std::system(command.c_str());
+        Outcome outcome;
+        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        outcome.out = slurp(dir / "stdout");
+        outcome.err = slurp(dir / "stderr");
+        return outcome;
+    }
+    std::string example(const char* name) { return std::string(KAVREL_EXAMPLES) + "/" + name; }
+    std::string golden(const char* name) { return slurp(fs::path(KAVREL_GOLDEN) / name); }
+    std::string out() { return "--out '" + (dir / "run").string() + "' "; }
+    fs::path results() { return dir / "run" / "results.txt"; }
+
+    fs::path dir;
+};
+
+TEST_F(BatchTest, ExamplesGiveTheirGoldenFiles) {
+    struct Case {
+        const char* arguments;
+        const char* file;
+        const char* goldenResults;
+        const char* goldenJson;
+    } cases[] = {
+        {"--skip 1 --method 1 --rows 12 --goods 3", "method1.txt", "method1_results.txt",
+         "method1.json"},
+        {"--skip 2 --method 2 --rows 10 --goods 4", "method2.txt", "method2_results.txt",
+         "method2.json"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "run");
+        fs::create_directories(dir / "run");
+        Outcome o = run(out() + c.arguments + " --json '" + example(c.file) + "'");
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(slurp(results()), golden(c.goldenResults)) << c.file;
+        EXPECT_EQ(o.out, golden(c.goldenJson)) << c.file;
+        EXPECT_EQ(o.err, "Results Saved: All results written to file " + results().string() +
+                             ".\n");
+    }
+}
+
+TEST_F(BatchTest, WithoutJsonPrintsThePanelForAPerson) {
+    fs::create_directories(dir / "run");
+    Outcome o = run(out() + "--skip 1 --rows 12 --goods 3 '" + example("method1.txt") + "'");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("WARP Results\n  Violations: 2\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("  Above Diagonal: 14 of 66\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("    2002(P) and 1998(Q): 142.8940\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("  Iteration(s) to satisfy GARPe: 1\n"), std::string::npos) << o.out;
+}
+
+TEST_F(BatchTest, ProgramDirectoryComesFromTheEnvironmentWithoutOut) {
+    std::string arguments = "--skip 1 --rows 12 --goods 3 '" + example("method1.txt") + "'";
+    std::string home = "env -u KAVREL_DIR HOME='" + (dir / "home").string() + "'";
+    Outcome o = run(arguments, home);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find((dir / "home" / "kavrel" / "results.txt").string()), std::string::npos)
+        << o.err;
+    fs::create_directories(dir / "env");
+    o = run(arguments, home + " KAVREL_DIR='" + (dir / "env").string() + "'");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::exists(dir / "env" / "results.txt"));
+}
+
+TEST_F(BatchTest, RefusedCommandLinesExitWithTwo) {
+    const char* cases[] = {
+        "--skip 8 --rows 3 --goods 2 data.txt",    "--skip -1 --rows 3 --goods 2 data.txt",
+        "--method 3 --rows 3 --goods 2 data.txt",  "--method x --rows 3 --goods 2 data.txt",
+        "--goods 2 data.txt",                      "--rows 3 data.txt",
+        "--rows 3 --goods 2",                      "--rows abc --goods 2 data.txt",
+        "--rows 3 --goods 2.5 data.txt",           "--rows 3 --goods 2 --colour red data.txt",
+    };
+    for (const char* arguments : cases) {
+        Outcome o = run(arguments);
+        EXPECT_EQ(o.status, 2) << arguments;
+        EXPECT_NE(o.err.find("kavrel-batch --help"), std::string::npos) << arguments;
+        EXPECT_EQ(o.out, "") << arguments;
+    }
+}
+
+TEST_F(BatchTest, HelpDocumentsEveryOptionAndStatus) {
+    Outcome o = run("--help");
+    EXPECT_EQ(o.status, 0);
+    for (const char* word : {"--skip", "--method", "--rows", "--goods", "--out", "--json",
+                             "DATAFILE", "Exit status", "0  the results file was written",
+                             "1  the program reported a failure", "2  the command line"})
+        EXPECT_NE(o.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(BatchTest, FailuresExitWithOneAfterTheirMessages) {
+    fs::create_directories(dir / "run");
+    std::string method1 = "'" + example("method1.txt") + "'";
+    struct Case {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {out() + "--rows 3 --goods 2 '" + (dir / "missing.txt").string() + "'",
+         "File Read Error: An error has occured reading this file."},
+        {out() + "--rows 12 --goods 0 " + method1,
+         "Selection Error: You have not fully informed Kavrel about your data.  Please fill in "
+         "all of the fields before continuing."},
+        {out() + "--rows 0 --goods 3 " + method1, "Selection Error: "},
+        {"--out '" + (dir / "nowhere").string() + "' --skip 1 --rows 12 --goods 3 " + method1,
+         "File creation error: " + (dir / "nowhere" / "results.txt").string() +
+             " cannot be opened for saving.  Please check path to ensure the \"nowhere\" "
+             "directory exists. Or there may be a disk error.\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = run(c.arguments);
+        EXPECT_EQ(o.status, 1) << c.arguments;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        EXPECT_FALSE(fs::exists(results())) << c.arguments;
+    }
+}
+
+TEST_F(BatchTest, NegativeCountsReachTheDescription) {
+    fs::create_directories(dir / "run");
+    Outcome o = run(out() + "--rows=-3 --goods 3 '" + example("method1.txt") + "'");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("Selection Error: "), std::string::npos) << o.err;
+}
+
+}  // namespace

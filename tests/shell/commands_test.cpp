@@ -1,0 +1,178 @@
+#include "shell/commands.h"
+
+#include <gtest/gtest.h>
+
+#include "core/analysis_state.h"
+#include "platform/services.h"
+#include "shell/resources/info_dialog.h"
+#include "shell/resources/main_window.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace kavrel::shell {
+namespace {
+
+using testing::ProgramTest;
+namespace ids = resources::mainwin;
+namespace user = platform::headless::user;
+
+using CommandsTest = ProgramTest;
+
+TEST_F(CommandsTest, CommandsThatNeedDataAskForAFileFirst) {
+    ASSERT_NE(start(), nullptr);
+    struct Case {
+        int id;
+        const char* message;
+    } cases[] = {
+        {ids::kBegin, "Please load a data file first, then press Begin Test button."},
+        {ids::kSummary,
+         "Please load a data file first, and generate some results, then press the Summary "
+         "button."},
+        {ids::kStats, "Please load a data file first, then press the Stats button."},
+        {ids::kConvert, "Please load a data file first, then press the Math button."},
+        {ids::kMatrix, "Please load a data file first, then press Matrix button."},
+    };
+    for (const Case& c : cases) {
+        ui.clearRecords();
+        main->command(c.id);  // the disabled ones are reached as commands
+        ASSERT_EQ(ui.boxes().size(), 1u) << c.id;
+        EXPECT_EQ(ui.boxes()[0].caption, "Select Data File");
+        EXPECT_EQ(ui.boxes()[0].text, c.message);
+        EXPECT_EQ(ui.boxes()[0].icon, platform::Icon::Information);
+        EXPECT_EQ(ui.boxes()[0].beepsBefore, 1);
+        EXPECT_EQ(ui.boxes()[0].ownerName, "Kavrel");
+    }
+}
+
+TEST_F(CommandsTest, OpenCancelledInTheFilePickerLoadsNothingQuietly) {
+    ASSERT_NE(start(), nullptr);
+    press(ids::kOpen);  // the picker returns nothing
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_FALSE(enabled(ids::kSave));
+    EXPECT_FALSE(enabled(ids::kStats));
+    press(ids::kBegin);
+    EXPECT_EQ(shownBoxes(), std::vector<std::string>{
+                                "Select Data File: Please load a data file first, then press "
+                                "Begin Test button."});
+}
+
+TEST_F(CommandsTest, OpenCancelledInTheDescriptionLoadsNothing) {
+    ASSERT_NE(start(), nullptr);
+    ui.pickNext(writeFile("data.txt", testing::kThreeObservations).string());
+    ui.scriptDialog("Info", {user::clickStep(resources::info::kMethod2),
+                             user::clickStep(resources::info::kCancel)});
+    press(ids::kOpen);
+    EXPECT_TRUE(core::state().szFile.empty());
+    EXPECT_EQ(core::state().Method, 2);
+    EXPECT_TRUE(ui.boxes().empty());
+    press(ids::kBegin);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].caption, "Select Data File");
+}
+
+TEST_F(CommandsTest, BeginEnablesTheResultCommands) {
+    ASSERT_NE(start(), nullptr);
+    openDescribed(writeFile("data.txt", testing::kThreeObservations), 0, 1, "3", "3");
+    ASSERT_FALSE(core::state().szFile.empty());
+    EXPECT_FALSE(enabled(ids::kSave));
+    press(ids::kBegin);
+    for (int id : {ids::kSave, ids::kClear, ids::kBegin, ids::kUndo, ids::kSummary, ids::kMatrix,
+                   ids::kConvert, ids::kStats})
+        EXPECT_TRUE(enabled(id)) << id;
+    // A later Open returns to the start state, even when its picker is cancelled.
+    press(ids::kOpen);
+    for (int id : {ids::kSave, ids::kClear, ids::kUndo, ids::kSummary, ids::kMatrix,
+                   ids::kConvert, ids::kStats})
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_EQ(field(ids::kWarpViolations), "");
+}
+
+TEST_F(CommandsTest, CloseWithoutResultsEndsAtOnce) {
+    ASSERT_NE(start(), nullptr);
+    press(ids::kClose);
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_TRUE(main->destroyed());
+    EXPECT_TRUE(ui.quitPosted());
+}
+
+TEST_F(CommandsTest, CloseAfterBeginAsksWhetherToSave) {
+    struct Case {
+        platform::Answer answer;
+        bool ends;
+        bool saves;
+    } cases[] = {{platform::Answer::Cancel, false, false},
+                 {platform::Answer::No, true, false},
+                 {platform::Answer::Yes, true, true}};
+    for (const Case& c : cases) {
+        ASSERT_NE(start(), nullptr);
+        openDescribed(writeFile("data.txt", testing::kThreeObservations), 0, 1, "3", "3");
+        press(ids::kBegin);
+        std::filesystem::remove(dir / "results.txt");
+        ui.clearRecords();
+        ui.answerNext(c.answer);
+        press(ids::kClose);
+        ASSERT_GE(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].caption, "Save Data");
+        EXPECT_EQ(ui.boxes()[0].text, "Do you want to save?");
+        EXPECT_EQ(ui.boxes()[0].icon, platform::Icon::Question);
+        EXPECT_EQ(ui.boxes()[0].buttons, platform::Buttons::YesNoCancel);
+        EXPECT_EQ(ui.boxes()[0].beepsBefore, 1);
+        EXPECT_EQ(main->destroyed(), c.ends);
+        EXPECT_EQ(std::filesystem::exists(dir / "results.txt"), c.saves);
+        if (!main->destroyed()) {
+            EXPECT_TRUE(enabled(ids::kSave));  // nothing changed
+            platform::destroyWindow(*main);
+        }
+    }
+}
+
+TEST_F(CommandsTest, TheWindowMenusCloseEndsWithoutTheQuestion) {
+    ASSERT_NE(start(), nullptr);
+    openDescribed(writeFile("data.txt", testing::kThreeObservations), 0, 1, "3", "3");
+    press(ids::kBegin);
+    ui.clearRecords();
+    main->send(platform::msg::kClose);
+    EXPECT_TRUE(main->destroyed());
+    EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST_F(CommandsTest, AnUnreadableFileEndsTheProgram) {
+    ASSERT_NE(start(), nullptr);
+    openDescribed(dir / "missing.txt", 0, 1, "3", "3");
+    EXPECT_EQ(shownBoxes(),
+              (std::vector<std::string>{
+                  "File Read Error: Unable to read file. Check path.",
+                  "File Read Error: An error has occured reading this file. Either it doesn't "
+                  "exist or it is an incompatible format. Kavrel will now terminate."}));
+    EXPECT_EQ(ui.boxes()[1].icon, platform::Icon::Stop);
+    EXPECT_EQ(ui.boxes()[1].ownerName, "Info");
+    EXPECT_TRUE(ui.quitPosted());
+    EXPECT_EQ(platform::findOpenDialog("Info"), nullptr);
+}
+
+TEST_F(CommandsTest, RunningOutOfMemoryEndsTheProgram) {
+    ASSERT_NE(start(), nullptr);
+    ui.setFreeMemory(1000);
+    openDescribed(writeFile("data.txt", testing::kThreeObservations), 0, 1, "3", "3");
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].caption, "Fatal Error");
+    EXPECT_EQ(ui.boxes()[0].text,
+              "Your computer does not have enough memory to continue. Please free up some memory "
+              "then re-start this program. This program will now terminate.");
+    EXPECT_EQ(ui.boxes()[0].icon, platform::Icon::Stop);
+    EXPECT_EQ(ui.boxes()[0].ownerName, "Kavrel");
+    EXPECT_TRUE(main->destroyed());
+    EXPECT_TRUE(ui.quitPosted());
+    EXPECT_EQ(platform::findOpenDialog("Info"), nullptr);
+    EXPECT_TRUE(ui.abandonedDialogs().empty());
+}
+
+TEST_F(CommandsTest, HelpOpensTheProgramsHelp) {
+    ASSERT_NE(start(), nullptr);
+    press(ids::kHelp);
+    ASSERT_EQ(ui.helpCalls().size(), 1u);
+    EXPECT_EQ(ui.helpCalls()[0].command, platform::HelpCommand::Contents);
+    EXPECT_EQ(ui.helpCalls()[0].ownerName, "Kavrel");
+}
+
+}  // namespace
+}  // namespace kavrel::shell

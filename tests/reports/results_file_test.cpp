@@ -66,6 +66,7 @@ TEST_F(ResultsFileTest, WritesTheGoldenFiles) {
         });
 
         SaveData(*main);
+        ui.onBox(nullptr);
 
         const std::string expected = golden(c.file);
         ASSERT_FALSE(expected.empty());
@@ -247,11 +248,46 @@ class FileSizeLimit {
     void (*oldHandler_)(int) = nullptr;
 };
 
+enum class Cause { MissingDirectory, TargetIsADirectory, WriteFails };
+
+class FailedSaveTest : public ResultsFileTest {
+  protected:
+    // Prepares the program directory so that the save fails for `cause`; returns the
+    // directory the program will use.
+    fs::path prepare(Cause cause) {
+        fs::remove_all(results());
+        switch (cause) {
+            case Cause::MissingDirectory:
+                return dir / "missing";
+            case Cause::TargetIsADirectory:
+                fs::create_directory(results());
+                writeFile("results.txt/kept.txt", "kept");
+                return dir;
+            case Cause::WriteFails:
+                writeFile("results.txt", "former results");
+                return dir;
+        }
+        return dir;
+    }
+    void expectFormerStateKept(Cause cause) {
+        // Nothing is left behind: no temporary file, no new results file.
+        std::vector<std::string> expectedFiles;
+        if (cause != Cause::MissingDirectory)
+            expectedFiles = {"results.txt"};
+        EXPECT_EQ(filesIn(dir), expectedFiles);
+        if (cause == Cause::WriteFails) {
+            EXPECT_EQ(readFile(results()), "former results");
+        }
+        if (cause == Cause::TargetIsADirectory) {
+            EXPECT_EQ(filesIn(results()), std::vector<std::string>{"kept.txt"});
+        }
+    }
+};
+
 // Whatever stops the save, the user hears one beep and reads the error box naming the
 // directory actually used; the former file, the folder and the Save button are as they
 // were, and no confirmation is shown.
-TEST_F(ResultsFileTest, AFailedSaveReportsItAndChangesNothing) {
-    enum class Cause { MissingDirectory, TargetIsADirectory, WriteFails };
+TEST_F(FailedSaveTest, ReportsTheFailureAndChangesNothing) {
     struct Case {
         const char* name;
         Cause cause;
@@ -266,16 +302,7 @@ TEST_F(ResultsFileTest, AFailedSaveReportsItAndChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.clearRecords();
-        fs::remove_all(results());
-        fs::path used = dir;
-        if (c.cause == Cause::MissingDirectory)
-            used = dir / "missing";
-        if (c.cause == Cause::TargetIsADirectory) {
-            fs::create_directory(results());
-            writeFile("results.txt/kept.txt", "kept");
-        }
-        if (c.cause == Cause::WriteFails)
-            writeFile("results.txt", "former results");
+        const fs::path used = prepare(c.cause);
         core::setProgramDirectory(used);
         testing::beginRun(*main, testing::warpAndGarpRun());
         main->item(kSave).setEnabled(c.saveEnabled);
@@ -295,17 +322,7 @@ TEST_F(ResultsFileTest, AFailedSaveReportsItAndChangesNothing) {
         EXPECT_EQ(ui.beeps(), 1);
         EXPECT_EQ(main->item(kSave).enabled(), c.saveEnabled);
         EXPECT_FALSE(fs::exists(dir / "missing"));
-        // Nothing is left behind: no temporary file, no new results file.
-        std::vector<std::string> expectedFiles;
-        if (c.cause != Cause::MissingDirectory)
-            expectedFiles = {"results.txt"};
-        EXPECT_EQ(filesIn(dir), expectedFiles);
-        if (c.cause == Cause::WriteFails) {
-            EXPECT_EQ(readFile(results()), "former results");
-        }
-        if (c.cause == Cause::TargetIsADirectory) {
-            EXPECT_EQ(filesIn(results()), std::vector<std::string>{"kept.txt"});
-        }
+        expectFormerStateKept(c.cause);
     }
 }
 

@@ -1,1 +1,166 @@
 #include "data/info_dialog.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/analysis_state.h"
+#include "core/number_text.h"
+#include "core/text_file.h"
+#include "data/reader.h"
+#include "platform/services.h"
+#include "shell/resources/info_dialog.h"
+
+namespace kavrel::data {
+namespace {
+
+namespace info = resources::info;
+
+// The fields are read with at most this many characters, as into a 21-byte buffer.
+constexpr std::size_t kFieldLimit = 20;
+// The preview reads pieces of at most this many characters, each up to a line feed.
+constexpr std::size_t kPreviewLimit = 1023;
+// The preview scrolls sideways at least this far, in pixels.
+constexpr int kPreviewExtent = 2000;
+
+// The buffer an edit field's check reads into; nullptr for any other control. The two
+// rows fields share one buffer.
+std::string* fieldBuffer(int id) {
+    core::AnalysisState& s = core::state();
+    switch (id) {
+        case info::kPriceRows:
+        case info::kQuantityRows:
+            return &s.szrowsBuff;
+        case info::kPriceColumns:
+            return &s.szcolumnsPBuff;
+        case info::kQuantityColumns:
+            return &s.szcolumnsQBuff;
+        default:
+            return nullptr;
+    }
+}
+
+// The check of a field that has lost the focus: only letters are refused. A refused field
+// is emptied (its text kept for undo) and takes the focus back; its buffer keeps the
+// refused text until the next OK reads the fields again.
+void checkField(platform::Window& dialog, int id, std::string& buffer) {
+    platform::Control& field = dialog.item(id);
+    buffer = field.text(kFieldLimit);
+    if (buffer.find_first_of(Alpha) == std::string::npos)
+        return;
+    platform::beep();
+    platform::messageBox(&dialog, core::format(kNotANumberFormat, buffer.c_str()),
+                         kNotANumberCaption, platform::Icon::Information);
+    field.select(0, field.text().size());
+    field.clearSelection();
+    dialog.setFocus(id);
+}
+
+// OK: the counts are stored whatever the completeness test finds; a complete description
+// is read before the dialog ends.
+void accept(platform::Window& dialog) {
+    core::AnalysisState& s = core::state();
+    s.szrowsBuff = dialog.item(info::kPriceRows).text(kFieldLimit);
+    s.szcolumnsPBuff = dialog.item(info::kPriceColumns).text(kFieldLimit);
+    std::string quantityRows = dialog.item(info::kQuantityRows).text(kFieldLimit);
+    s.szcolumnsQBuff = dialog.item(info::kQuantityColumns).text(kFieldLimit);
+    s.rows = core::atoi(quantityRows);
+    s.columnsP = core::atoi(s.szcolumnsPBuff);
+    s.columnsQ = core::atoi(s.szcolumnsQBuff);
+    if (CheckConditions() != 0)
+        return;
+    ReadData(dialog);
+    platform::endDialog(dialog, 1);
+}
+
+// Buttons: the skip and method choices are stored at once, whatever ends the dialog.
+bool onClick(platform::Window& dialog, int id) {
+    core::AnalysisState& s = core::state();
+    if (id >= info::kSkip0 && id <= info::kSkip7) {
+        s.LinesSkip = static_cast<std::int16_t>(id - info::kSkip0);
+        return true;
+    }
+    switch (id) {
+        case info::kMethod1:
+            s.Method = 1;
+            return true;
+        case info::kMethod2:
+            s.Method = 2;
+            return true;
+        case info::kOk:
+            accept(dialog);
+            return true;
+        case info::kCancel:
+            // Open has released the previous data: with the name gone, nothing is loaded.
+            s.szFile.clear();
+            platform::endDialog(dialog, 1);
+            return true;
+        case info::kHelp:
+            platform::showHelp(&dialog, platform::HelpCommand::Context, kInfoHelpContext);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool INFOPROC(platform::Window& dialog, unsigned message, std::uintptr_t wParam,
+              std::intptr_t lParam) {
+    if (message == platform::msg::kInitDialog) {
+        SeeQuickView(dialog);
+        return true;
+    }
+    if (message != platform::msg::kCommand)
+        return false;
+    int id = static_cast<int>(wParam);
+    if (lParam == platform::notify::kKillFocus) {
+        std::string* buffer = fieldBuffer(id);
+        if (buffer)
+            checkField(dialog, id, *buffer);
+        return buffer != nullptr;
+    }
+    if (lParam != platform::notify::kClicked)
+        return false;
+    return onClick(dialog, id);
+}
+
+void SeeQuickView(platform::Window& dialog) {
+    const std::string& path = core::state().szFile;
+    core::LineReader file(path);
+    std::error_code error;
+    if (!file.isOpen() || std::filesystem::is_directory(path, error)) {
+        platform::beep();
+        platform::messageBox(&dialog, kPreviewErrorText, kPreviewErrorCaption,
+                             platform::Icon::Information);
+        return;
+    }
+    platform::Control& preview = dialog.item(info::kPreview);
+    preview.setHorizontalExtent(kPreviewExtent);
+    // Every line must be readable whole: a wider entry widens the scrolling.
+    int widest = kPreviewExtent;
+    while (std::optional<std::string> piece = file.next(kPreviewLimit)) {
+        std::string entry = core::withoutLineEnd(std::move(*piece));
+        widest = std::max(widest, platform::textWidth(preview, entry));
+        preview.addString(std::move(entry));
+    }
+    if (widest > kPreviewExtent)
+        preview.setHorizontalExtent(widest);
+}
+
+int CheckConditions() {
+    const core::AnalysisState& s = core::state();
+    bool incomplete = s.LinesSkip == 8 || s.Method == 3 || s.columnsP != s.columnsQ ||
+                      s.szrowsBuff.empty() || s.szcolumnsPBuff.empty() || s.szcolumnsQBuff.empty();
+    // A description of no observations or no goods has nothing to read or test.
+    incomplete = incomplete || s.rows < 1 || s.columnsP < 1 || s.columnsQ < 1;
+    if (!incomplete)
+        return 0;
+    platform::beep();
+    platform::messageBox(platform::findOpenDialog(resources::InfoTemplate().name), kIncompleteText,
+                         kIncompleteCaption, platform::Icon::Exclamation);
+    return 1;
+}
+
+}  // namespace kavrel::data

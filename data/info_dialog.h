@@ -12,7 +12,9 @@ bool INFOPROC(platform::Window& dialog, unsigned message, std::uintptr_t wParam,
               std::intptr_t lParam);
 // Fills the preview list with every line of the file named by szFile.
 void SeeQuickView(platform::Window& dialog);
-// 0 when the description is complete; otherwise shows the warning and returns 1.
+// 0 when the description is complete: skip lines and method chosen, equal column counts,
+// every field filled, and at least one observation and one good. Otherwise shows the
+// warning and returns 1.
 int CheckConditions();
 
 // The letters that make a field's text "not a number".

@@ -1,1 +1,66 @@
 #include "analysis/closure.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kavrel::analysis {
+namespace {
+
+constexpr std::size_t kWordBits = 64;
+
+// The relation as n rows of `words` 64-bit words; bit j of row i stands for cell (i+1, j+1).
+class BitRows {
+  public:
+    explicit BitRows(std::size_t n) : words_((n + kWordBits - 1) / kWordBits), bits_(n * words_) {}
+
+    std::uint64_t* row(std::size_t i) { return bits_.data() + i * words_; }
+    bool test(std::size_t i, std::size_t j) const {
+        return (bits_[i * words_ + j / kWordBits] >> (j % kWordBits)) & 1u;
+    }
+    void set(std::size_t i, std::size_t j) {
+        bits_[i * words_ + j / kWordBits] |= std::uint64_t{1} << (j % kWordBits);
+    }
+    std::size_t words() const { return words_; }
+
+  private:
+    std::size_t words_;
+    std::vector<std::uint64_t> bits_;
+};
+
+}  // namespace
+
+void closeRelation(core::Matrix& relation, std::ptrdiff_t columns, std::ptrdiff_t n) {
+    if (n <= 0)
+        return;
+    const auto size = static_cast<std::size_t>(n);
+    BitRows bits(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        const double* cells = core::rowStart(relation, columns, static_cast<std::ptrdiff_t>(i) + 1);
+        for (std::size_t j = 0; j < size; ++j)
+            if (cells[j] > 0)
+                bits.set(i, j);
+    }
+
+    // Warshall with k outermost: once row k holds every observation reachable from k
+    // through intermediates below k, each row that reaches k takes all of them.
+    const std::size_t words = bits.words();
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::uint64_t* through = bits.row(k);
+        for (std::size_t i = 0; i < size; ++i) {
+            if (i == k || !bits.test(i, k))
+                continue;
+            std::uint64_t* target = bits.row(i);
+            for (std::size_t w = 0; w < words; ++w)
+                target[w] |= through[w];
+        }
+    }
+
+    for (std::size_t i = 0; i < size; ++i) {
+        double* cells = core::rowStart(relation, columns, static_cast<std::ptrdiff_t>(i) + 1);
+        for (std::size_t j = 0; j < size; ++j)
+            if (bits.test(i, j))
+                cells[j] = 1.0;
+    }
+}
+
+}  // namespace kavrel::analysis

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/closure.h"
+#include "analysis/column_reader.h"
 #include "analysis/garp.h"
 #include "core/analysis_state.h"
 #include "core/entry_list.h"
@@ -69,16 +70,17 @@ int ComputeGARP() {
     directRelation(s);
     TransitiveClosure();
 
+    // (i, j) violates when i is revealed preferred to j and bundle i was strictly cheaper
+    // than j's own at j's prices.
     const std::ptrdiff_t n = s.rows;
+    ColumnReader costs(s.ptr_Expenditure, s.columnsE, n);
+    const double* own = costs.diagonal();
     for (std::ptrdiff_t i = 1; i <= n; ++i) {
         const double* relation = core::rowStart(s.ptr_M, s.columnsE, i);
-        for (std::ptrdiff_t j = 1; j <= n; ++j) {
-            if (relation[j - 1] != 1.0)
-                continue;
-            const double* atJ = core::rowStart(s.ptr_Expenditure, s.columnsE, j);
-            if (atJ[j - 1] > atJ[i - 1])
+        const double* bundleI = costs.column(i);  // bundleI[j - 1] = E[j][i]
+        for (std::ptrdiff_t j = 1; j <= n; ++j)
+            if (relation[j - 1] == 1.0 && own[j - 1] > bundleI[j - 1])
                 reportViolation(s, i, j);
-        }
     }
 
     s.GarpNum = core::countText(s.numViolationsG, 4);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/closure.h"
+#include "analysis/column_reader.h"
 #include "analysis/tsur.h"
 #include "core/analysis_state.h"
 #include "core/number_text.h"
@@ -42,9 +43,8 @@ double& efficiency(core::AnalysisState& s, std::ptrdiff_t i) {
     return core::element(s.ptr_e, s.columnse, i, 1);
 }
 
-// One pass over the adjusted data: its diagonal, its relation and the closure, then the
-// markers of the pairs that still violate GARP. True when any marker is set.
-bool markViolations(core::AnalysisState& s) {
+// The adjusted diagonal, the direct relation of the adjusted data and its closure.
+void adjustedRelation(core::AnalysisState& s) {
     const std::ptrdiff_t n = s.rows;
     for (std::ptrdiff_t i = 1; i <= n; ++i)
         core::element(s.ptr_ExpenditureE, s.columnsE, i, i) =
@@ -57,14 +57,22 @@ bool markViolations(core::AnalysisState& s) {
             relation[j] = own >= cost[j] ? 1.0 : 0.0;
     }
     TsurTransitiveClosure();
+}
 
+// One pass over the adjusted data: the markers of the pairs that still violate GARP, by
+// the test of the GARP run. True when any marker is set.
+bool markViolations(core::AnalysisState& s) {
+    adjustedRelation(s);
+    const std::ptrdiff_t n = s.rows;
+    ColumnReader costs(s.ptr_ExpenditureE, s.columnsE, n);
+    const double* own = costs.diagonal();
     bool marked = false;
     for (std::ptrdiff_t i = 1; i <= n; ++i) {
         const double* relation = core::rowStart(s.ptr_Me, s.columnsE, i);
+        const double* bundleI = costs.column(i);  // bundleI[j - 1] = EE[j][i]
         double* marker = core::rowStart(s.ptr_Ge, s.columnsE, i);
         for (std::ptrdiff_t j = 1; j <= n; ++j) {
-            const double* atJ = core::rowStart(s.ptr_ExpenditureE, s.columnsE, j);
-            const bool violates = relation[j - 1] == 1.0 && atJ[j - 1] > atJ[i - 1];
+            const bool violates = relation[j - 1] == 1.0 && own[j - 1] > bundleI[j - 1];
             marker[j - 1] = violates ? static_cast<double>(j) : 0.0;
             marked = marked || violates;
         }
@@ -72,9 +80,10 @@ bool markViolations(core::AnalysisState& s) {
     return marked;
 }
 
-// Scales the own expenditure of the second observation of each recorded GARP pair down to
-// the cheapest of its pairs' bundles, from the unadjusted expenditures. `adjusted` has one
-// flag per observation.
+// Sets the efficiency of the second observation j of each recorded GARP pair (i, j) to the
+// smallest of its pairs' ratios E[j][i] / E[j][j], from the unadjusted expenditures (0 when
+// E[j][j] is 0): its first pair of the pass sets it, later ones can only lower it.
+// `adjusted` has one flag per observation.
 void adjustEfficiencies(core::AnalysisState& s, std::vector<char>& adjusted) {
     std::fill(adjusted.begin(), adjusted.end(), 0);
     const std::int64_t pairs = std::min<std::int64_t>(s.rows, s.vio);

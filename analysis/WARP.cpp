@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/column_reader.h"
 #include "analysis/warp.h"
 #include "core/analysis_state.h"
 #include "core/entry_list.h"
@@ -66,10 +67,12 @@ int WarpViolations() {
     // A pair violates when each observation is strictly cheaper at the other's prices;
     // a ratio of exactly 1 or a NaN is no violation.
     const std::ptrdiff_t n = s.rows;
+    ColumnReader ratios(s.ptr_WARP, s.columnsE, n);
     for (std::ptrdiff_t i = 1; i < n; ++i) {
         const double* ratio = core::rowStart(s.ptr_WARP, s.columnsE, i);
+        const double* back = ratios.column(i);  // back[j - 1] = W[j][i]
         for (std::ptrdiff_t j = i + 1; j <= n; ++j) {
-            if (!(ratio[j - 1] < 1) || !(core::element(s.ptr_WARP, s.columnsE, j, i) < 1))
+            if (!(ratio[j - 1] < 1) || !(back[j - 1] < 1))
                 continue;
             s.numViolationsWIJ += 1;
             reportPair(s, i, j);

@@ -7,11 +7,15 @@ namespace kavrel::analysis {
 namespace {
 
 constexpr std::size_t kWordBits = 64;
+// Rows are padded to whole chunks of words, so that the union of two rows runs in fixed
+// steps that the compiler turns into vector instructions.
+constexpr std::size_t kChunk = 4;
 
 // The relation as n rows of `words` 64-bit words; bit j of row i stands for cell (i+1, j+1).
 class BitRows {
   public:
-    explicit BitRows(std::size_t n) : words_((n + kWordBits - 1) / kWordBits), bits_(n * words_) {}
+    explicit BitRows(std::size_t n)
+        : words_((n + kWordBits * kChunk - 1) / (kWordBits * kChunk) * kChunk), bits_(n * words_) {}
 
     std::uint64_t* row(std::size_t i) { return bits_.data() + i * words_; }
     bool test(std::size_t i, std::size_t j) const {
@@ -26,6 +30,14 @@ class BitRows {
     std::size_t words_;
     std::vector<std::uint64_t> bits_;
 };
+
+// target |= source over `words` words, a multiple of kChunk; the rows never overlap.
+void unite(std::uint64_t* __restrict target, const std::uint64_t* __restrict source,
+           std::size_t words) {
+    for (std::size_t w = 0; w < words; w += kChunk)
+        for (std::size_t c = 0; c < kChunk; ++c)
+            target[w + c] |= source[w + c];
+}
 
 }  // namespace
 
@@ -49,9 +61,7 @@ void closeRelation(core::Matrix& relation, std::ptrdiff_t columns, std::ptrdiff_
         for (std::size_t i = 0; i < size; ++i) {
             if (i == k || !bits.test(i, k))
                 continue;
-            std::uint64_t* target = bits.row(i);
-            for (std::size_t w = 0; w < words; ++w)
-                target[w] |= through[w];
+            unite(bits.row(i), through, words);
         }
     }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/analysis_state.h"
+#include "core/program_directory.h"
 #include "shell/resources/main_window.h"
 #include "tests/shell/shell_fixture.h"
 

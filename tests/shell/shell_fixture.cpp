@@ -8,6 +8,7 @@
 #include "core/shell_values.h"
 #include "platform/services.h"
 #include "shell/resources/info_dialog.h"
+#include "shell/resources/main_window.h"
 #include "shell/startup.h"
 
 namespace kavrel::testing {

@@ -11,7 +11,8 @@ namespace {
 class TextFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / "kavrel-text-file-test";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() / "kavrel-text-file-test" / info->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

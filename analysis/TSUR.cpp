@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/closure.h"
-#include "analysis/column_reader.h"
+#include "analysis/relation.h"
 #include "analysis/tsur.h"
 #include "core/analysis_state.h"
 #include "core/number_text.h"
@@ -19,10 +19,6 @@ namespace kavrel::analysis {
 namespace {
 
 namespace ids = resources::mainwin;
-
-platform::Control& panel(int id) {
-    return core::hwnd->item(id);
-}
 
 // Upper critical values of the chi-square distribution for 1..30, 40, 50, ..., 100 degrees
 // of freedom, from the common printed table.
@@ -49,13 +45,7 @@ void adjustedRelation(core::AnalysisState& s) {
     for (std::ptrdiff_t i = 1; i <= n; ++i)
         core::element(s.ptr_ExpenditureE, s.columnsE, i, i) =
             efficiency(s, i) * core::element(s.ptr_Expenditure, s.columnsE, i, i);
-    for (std::ptrdiff_t i = 1; i <= n; ++i) {
-        const double* cost = core::rowStart(s.ptr_ExpenditureE, s.columnsE, i);
-        double* relation = core::rowStart(s.ptr_Me, s.columnsE, i);
-        const double own = cost[i - 1];
-        for (std::ptrdiff_t j = 0; j < n; ++j)
-            relation[j] = own >= cost[j] ? 1.0 : 0.0;
-    }
+    directRelation(s.ptr_ExpenditureE, s.ptr_Me, s.columnsE, n);
     TsurTransitiveClosure();
 }
 
@@ -63,20 +53,13 @@ void adjustedRelation(core::AnalysisState& s) {
 // the test of the GARP run. True when any marker is set.
 bool markViolations(core::AnalysisState& s) {
     adjustedRelation(s);
-    const std::ptrdiff_t n = s.rows;
-    ColumnReader costs(s.ptr_ExpenditureE, s.columnsE, n);
-    const double* own = costs.diagonal();
     bool marked = false;
-    for (std::ptrdiff_t i = 1; i <= n; ++i) {
-        const double* relation = core::rowStart(s.ptr_Me, s.columnsE, i);
-        const double* bundleI = costs.column(i);  // bundleI[j - 1] = EE[j][i]
-        double* marker = core::rowStart(s.ptr_Ge, s.columnsE, i);
-        for (std::ptrdiff_t j = 1; j <= n; ++j) {
-            const bool violates = relation[j - 1] == 1.0 && own[j - 1] > bundleI[j - 1];
-            marker[j - 1] = violates ? static_cast<double>(j) : 0.0;
-            marked = marked || violates;
-        }
-    }
+    forEachViolation(s.ptr_Me, s.ptr_ExpenditureE, s.columnsE, s.rows,
+                     [&](std::ptrdiff_t i, std::ptrdiff_t j, bool violates) {
+                         core::element(s.ptr_Ge, s.columnsE, i, j) =
+                             violates ? static_cast<double>(j) : 0.0;
+                         marked = marked || violates;
+                     });
     return marked;
 }
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/column_reader.h"
+#include "analysis/relation.h"
 #include "analysis/warp.h"
 #include "core/analysis_state.h"
 #include "core/entry_list.h"
@@ -14,14 +14,6 @@ namespace kavrel::analysis {
 namespace {
 
 namespace ids = resources::mainwin;
-
-platform::Control& panel(int id) {
-    return core::hwnd->item(id);
-}
-
-double label(const core::AnalysisState& s, std::ptrdiff_t observation) {
-    return core::element(s.ptr_TotalData, s.columnsT, observation, 1);
-}
 
 // W[i][j] = E[i][j] / E[i][i]; a row whose own expenditure is exactly 0 is all zeros.
 void fillRatios(core::AnalysisState& s) {
@@ -38,8 +30,8 @@ void fillRatios(core::AnalysisState& s) {
 // The two texts of a violating pair go to the lists and the entry lists together, so
 // that line k of each belongs to the k-th pair.
 void reportPair(core::AnalysisState& s, std::ptrdiff_t i, std::ptrdiff_t j) {
-    const std::string li = core::digitForm(label(s, i), 4);
-    const std::string lj = core::digitForm(label(s, j), 4);
+    const std::string li = labelText(s, i);
+    const std::string lj = labelText(s, j);
     const double wij = core::element(s.ptr_WARP, s.columnsE, i, j);
     const double wji = core::element(s.ptr_WARP, s.columnsE, j, i);
     std::string ij =

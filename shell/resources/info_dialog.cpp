@@ -1,20 +1,18 @@
 #include "shell/resources/info_dialog.h"
 
+#include "shell/resources/rows.h"
+
 namespace kavrel::resources {
 
 using platform::ControlKind;
-using platform::kNoId;
 namespace st = platform::style;
 namespace fr = platform::frame;
 
 namespace {
 
-platform::ControlTemplate label(const char* text, int x, int y, int w, int h) {
-    return {kNoId, ControlKind::StaticText, text, x, y, w, h, st::kNone};
-}
-platform::ControlTemplate line(int y) {
-    return {kNoId, ControlKind::BlackLine, "", 5, y, 146, 1, st::kNone};
-}
+using rows::label;
+
+platform::ControlTemplate line(int y) { return rows::blackLine(5, y, 146); }
 platform::ControlTemplate edit(int id, int x, int y) {
     return {id, ControlKind::Edit, "", x, y, 20, 10, st::kBorder | st::kAutoHScroll};
 }
@@ -59,9 +57,9 @@ platform::DialogTemplate build() {
         {kPreview, ControlKind::ListBox, "", 6, 114, 143, 33,
          st::kBorder | st::kVScroll | st::kHScroll},
         line(149),
-        {kOk, ControlKind::PushButton, "&OK", 19, 152, 26, 18, st::kNone},
-        {kCancel, ControlKind::PushButton, "&Cancel", 50, 152, 26, 18, st::kNone},
-        {kHelp, ControlKind::PushButton, "&Help", 111, 152, 26, 18, st::kNone},
+        rows::pushButton(kOk, "&OK", 19, 152, 26, 18),
+        rows::pushButton(kCancel, "&Cancel", 50, 152, 26, 18),
+        rows::pushButton(kHelp, "&Help", 111, 152, 26, 18),
     };
     t.controls.insert(t.controls.end(), rest.begin(), rest.end());
     return t;

@@ -1,9 +1,10 @@
 #include "shell/resources/main_window.h"
 
+#include "shell/resources/rows.h"
+
 namespace kavrel::resources {
 
 using platform::ControlKind;
-using platform::kNoId;
 namespace st = platform::style;
 namespace fr = platform::frame;
 
@@ -12,17 +13,14 @@ namespace {
 constexpr unsigned kResultField = st::kDisabled | st::kBorder;
 constexpr unsigned kResultList = st::kBorder | st::kVScroll | st::kScrollBarAlways | st::kMultiSelect;
 
-platform::ControlTemplate label(const char* text, int x, int y, int w, int h) {
-    return {kNoId, ControlKind::StaticText, text, x, y, w, h, st::kNone};
-}
-platform::ControlTemplate icon(const char* name, int x, int y) {
-    return {kNoId, ControlKind::Icon, name, x, y, 14, 14, st::kNone};
-}
+using rows::icon;
+using rows::label;
+
 platform::ControlTemplate field(int id, int x, int y, int w, int h) {
     return {id, ControlKind::Edit, "", x, y, w, h, kResultField};
 }
 platform::ControlTemplate button(int id, const char* text, int x, int y) {
-    return {id, ControlKind::PushButton, text, x, y, 30, 17, st::kNone};
+    return rows::pushButton(id, text, x, y, 30, 17);
 }
 
 platform::DialogTemplate build() {
@@ -80,7 +78,7 @@ platform::DialogTemplate build() {
         label("Violations:", 175, 13, 36, 8),
         field(kGarpViolations, 212, 12, 37, 10),
         {kGarpList, ControlKind::ListBox, "", 175, 23, 95, 71, kResultList},
-        {kNoId, ControlKind::BlackLine, "", 3, 128, 272, 1, st::kNone},
+        rows::blackLine(3, 128, 272),
         // The commands.
         button(kBegin, "&Begin", 13, 133),
         button(kStats, "&Stats", 13, 151),

@@ -105,6 +105,20 @@ PanelRun noViolationsRun() {
     return run;
 }
 
+PanelRun longRun(int entries) {
+    PanelRun run = warpAndGarpRun();
+    run.warpIJ.clear();
+    run.warpJI.clear();
+    run.garp.clear();
+    for (int k = 1; k <= entries; ++k) {
+        std::string n = std::to_string(k);
+        run.warpIJ.push_back(n + "(P) - " + n + "(Q): 0.9999");
+        run.warpJI.push_back(n + "(Q) - " + n + "(P): 0.9998");
+        run.garp.push_back(n + "(P) and " + n + "(Q): 1234.5678");
+    }
+    return run;
+}
+
 void beginRun(platform::Window& window, const PanelRun& run) {
     reports::ClearTerms(window);
     for (int id : {mw::kSave, mw::kClear, mw::kBegin, mw::kUndo, mw::kSummary, mw::kMatrix,

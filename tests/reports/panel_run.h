@@ -27,6 +27,9 @@ PanelRun warpAndGarpRun();
 PanelRun garpOnlyRun();
 // Data without any violation.
 PanelRun noViolationsRun();
+// The first run with `entries` entries in each of the three lists: far more than the old
+// fixed-size buffers held.
+PanelRun longRun(int entries);
 
 // What the Begin command does around the tests (it issues Clear, enables the result
 // buttons, empties the entry lists and the counts), then the results of `run` written

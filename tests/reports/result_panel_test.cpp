@@ -180,16 +180,7 @@ TEST_F(ResultPanelTest, UndoReadsEntryListsAsNonEmptyPieces) {
 
 // The buffers grow: far more entries than the old fixed buffers held all come back.
 TEST_F(ResultPanelTest, UndoRefillsEveryEntryOfLongLists) {
-    testing::PanelRun run = testing::warpAndGarpRun();
-    run.warpIJ.clear();
-    run.warpJI.clear();
-    run.garp.clear();
-    for (int k = 1; k <= 600; ++k) {
-        std::string n = std::to_string(k);
-        run.warpIJ.push_back(n + "(P) - " + n + "(Q): 0.9999");
-        run.warpJI.push_back(n + "(Q) - " + n + "(P): 0.9998");
-        run.garp.push_back(n + "(P) and " + n + "(Q): 1234.5678");
-    }
+    testing::PanelRun run = testing::longRun(600);
     beginRun(*main, run);
     ASSERT_GT(core::state().GarpVioBuff.size(), 2560u * 4);
     ClearTerms(*main);

@@ -201,16 +201,7 @@ TEST_F(ResultsFileTest, ResultsTextReadsTheBuffers) {
 
 // The buffers grow, so a run with many violations has every entry in the file.
 TEST_F(ResultsFileTest, ListsEveryEntryOfLongLists) {
-    PanelRun run = testing::warpAndGarpRun();
-    run.warpIJ.clear();
-    run.warpJI.clear();
-    run.garp.clear();
-    for (int k = 1; k <= 600; ++k) {
-        std::string n = std::to_string(k);
-        run.warpIJ.push_back(n + "(P) - " + n + "(Q): 0.9999");
-        run.warpJI.push_back(n + "(Q) - " + n + "(P): 0.9998");
-        run.garp.push_back(n + "(P) and " + n + "(Q): 1234.5678");
-    }
+    PanelRun run = testing::longRun(600);
     testing::beginRun(*main, run);
     SaveData(*main);
     std::string expected;

@@ -1,8 +1,5 @@
 #include "tests/shell/shell_fixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "core/analysis_state.h"
 #include "core/program_directory.h"
 #include "core/shell_values.h"
@@ -10,6 +7,7 @@
 #include "shell/resources/info_dialog.h"
 #include "shell/resources/main_window.h"
 #include "shell/startup.h"
+#include "tests/support/test_files.h"
 
 namespace kavrel::testing {
 
@@ -18,13 +16,7 @@ namespace user = platform::headless::user;
 void ProgramTest::SetUp() {
     platform::install(&ui);
     core::state() = core::AnalysisState{};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    dir = std::filesystem::temp_directory_path() / "kavrel-tests" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = freshTestDirectory();
     core::setProgramDirectory(dir);
 }
 
@@ -64,23 +56,14 @@ void ProgramTest::openDescribed(const std::filesystem::path& file, int skip, int
 }
 
 std::filesystem::path ProgramTest::writeFile(const std::string& name, const std::string& content) {
-    std::filesystem::path path = dir / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
+    return testing::writeFile(dir, name, content);
 }
 
 std::string ProgramTest::readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing::readFile(path);
 }
 
-std::vector<std::string> ProgramTest::shownBoxes() const {
-    std::vector<std::string> lines;
-    for (const auto& box : ui.boxes()) lines.push_back(box.caption + ": " + box.text);
-    return lines;
-}
+std::vector<std::string> ProgramTest::shownBoxes() const { return boxLines(ui); }
 
 bool ProgramTest::enabled(int id) const { return main->item(id).enabled(); }
 std::string ProgramTest::field(int id) const { return main->item(id).text(); }

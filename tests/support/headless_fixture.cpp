@@ -1,13 +1,11 @@
 #include "tests/support/headless_fixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "core/analysis_state.h"
 #include "core/program_directory.h"
 #include "core/shell_values.h"
 #include "platform/services.h"
 #include "shell/resources/main_window.h"
+#include "tests/support/test_files.h"
 
 namespace kavrel::testing {
 namespace {
@@ -29,13 +27,7 @@ void HeadlessTest::SetUp() {
     platform::install(&ui);
     core::state() = core::AnalysisState{};
     mainMessages().clear();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/' || c == '<' || c == '>' || c == ' ') c = '_';
-    dir = std::filesystem::temp_directory_path() / "kavrel-tests" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = freshTestDirectory();
     core::setProgramDirectory(dir);
     main = platform::createMainWindow(resources::MainWindowTemplate(), recordingProcedure);
     core::hwnd = main;
@@ -53,22 +45,13 @@ void HeadlessTest::TearDown() {
 }
 
 std::filesystem::path HeadlessTest::writeFile(const std::string& name, const std::string& content) {
-    std::filesystem::path path = dir / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
+    return testing::writeFile(dir, name, content);
 }
 
 std::string HeadlessTest::readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing::readFile(path);
 }
 
-std::vector<std::string> HeadlessTest::shownBoxes() const {
-    std::vector<std::string> lines;
-    for (const auto& box : ui.boxes()) lines.push_back(box.caption + ": " + box.text);
-    return lines;
-}
+std::vector<std::string> HeadlessTest::shownBoxes() const { return boxLines(ui); }
 
 }  // namespace kavrel::testing

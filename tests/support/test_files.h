@@ -1,0 +1,20 @@
+// Files and records the test fixtures share.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+
+namespace kavrel::testing {
+
+// A new empty directory for the running test, named after it.
+std::filesystem::path freshTestDirectory();
+std::filesystem::path writeFile(const std::filesystem::path& dir, const std::string& name,
+                                const std::string& content);
+std::string readFile(const std::filesystem::path& path);
+// The boxes shown so far as "Caption: text" lines.
+std::vector<std::string> boxLines(const platform::headless::HeadlessPlatform& ui);
+
+}  // namespace kavrel::testing

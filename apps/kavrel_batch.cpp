@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
     auto parsed = kavrel::batch::parseOptions(argc, argv);
-    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    if (const int* status = std::get_if<int>(&parsed))
+        return *status;
     return kavrel::batch::runBatch(std::get<kavrel::batch::BatchOptions>(parsed));
 }

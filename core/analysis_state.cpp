@@ -22,9 +22,8 @@ BlockSizes blockSizes(const AnalysisState& s) {
         return a > 0 && b > 0 ? static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b) : 0;
     };
     long columnsT = static_cast<long>(s.columnsP) + s.columnsQ + 1;
-    return BlockSizes{count(s.rows, columnsT), count(s.rows, s.columnsP),
-                      count(s.rows, s.columnsQ), count(s.rows, s.rows),
-                      count(s.rows, s.columnse)};
+    return BlockSizes{count(s.rows, columnsT), count(s.rows, s.columnsP), count(s.rows, s.columnsQ),
+                      count(s.rows, s.rows), count(s.rows, s.columnse)};
 }
 
 }  // namespace
@@ -64,9 +63,11 @@ bool allocateMatrices() {
         obtained = s.ptr_i.obtain(n.efficiency) && obtained;
         obtained = s.ptr_j.obtain(n.efficiency) && obtained;
     }
-    if (obtained) return true;
+    if (obtained)
+        return true;
     deleteMatrices();
-    if (hwnd) hwnd->send(UM_NOMEMORY);
+    if (hwnd)
+        hwnd->send(UM_NOMEMORY);
     return false;
 }
 
@@ -85,9 +86,9 @@ void ResetVars() {
     s.numViolationsWIJ = 0;
     for (std::string* text :
          {&s.szFile, &s.WarpNum, &s.GarpNum, &s.rhoBuff, &s.sigma1Buff, &s.sigma5Buff,
-          &s.AboveDiagonal, &s.BelowDiagonal, &s.TsurVarBuff, &s.chisquare1Buff,
-          &s.chisquare5Buff, &s.szrowsBuff, &s.szcolumnsPBuff, &s.szcolumnsQBuff, &s.NumObsBuff,
-          &s.WarpVioIJBuff, &s.WarpVioJIBuff, &s.GarpVioBuff})
+          &s.AboveDiagonal, &s.BelowDiagonal, &s.TsurVarBuff, &s.chisquare1Buff, &s.chisquare5Buff,
+          &s.szrowsBuff, &s.szcolumnsPBuff, &s.szcolumnsQBuff, &s.NumObsBuff, &s.WarpVioIJBuff,
+          &s.WarpVioJIBuff, &s.GarpVioBuff})
         text->clear();
 }
 

@@ -55,18 +55,18 @@ struct AnalysisState {
     std::string TsurVarBuff;
 
     // The fourteen blocks, in the order they are obtained and released.
-    Matrix ptr_TotalData;     // rows x columnsT: label, prices, quantities
-    Matrix ptr_Price;         // rows x columnsP
-    Matrix ptr_Quantity;      // rows x columnsQ
-    Matrix ptr_Expenditure;   // rows x columnsE: cost of bundle j at prices i
-    Matrix ptr_ExpenditureE;  // rows x columnsE: the same, diagonal scaled by efficiency
-    Matrix ptr_WARP;          // rows x columnsE: WARP ratios
-    Matrix ptr_M;             // rows x columnsE: GARP relation and its closure
-    Matrix ptr_Me;            // rows x columnsE: relation of the efficiency-adjusted data
-    Matrix ptr_e;             // rows x columnse: efficiency of each observation
-    Matrix ptr_Ge;            // rows x columnsE: violation markers of an efficiency pass
-    Matrix ptr_chisquare1;    // 37 critical values at 1%
-    Matrix ptr_chisquare5;    // 37 critical values at 5%
+    Matrix ptr_TotalData;       // rows x columnsT: label, prices, quantities
+    Matrix ptr_Price;           // rows x columnsP
+    Matrix ptr_Quantity;        // rows x columnsQ
+    Matrix ptr_Expenditure;     // rows x columnsE: cost of bundle j at prices i
+    Matrix ptr_ExpenditureE;    // rows x columnsE: the same, diagonal scaled by efficiency
+    Matrix ptr_WARP;            // rows x columnsE: WARP ratios
+    Matrix ptr_M;               // rows x columnsE: GARP relation and its closure
+    Matrix ptr_Me;              // rows x columnsE: relation of the efficiency-adjusted data
+    Matrix ptr_e;               // rows x columnse: efficiency of each observation
+    Matrix ptr_Ge;              // rows x columnsE: violation markers of an efficiency pass
+    Matrix ptr_chisquare1;      // 37 critical values at 1%
+    Matrix ptr_chisquare5;      // 37 critical values at 5%
     Block<std::int64_t> ptr_i;  // rows x columnse: first observation of each GARP pair
     Block<std::int64_t> ptr_j;  // rows x columnse: second observation of each GARP pair
 };

@@ -13,7 +13,7 @@ namespace kavrel::core {
 
 template <typename T>
 class Block {
-public:
+  public:
     // Obtains a zeroed block of `count` values (a request for none obtains one value).
     // False, with the block left empty, when the memory cannot be had.
     bool obtain(std::size_t count) noexcept {
@@ -35,7 +35,7 @@ public:
     T& operator[](std::size_t index) noexcept { return data_[index]; }
     const T& operator[](std::size_t index) const noexcept { return data_[index]; }
 
-private:
+  private:
     std::unique_ptr<T[]> data_;
     std::size_t size_ = 0;
 };

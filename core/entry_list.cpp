@@ -12,13 +12,17 @@ std::vector<std::string_view> entries(std::string_view list) {
     std::size_t start = 0;
     while (start < list.size()) {
         std::size_t end = list.find('\n', start);
-        if (end == std::string_view::npos) end = list.size();
-        if (end > start) pieces.push_back(list.substr(start, end - start));
+        if (end == std::string_view::npos)
+            end = list.size();
+        if (end > start)
+            pieces.push_back(list.substr(start, end - start));
         start = end + 1;
     }
     return pieces;
 }
 
-bool hasEntries(std::string_view list) { return list.find_first_not_of('\n') != list.npos; }
+bool hasEntries(std::string_view list) {
+    return list.find_first_not_of('\n') != list.npos;
+}
 
 }  // namespace kavrel::core

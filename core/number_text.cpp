@@ -20,18 +20,22 @@ locale_t cLocale() {
 }
 
 class CNumericScope {
-public:
+  public:
     CNumericScope() : previous_(uselocale(cLocale())) {}
     ~CNumericScope() { uselocale(previous_); }
     CNumericScope(const CNumericScope&) = delete;
     CNumericScope& operator=(const CNumericScope&) = delete;
 
-private:
+  private:
     locale_t previous_;
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 
@@ -53,31 +57,41 @@ std::string format(const char* fmt, ...) {
     return text;
 }
 
-std::string digitForm(double value, int digits) { return format("%.*g", digits, value); }
+std::string digitForm(double value, int digits) {
+    return format("%.*g", digits, value);
+}
 
 std::string countText(double count, int digits) {
-    if (std::fabs(count) < std::pow(10.0, digits)) return digitForm(count, digits);
+    if (std::fabs(count) < std::pow(10.0, digits))
+        return digitForm(count, digits);
     return format("%.0f", count);
 }
 
 double atof(std::string_view text) {
     std::size_t at = 0;
-    while (at < text.size() && isSpace(text[at])) ++at;
+    while (at < text.size() && isSpace(text[at]))
+        ++at;
     std::size_t start = at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        ++at;
     std::size_t mantissaDigits = 0;
-    while (at < text.size() && isDigit(text[at])) ++at, ++mantissaDigits;
+    while (at < text.size() && isDigit(text[at]))
+        ++at, ++mantissaDigits;
     if (at < text.size() && text[at] == '.') {
         ++at;
-        while (at < text.size() && isDigit(text[at])) ++at, ++mantissaDigits;
+        while (at < text.size() && isDigit(text[at]))
+            ++at, ++mantissaDigits;
     }
-    if (mantissaDigits == 0) return 0.0;
+    if (mantissaDigits == 0)
+        return 0.0;
     if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
         std::size_t exponent = at + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+            ++exponent;
         if (exponent < text.size() && isDigit(text[exponent])) {
             at = exponent;
-            while (at < text.size() && isDigit(text[at])) ++at;
+            while (at < text.size() && isDigit(text[at]))
+                ++at;
         }
     }
     std::string number(text.substr(start, at - start));
@@ -86,15 +100,18 @@ double atof(std::string_view text) {
 
 std::int16_t atoi(std::string_view text) {
     std::size_t at = 0;
-    while (at < text.size() && isSpace(text[at])) ++at;
+    while (at < text.size() && isSpace(text[at]))
+        ++at;
     bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        negative = text[at++] == '-';
     // A 32-bit long saturates at its limits when the digits run past them.
     constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max();
     std::int64_t value = 0;
     while (at < text.size() && isDigit(text[at])) {
         value = value * 10 + (text[at++] - '0');
-        if (value > kLimit + 1) value = kLimit + 1;
+        if (value > kLimit + 1)
+            value = kLimit + 1;
     }
     std::int64_t result = negative ? -value : (value > kLimit ? kLimit : value);
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(result & 0xFFFF));

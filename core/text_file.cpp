@@ -13,22 +13,26 @@ LineReader::LineReader(const std::filesystem::path& path)
     : file_(std::fopen(path.c_str(), "rb")), buffer_(1 << 16) {}
 
 LineReader::~LineReader() {
-    if (file_) std::fclose(file_);
+    if (file_)
+        std::fclose(file_);
 }
 
 int LineReader::peek() {
     if (at_ == filled_) {
-        if (!file_) return EOF;
+        if (!file_)
+            return EOF;
         filled_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
         at_ = 0;
-        if (filled_ == 0) return EOF;
+        if (filled_ == 0)
+            return EOF;
     }
     return static_cast<unsigned char>(buffer_[at_]);
 }
 
 int LineReader::get() {
     int c = peek();
-    if (c != EOF) ++at_;
+    if (c != EOF)
+        ++at_;
     if (c == '\r' && peek() == '\n') {
         ++at_;
         return '\n';
@@ -37,19 +41,23 @@ int LineReader::get() {
 }
 
 std::optional<std::string> LineReader::next(std::size_t limit) {
-    if (peek() == EOF) return std::nullopt;
+    if (peek() == EOF)
+        return std::nullopt;
     std::string piece;
     while (piece.size() < limit) {
         int c = get();
-        if (c == EOF) break;
+        if (c == EOF)
+            break;
         piece += static_cast<char>(c);
-        if (c == '\n') break;
+        if (c == '\n')
+            break;
     }
     return piece;
 }
 
 std::string withoutLineEnd(std::string piece) {
-    if (!piece.empty() && piece.back() == '\n') piece.pop_back();
+    if (!piece.empty() && piece.back() == '\n')
+        piece.pop_back();
     return piece;
 }
 
@@ -58,7 +66,8 @@ bool replaceTextFile(const std::filesystem::path& target, const std::string& con
     temporary += ".XXXXXX";
     std::string name = temporary.string();
     int fd = mkstemp(name.data());
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     std::FILE* out = fdopen(fd, "wb");
     if (!out) {
         close(fd);
@@ -68,7 +77,8 @@ bool replaceTextFile(const std::filesystem::path& target, const std::string& con
     std::string onDisk;
     onDisk.reserve(content.size() + content.size() / 16);
     for (char c : content) {
-        if (c == '\n') onDisk += '\r';
+        if (c == '\n')
+            onDisk += '\r';
         onDisk += c;
     }
     bool written = std::fwrite(onDisk.data(), 1, onDisk.size(), out) == onDisk.size();
@@ -83,7 +93,8 @@ bool replaceTextFile(const std::filesystem::path& target, const std::string& con
         std::filesystem::permissions(name, static_cast<std::filesystem::perms>(0666 & ~mask),
                                      error);
         std::filesystem::rename(name, target, error);
-        if (!error) return true;
+        if (!error)
+            return true;
     }
     std::filesystem::remove(name, error);
     return false;

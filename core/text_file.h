@@ -13,7 +13,7 @@ namespace kavrel::core {
 // Reads a file in pieces the way a fixed-size line buffer does: each piece is at most
 // `limit` characters, up to and including a line feed. CR LF reads as one line feed.
 class LineReader {
-public:
+  public:
     explicit LineReader(const std::filesystem::path& path);
     ~LineReader();
     LineReader(const LineReader&) = delete;
@@ -23,7 +23,7 @@ public:
     // The next piece, or nothing at the end of the file.
     std::optional<std::string> next(std::size_t limit);
 
-private:
+  private:
     int get();
     int peek();
 

@@ -12,7 +12,9 @@ Control::Control(const ControlTemplate& row)
       enabled_((row.style & style::kDisabled) == 0),
       visible_((row.style & style::kHidden) == 0) {}
 
-std::string Control::text(std::size_t limit) const { return text_.substr(0, limit); }
+std::string Control::text(std::size_t limit) const {
+    return text_.substr(0, limit);
+}
 
 void Control::setText(std::string text) {
     text_ = std::move(text);
@@ -25,12 +27,14 @@ void Control::setText(std::string text) {
 void Control::select(std::size_t start, std::size_t end) {
     selStart_ = std::min(start, text_.size());
     selEnd_ = std::min(end, text_.size());
-    if (selEnd_ < selStart_) std::swap(selStart_, selEnd_);
+    if (selEnd_ < selStart_)
+        std::swap(selStart_, selEnd_);
     notify(Change::Selection);
 }
 
 void Control::clearSelection() {
-    if (selStart_ == selEnd_) return;
+    if (selStart_ == selEnd_)
+        return;
     undoText_ = text_;
     hasUndo_ = true;
     text_.erase(selStart_, selEnd_ - selStart_);
@@ -39,7 +43,8 @@ void Control::clearSelection() {
 }
 
 void Control::undo() {
-    if (!hasUndo_) return;
+    if (!hasUndo_)
+        return;
     std::swap(text_, undoText_);
     selStart_ = selEnd_ = 0;
     notify(Change::Text);
@@ -79,9 +84,11 @@ long Control::findPrefix(const std::string& prefix) const {
 }
 
 void Control::selectItemRange(bool mark, std::size_t first, std::size_t last) {
-    if (items_.empty() || first >= items_.size()) return;
+    if (items_.empty() || first >= items_.size())
+        return;
     last = std::min(last, items_.size() - 1);
-    for (std::size_t i = first; i <= last; ++i) marked_[i] = mark;
+    for (std::size_t i = first; i <= last; ++i)
+        marked_[i] = mark;
     notify(Change::Selection);
 }
 
@@ -95,19 +102,22 @@ void Control::setHorizontalExtent(int pixels) {
 }
 
 void Control::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
     notify(Change::Enabled);
 }
 
 void Control::setChecked(bool checked) {
-    if (checked_ == checked) return;
+    if (checked_ == checked)
+        return;
     checked_ = checked;
     notify(Change::Checked);
 }
 
 void Control::notify(Change what) {
-    if (observer_) observer_->controlChanged(*this, what);
+    if (observer_)
+        observer_->controlChanged(*this, what);
 }
 
 }  // namespace kavrel::platform

@@ -20,19 +20,21 @@ class Control;
 enum class Change { Text, Items, Selection, Extent, Enabled, Checked, Visible };
 
 class ControlObserver {
-public:
+  public:
     virtual ~ControlObserver() = default;
     virtual void controlChanged(Control& control, Change what) = 0;
 };
 
 class Control {
-public:
+  public:
     explicit Control(const ControlTemplate& row);
 
     int id() const { return row_.id; }
     ControlKind kind() const { return row_.kind; }
     const ControlTemplate& row() const { return row_; }
-    bool isEdit() const { return row_.kind == ControlKind::Edit || row_.kind == ControlKind::ComboBox; }
+    bool isEdit() const {
+        return row_.kind == ControlKind::Edit || row_.kind == ControlKind::ComboBox;
+    }
 
     // Text of the control (an edit field's or combo box's content, a label's caption).
     const std::string& text() const { return text_; }
@@ -72,7 +74,7 @@ public:
 
     void setObserver(ControlObserver* observer) { observer_ = observer; }
 
-private:
+  private:
     void notify(Change what);
 
     ControlTemplate row_;

@@ -28,7 +28,7 @@ struct DiskFree {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     virtual void beep() = 0;

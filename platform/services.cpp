@@ -38,14 +38,19 @@ Procedure dialogProcedure(DialogProc procedure) {
 
 }  // namespace
 
-void install(Platform* implementation) { installed = implementation; }
+void install(Platform* implementation) {
+    installed = implementation;
+}
 
 Platform& current() {
-    if (!installed) throw std::logic_error("no platform implementation is installed");
+    if (!installed)
+        throw std::logic_error("no platform implementation is installed");
     return *installed;
 }
 
-void beep() { current().beep(); }
+void beep() {
+    current().beep();
+}
 
 Answer messageBox(Window* owner, const std::string& text, const std::string& caption, Icon icon,
                   Buttons buttons) {
@@ -56,12 +61,15 @@ bool registerClass(const WindowClass& windowClass) {
     return classes().emplace(windowClass.name, windowClass).second;
 }
 
-bool isClassRegistered(const std::string& name) { return classes().count(name) != 0; }
+bool isClassRegistered(const std::string& name) {
+    return classes().count(name) != 0;
+}
 
 Window* createMainWindow(const DialogTemplate& layout, WindowProc procedure) {
     if (!procedure) {
         auto found = classes().find(layout.windowClass);
-        if (found == classes().end() || !found->second.procedure) return nullptr;
+        if (found == classes().end() || !found->second.procedure)
+            return nullptr;
         procedure = found->second.procedure;
     }
     Window& window = makeWindow(layout, nullptr, procedure);
@@ -75,12 +83,16 @@ Window* createMainWindow(const DialogTemplate& layout, WindowProc procedure) {
 std::intptr_t runModalDialog(const DialogTemplate& layout, Window* owner, DialogProc procedure) {
     Window& dialog = makeWindow(layout, owner, dialogProcedure(procedure));
     bool ownerWasEnabled = owner && owner->enabled();
-    if (owner) owner->setEnabled(false);
+    if (owner)
+        owner->setEnabled(false);
     dialog.send(msg::kInitDialog);
-    if (!dialog.ended()) current().runModal(dialog);
-    if (owner && ownerWasEnabled) owner->setEnabled(true);
+    if (!dialog.ended())
+        current().runModal(dialog);
+    if (owner && ownerWasEnabled)
+        owner->setEnabled(true);
     std::intptr_t result = dialog.result();
-    if (!dialog.destroyed()) destroyWindow(dialog);
+    if (!dialog.destroyed())
+        destroyWindow(dialog);
     return result;
 }
 
@@ -91,12 +103,16 @@ Window* createModelessDialog(const DialogTemplate& layout, Window* owner, Dialog
     return &dialog;
 }
 
-void endDialog(Window& dialog, std::intptr_t result) { dialog.markEnded(result); }
+void endDialog(Window& dialog, std::intptr_t result) {
+    dialog.markEnded(result);
+}
 
 void destroyWindow(Window& window) {
-    if (window.destroyed()) return;
+    if (window.destroyed())
+        return;
     window.markDestroyed();
-    if (!window.ended()) window.markEnded(0);
+    if (!window.ended())
+        window.markEnded(0);
     window.send(msg::kDestroy);
     current().windowDestroyed(window);
 }
@@ -115,12 +131,17 @@ void reapDestroyedWindows() {
 }
 
 std::intptr_t defaultProcedure(Window& window, unsigned message, std::uintptr_t, std::intptr_t) {
-    if (message == msg::kClose) destroyWindow(window);
+    if (message == msg::kClose)
+        destroyWindow(window);
     return 0;
 }
 
-void showWindow(Window& window) { current().showWindow(window); }
-ScreenSize windowSize(const Window& window) { return current().windowSize(window); }
+void showWindow(Window& window) {
+    current().showWindow(window);
+}
+ScreenSize windowSize(const Window& window) {
+    return current().windowSize(window);
+}
 void moveWindow(Window& window, int x, int y, int width, int height) {
     current().moveWindow(window, x, y, width, height);
 }
@@ -130,31 +151,47 @@ void showSplash(int x, int y, bool combine, int milliseconds) {
 void drawIconText(Window& window, const std::string& text) {
     current().drawIconText(window, text);
 }
-int runMessageLoop() { return current().runMessageLoop(); }
+int runMessageLoop() {
+    return current().runMessageLoop();
+}
 
 void postMessage(Window& window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     current().post(window, message, wParam, lParam);
 }
 
-void postQuitMessage(int exitCode) { current().postQuit(exitCode); }
+void postQuitMessage(int exitCode) {
+    current().postQuit(exitCode);
+}
 
 bool setTimer(Window& window, int id, int milliseconds) {
     return current().startTimer(window, id, milliseconds);
 }
 
-void killTimer(Window& window, int id) { current().stopTimer(window, id); }
+void killTimer(Window& window, int id) {
+    current().stopTimer(window, id);
+}
 
 void showHelp(Window* owner, HelpCommand command, unsigned long data) {
     current().help(owner, command, data);
 }
 
-std::string pickFile(Window& owner) { return current().pickFile(owner); }
-ScreenSize screenSize() { return current().screenSize(); }
-std::uint64_t freeMemoryBytes() { return current().freeMemoryBytes(); }
-DiskFree freeDisk() { return current().freeDisk(); }
+std::string pickFile(Window& owner) {
+    return current().pickFile(owner);
+}
+ScreenSize screenSize() {
+    return current().screenSize();
+}
+std::uint64_t freeMemoryBytes() {
+    return current().freeMemoryBytes();
+}
+DiskFree freeDisk() {
+    return current().freeDisk();
+}
 int textWidth(const Control& control, const std::string& text) {
     return current().textWidth(control, text);
 }
-std::time_t now() { return current().now(); }
+std::time_t now() {
+    return current().now();
+}
 
 }  // namespace kavrel::platform

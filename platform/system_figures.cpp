@@ -15,15 +15,18 @@ std::uint64_t systemFreeMemoryBytes() {
     std::uint64_t kilobytes = 0;
     std::string unit;
     while (meminfo >> key >> kilobytes >> unit)
-        if (key == "MemAvailable:") return kilobytes * 1024;
+        if (key == "MemAvailable:")
+            return kilobytes * 1024;
     struct sysinfo info {};
-    if (sysinfo(&info) == 0) return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
+    if (sysinfo(&info) == 0)
+        return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
     return 0;
 }
 
 DiskFree systemFreeDisk() {
     struct statvfs fs {};
-    if (statvfs(".", &fs) != 0) return {};
+    if (statvfs(".", &fs) != 0)
+        return {};
     return DiskFree{static_cast<std::uint64_t>(fs.f_bavail), 1,
                     static_cast<std::uint64_t>(fs.f_frsize)};
 }

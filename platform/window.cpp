@@ -7,7 +7,8 @@ namespace kavrel::platform {
 
 const ControlTemplate* DialogTemplate::find(int id) const {
     for (const ControlTemplate& row : controls)
-        if (row.id == id) return &row;
+        if (row.id == id)
+            return &row;
     return nullptr;
 }
 
@@ -19,39 +20,50 @@ Window::Window(const DialogTemplate& layout, Window* owner, Procedure procedure)
 }
 
 Control* Window::find(int id) {
-    if (id == kNoId) return nullptr;
+    if (id == kNoId)
+        return nullptr;
     for (auto& control : controls_)
-        if (control->id() == id) return control.get();
+        if (control->id() == id)
+            return control.get();
     return nullptr;
 }
 
 Control& Window::item(int id) {
-    if (Control* control = find(id)) return *control;
+    if (Control* control = find(id))
+        return *control;
     throw std::out_of_range("window \"" + name() + "\" has no control " + std::to_string(id));
 }
 
-const Control& Window::item(int id) const { return const_cast<Window*>(this)->item(id); }
+const Control& Window::item(int id) const {
+    return const_cast<Window*>(this)->item(id);
+}
 
 std::intptr_t Window::send(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    if (!procedure_) return 0;
+    if (!procedure_)
+        return 0;
     return procedure_(*this, message, wParam, lParam);
 }
 
 void Window::setFocus(int id) {
     int previous = focus_;
-    if (previous == id) return;
+    if (previous == id)
+        return;
     focus_ = id;
     Control* left = find(previous);
-    if (left && left->kind() == ControlKind::Edit) command(previous, notify::kKillFocus);
+    if (left && left->kind() == ControlKind::Edit)
+        command(previous, notify::kKillFocus);
 }
 
 void Window::checkRadio(int id) {
     std::size_t at = 0;
-    while (at < controls_.size() && controls_[at]->id() != id) ++at;
-    if (at == controls_.size() || controls_[at]->kind() != ControlKind::RadioButton) return;
+    while (at < controls_.size() && controls_[at]->id() != id)
+        ++at;
+    if (at == controls_.size() || controls_[at]->kind() != ControlKind::RadioButton)
+        return;
     auto isRadio = [&](std::size_t i) { return controls_[i]->kind() == ControlKind::RadioButton; };
     std::size_t first = at;
-    while (first > 0 && isRadio(first - 1)) --first;
+    while (first > 0 && isRadio(first - 1))
+        --first;
     for (std::size_t i = first; i < controls_.size() && isRadio(i); ++i)
         controls_[i]->setChecked(i == at);
 }

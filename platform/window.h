@@ -43,12 +43,11 @@ inline constexpr int kIdCancel = 2;
 class Window;
 using WindowProc = std::intptr_t (*)(Window&, unsigned message, std::uintptr_t wParam,
                                      std::intptr_t lParam);
-using DialogProc = bool (*)(Window&, unsigned message, std::uintptr_t wParam,
-                            std::intptr_t lParam);
+using DialogProc = bool (*)(Window&, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 using Procedure = std::function<std::intptr_t(Window&, unsigned, std::uintptr_t, std::intptr_t)>;
 
 class Window {
-public:
+  public:
     Window(const DialogTemplate& layout, Window* owner, Procedure procedure);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -90,7 +89,7 @@ public:
     bool destroyed() const { return destroyed_; }
     void markDestroyed() { destroyed_ = true; }
 
-private:
+  private:
     const DialogTemplate* layout_;
     Window* owner_;
     Procedure procedure_;

@@ -25,12 +25,13 @@ namespace {
 constexpr int kResultButtons[] = {ids::kSave,   ids::kClear,   ids::kUndo, ids::kSummary,
                                   ids::kMatrix, ids::kConvert, ids::kStats};
 // The buttons Begin enables, in its order.
-constexpr int kBeginEnables[] = {ids::kSave,   ids::kClear,  ids::kBegin,   ids::kUndo,
+constexpr int kBeginEnables[] = {ids::kSave,    ids::kClear,  ids::kBegin,   ids::kUndo,
                                  ids::kSummary, ids::kMatrix, ids::kConvert, ids::kStats};
 
 // True when a data file is loaded; otherwise tells the user what to do first.
 bool dataLoaded(Window& window, const char* message) {
-    if (!core::state().szFile.empty()) return true;
+    if (!core::state().szFile.empty())
+        return true;
     platform::beep();
     platform::messageBox(&window, message, kSelectDataFileCaption, platform::Icon::Information);
     return false;
@@ -42,8 +43,10 @@ void Close(Window& window) {
         platform::Answer answer =
             platform::messageBox(&window, kSaveQuestion, kSaveQuestionCaption,
                                  platform::Icon::Question, platform::Buttons::YesNoCancel);
-        if (answer == platform::Answer::Cancel) return;
-        if (answer == platform::Answer::Yes) reports::SaveData(window);
+        if (answer == platform::Answer::Cancel)
+            return;
+        if (answer == platform::Answer::Yes)
+            reports::SaveData(window);
     }
     platform::destroyWindow(window);
 }
@@ -53,15 +56,18 @@ void Open(Window& window) {
     window.send(core::UM_DISABLERESULTS);
     core::ResetVars();
     PickDataFile(window, core::state().szFile);
-    if (core::state().szFile.empty()) return;
+    if (core::state().szFile.empty())
+        return;
     core::deleteMatrices();
     platform::runModalDialog(resources::InfoTemplate(), &window, data::INFOPROC);
 }
 
 void Begin(Window& window) {
-    if (!dataLoaded(window, kLoadBeforeBegin)) return;
+    if (!dataLoaded(window, kLoadBeforeBegin))
+        return;
     window.command(ids::kClear);
-    for (int id : kBeginEnables) window.item(id).setEnabled(true);
+    for (int id : kBeginEnables)
+        window.item(id).setEnabled(true);
     core::AnalysisState& s = core::state();
     s.WarpVioIJBuff.clear();
     s.WarpVioJIBuff.clear();
@@ -72,7 +78,8 @@ void Begin(Window& window) {
 }
 
 void DisableResults(Window& window) {
-    for (int id : kResultButtons) window.item(id).setEnabled(false);
+    for (int id : kResultButtons)
+        window.item(id).setEnabled(false);
 }
 
 void NoMemory(Window& window) {
@@ -94,33 +101,66 @@ int BeginTest(Window&) {
 
 void Kavrel_OnCommand(Window& window, int id, int) {
     switch (id) {
-        case ids::kClose: Close(window); break;
-        case ids::kHelp: ShowProgramHelp(window); break;
-        case ids::kOpen: Open(window); break;
-        case ids::kBegin: Begin(window); break;
-        case ids::kClear: reports::ClearTerms(window); break;
-        case ids::kSave: reports::SaveData(window); break;
-        case ids::kUndo: reports::UndoTerms(window); break;
-        case ids::kSummary: dataLoaded(window, kLoadBeforeSummary); break;
-        case ids::kStats: dataLoaded(window, kLoadBeforeStats); break;
-        case ids::kConvert: dataLoaded(window, kLoadBeforeConvert); break;
-        case ids::kMatrix: dataLoaded(window, kLoadBeforeMatrix); break;
-        default: break;
+        case ids::kClose:
+            Close(window);
+            break;
+        case ids::kHelp:
+            ShowProgramHelp(window);
+            break;
+        case ids::kOpen:
+            Open(window);
+            break;
+        case ids::kBegin:
+            Begin(window);
+            break;
+        case ids::kClear:
+            reports::ClearTerms(window);
+            break;
+        case ids::kSave:
+            reports::SaveData(window);
+            break;
+        case ids::kUndo:
+            reports::UndoTerms(window);
+            break;
+        case ids::kSummary:
+            dataLoaded(window, kLoadBeforeSummary);
+            break;
+        case ids::kStats:
+            dataLoaded(window, kLoadBeforeStats);
+            break;
+        case ids::kConvert:
+            dataLoaded(window, kLoadBeforeConvert);
+            break;
+        case ids::kMatrix:
+            dataLoaded(window, kLoadBeforeMatrix);
+            break;
+        default:
+            break;
     }
 }
 
 std::intptr_t WNDPROC(Window& window, unsigned message, std::uintptr_t wParam,
                       std::intptr_t lParam) {
     switch (message) {
-        case platform::msg::kCreate: return Kavrel_OnCreate(window) ? 0 : -1;
-        case platform::msg::kDestroy: Kavrel_OnDestroy(window); return 0;
+        case platform::msg::kCreate:
+            return Kavrel_OnCreate(window) ? 0 : -1;
+        case platform::msg::kDestroy:
+            Kavrel_OnDestroy(window);
+            return 0;
         case platform::msg::kCommand:
             Kavrel_OnCommand(window, static_cast<int>(wParam), static_cast<int>(lParam));
             return 0;
-        case platform::msg::kTimer: Kavrel_OnTimer(window, static_cast<int>(wParam)); return 0;
-        case core::UM_DISABLERESULTS: DisableResults(window); return 1;
-        case core::UM_NOMEMORY: NoMemory(window); return 1;
-        default: return platform::defaultProcedure(window, message, wParam, lParam);
+        case platform::msg::kTimer:
+            Kavrel_OnTimer(window, static_cast<int>(wParam));
+            return 0;
+        case core::UM_DISABLERESULTS:
+            DisableResults(window);
+            return 1;
+        case core::UM_NOMEMORY:
+            NoMemory(window);
+            return 1;
+        default:
+            return platform::defaultProcedure(window, message, wParam, lParam);
     }
 }
 

@@ -31,7 +31,8 @@ std::string Flags;
 
 const ProcessorClass& processorClass(unsigned long dwFlags) {
     for (const ProcessorClass& row : kProcessorClasses)
-        if (row.flag != 0 && (dwFlags & row.flag)) return row;
+        if (row.flag != 0 && (dwFlags & row.flag))
+            return row;
     return kProcessorClasses[3];
 }
 
@@ -58,7 +59,8 @@ bool Register() {
 
 bool Create() {
     core::hwnd = platform::createMainWindow(resources::MainWindowTemplate());
-    if (!core::hwnd) return false;
+    if (!core::hwnd)
+        return false;
     platform::showWindow(*core::hwnd);
     return true;
 }
@@ -76,7 +78,8 @@ Window* startProgram() {
 }
 
 int WINMAIN() {
-    if (!startProgram()) return 0;
+    if (!startProgram())
+        return 0;
     return platform::runMessageLoop();
 }
 

@@ -26,9 +26,11 @@ constexpr const char* kFooter =
 const CLI::Validator kInteger(
     [](std::string& text) -> std::string {
         std::size_t at = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-        if (at == text.size()) return "not an integer: " + text;
+        if (at == text.size())
+            return "not an integer: " + text;
         for (; at < text.size(); ++at)
-            if (text[at] < '0' || text[at] > '9') return "not an integer: " + text;
+            if (text[at] < '0' || text[at] > '9')
+                return "not an integer: " + text;
         return "";
     },
     "INTEGER");
@@ -45,9 +47,7 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
                    "Data placement method: 1, one line per observation; 2, a block of price "
                    "lines, one line, a block of quantity lines (default 1)")
         ->check(CLI::IsMember({1, 2}));
-    app.add_option("--rows", options.rows, "Number of observations")
-        ->required()
-        ->check(kInteger);
+    app.add_option("--rows", options.rows, "Number of observations")->required()->check(kInteger);
     app.add_option("--goods", options.goods, "Number of goods (price and quantity columns)")
         ->required()
         ->check(kInteger);

@@ -8,10 +8,10 @@
 namespace kavrel::batch {
 
 struct BatchOptions {
-    int skip = 0;    // header lines, 0 to 7
-    int method = 1;  // placement method, 1 or 2
-    std::string rows;   // observations, an integer as typed into the description
-    std::string goods;  // goods (price and quantity columns), likewise
+    int skip = 0;                    // header lines, 0 to 7
+    int method = 1;                  // placement method, 1 or 2
+    std::string rows;                // observations, an integer as typed into the description
+    std::string goods;               // goods (price and quantity columns), likewise
     std::optional<std::string> out;  // program directory of this run
     bool json = false;
     std::string dataFile;

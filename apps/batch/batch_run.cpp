@@ -33,14 +33,15 @@ headless::Script describe(const BatchOptions& o) {
 }
 
 class Run {
-public:
+  public:
     Run(const BatchOptions& options, std::ostream& out, std::ostream& err)
         : options_(options), out_(out) {
         platform::install(&ui_);
         ui_.onBox([&err](const headless::ShownBox& box) {
             err << box.caption << ": " << box.text << '\n';
         });
-        if (options.out) core::setProgramDirectory(*options.out);
+        if (options.out)
+            core::setProgramDirectory(*options.out);
     }
     ~Run() {
         platform::reapDestroyedWindows();
@@ -50,11 +51,14 @@ public:
 
     int operator()() {
         main_ = shell::startProgram();
-        if (!main_) return kExitFailure;
+        if (!main_)
+            return kExitFailure;
         ui_.pump();
-        if (!open()) return end(kExitFailure);
+        if (!open())
+            return end(kExitFailure);
         press(ids::kBegin);
-        if (ended()) return end(kExitFailure);
+        if (ended())
+            return end(kExitFailure);
         press(ids::kSave);
         bool saved = !main_->item(ids::kSave).enabled();
         PanelTexts panel = readPanel(*main_, core::state().iter);
@@ -65,7 +69,7 @@ public:
         return end(saved ? kExitWritten : kExitFailure);
     }
 
-private:
+  private:
     bool open() {
         ui_.pickNext(options_.dataFile);
         ui_.scriptDialog(resources::InfoTemplate().name, describe(options_));

@@ -54,7 +54,8 @@ void printJson(std::ostream& out, const PanelTexts& p) {
 
 void printText(std::ostream& out, const PanelTexts& p) {
     auto entries = [&](const std::vector<std::string>& list) {
-        for (const std::string& entry : list) out << "    " << entry << '\n';
+        for (const std::string& entry : list)
+            out << "    " << entry << '\n';
     };
     out << "WARP Results\n"
         << "  Violations: " << p.warpViolations << '\n'

@@ -30,19 +30,27 @@ void HeadlessPlatform::beep() {
 
 Answer HeadlessPlatform::messageBox(Window* owner, const std::string& text,
                                     const std::string& caption, Icon icon, Buttons buttons) {
-    ShownBox box{text, caption, icon, buttons, beepsSinceBox_, owner ? owner->name() : "",
+    ShownBox box{text,
+                 caption,
+                 icon,
+                 buttons,
+                 beepsSinceBox_,
+                 owner ? owner->name() : "",
                  buttons == Buttons::Ok ? Answer::Ok : Answer::Yes};
     beepsSinceBox_ = 0;
     if (!answers_.empty()) {
         box.answer = answers_.front();
         answers_.pop_front();
     }
-    if (listener_) listener_(box);
+    if (listener_)
+        listener_(box);
     boxes_.push_back(box);
     return box.answer;
 }
 
-void HeadlessPlatform::windowCreated(Window& window) { live_.push_back(&window); }
+void HeadlessPlatform::windowCreated(Window& window) {
+    live_.push_back(&window);
+}
 
 void HeadlessPlatform::windowDestroyed(Window& window) {
     live_.erase(std::remove(live_.begin(), live_.end(), &window), live_.end());
@@ -64,20 +72,25 @@ void HeadlessPlatform::runModal(Window& dialog) {
     }
     for (const Step& step : script) {
         pump();
-        if (dialog.ended() || dialog.destroyed()) return;
+        if (dialog.ended() || dialog.destroyed())
+            return;
         step(dialog);
     }
     pump();
-    if (dialog.ended() || dialog.destroyed()) return;
+    if (dialog.ended() || dialog.destroyed())
+        return;
     user::escape(dialog);
-    if (dialog.ended() || dialog.destroyed()) return;
+    if (dialog.ended() || dialog.destroyed())
+        return;
     abandoned_.push_back(dialog.name());
     dialog.markEnded(0);
 }
 
 void HeadlessPlatform::showModeless(Window&) {}
 
-void HeadlessPlatform::showWindow(Window& window) { shown_.push_back(&window); }
+void HeadlessPlatform::showWindow(Window& window) {
+    shown_.push_back(&window);
+}
 
 bool HeadlessPlatform::shown(const Window& window) const {
     return std::find(shown_.begin(), shown_.end(), &window) != shown_.end();
@@ -95,7 +108,8 @@ void HeadlessPlatform::moveWindow(Window& window, int x, int y, int width, int h
 
 std::optional<Placement> HeadlessPlatform::placement(const Window& window) const {
     auto found = placements_.find(&window);
-    if (found == placements_.end()) return std::nullopt;
+    if (found == placements_.end())
+        return std::nullopt;
     return found->second;
 }
 
@@ -103,7 +117,9 @@ void HeadlessPlatform::showSplash(int x, int y, bool combine, int milliseconds) 
     splashes_.push_back(SplashShown{x, y, combine, milliseconds});
 }
 
-void HeadlessPlatform::drawIconText(Window&, const std::string& text) { iconText_ = text; }
+void HeadlessPlatform::drawIconText(Window&, const std::string& text) {
+    iconText_ = text;
+}
 
 int HeadlessPlatform::runMessageLoop() {
     pump();
@@ -116,7 +132,8 @@ void HeadlessPlatform::post(Window& window, unsigned message, std::uintptr_t wPa
 }
 
 void HeadlessPlatform::postQuit(int exitCode) {
-    if (!quitCode_) quitCode_ = exitCode;
+    if (!quitCode_)
+        quitCode_ = exitCode;
 }
 
 void HeadlessPlatform::pump() {
@@ -129,19 +146,23 @@ void HeadlessPlatform::pump() {
 }
 
 bool HeadlessPlatform::startTimer(Window& window, int id, int milliseconds) {
-    if (!timersAvailable_) return false;
+    if (!timersAvailable_)
+        return false;
     timers_[{&window, id}] = milliseconds;
     return true;
 }
 
-void HeadlessPlatform::stopTimer(Window& window, int id) { timers_.erase({&window, id}); }
+void HeadlessPlatform::stopTimer(Window& window, int id) {
+    timers_.erase({&window, id});
+}
 
 bool HeadlessPlatform::timerRunning(const Window& window, int id) const {
     return timers_.count({&window, id}) != 0;
 }
 
 bool HeadlessPlatform::tick(Window& window, int id) {
-    if (!timerRunning(window, id)) return false;
+    if (!timerRunning(window, id))
+        return false;
     window.send(msg::kTimer, static_cast<std::uintptr_t>(id), 0);
     return true;
 }
@@ -151,7 +172,8 @@ void HeadlessPlatform::help(Window* owner, HelpCommand command, unsigned long da
 }
 
 std::string HeadlessPlatform::pickFile(Window&) {
-    if (picks_.empty()) return "";
+    if (picks_.empty())
+        return "";
     std::string path = std::move(picks_.front());
     picks_.pop_front();
     return path;
@@ -161,12 +183,16 @@ std::uint64_t HeadlessPlatform::freeMemoryBytes() {
     return freeMemory_ ? *freeMemory_ : systemFreeMemoryBytes();
 }
 
-DiskFree HeadlessPlatform::freeDisk() { return freeDisk_ ? *freeDisk_ : systemFreeDisk(); }
+DiskFree HeadlessPlatform::freeDisk() {
+    return freeDisk_ ? *freeDisk_ : systemFreeDisk();
+}
 
 int HeadlessPlatform::textWidth(const Control&, const std::string& text) {
     return static_cast<int>(text.size()) * kCharWidth;
 }
 
-std::time_t HeadlessPlatform::now() { return now_ ? *now_ : std::time(nullptr); }
+std::time_t HeadlessPlatform::now() {
+    return now_ ? *now_ : std::time(nullptr);
+}
 
 }  // namespace kavrel::platform::headless

@@ -53,7 +53,7 @@ using Step = std::function<void(Window&)>;
 using Script = std::vector<Step>;
 
 class HeadlessPlatform : public Platform {
-public:
+  public:
     HeadlessPlatform();
     ~HeadlessPlatform() override;
 
@@ -105,8 +105,8 @@ public:
 
     // --- Platform ---
     void beep() override;
-    Answer messageBox(Window* owner, const std::string& text, const std::string& caption,
-                      Icon icon, Buttons buttons) override;
+    Answer messageBox(Window* owner, const std::string& text, const std::string& caption, Icon icon,
+                      Buttons buttons) override;
     void windowCreated(Window& window) override;
     void windowDestroyed(Window& window) override;
     void runModal(Window& dialog) override;
@@ -131,7 +131,7 @@ public:
     int textWidth(const Control& control, const std::string& text) override;
     std::time_t now() override;
 
-private:
+  private:
     struct Posted {
         Window* window;
         unsigned message;

@@ -4,26 +4,33 @@ namespace kavrel::platform::headless::user {
 
 void click(Window& window, int id) {
     Control& control = window.item(id);
-    if (!control.enabled() || !control.visible() || window.ended()) return;
+    if (!control.enabled() || !control.visible() || window.ended())
+        return;
     window.setFocus(id);
-    if (window.focus() != id || window.ended()) return;
-    if (control.kind() == ControlKind::RadioButton) window.checkRadio(id);
+    if (window.focus() != id || window.ended())
+        return;
+    if (control.kind() == ControlKind::RadioButton)
+        window.checkRadio(id);
     window.command(id);
 }
 
 void type(Window& window, int id, const std::string& text) {
     Control& control = window.item(id);
-    if (!control.enabled() || !control.visible() || window.ended()) return;
+    if (!control.enabled() || !control.visible() || window.ended())
+        return;
     window.setFocus(id);
-    if (window.focus() == id) control.setText(text);
+    if (window.focus() == id)
+        control.setText(text);
 }
 
 void focus(Window& window, int id) {
-    if (!window.ended()) window.setFocus(id);
+    if (!window.ended())
+        window.setFocus(id);
 }
 
 void escape(Window& window) {
-    if (!window.ended()) window.command(kIdCancel);
+    if (!window.ended())
+        window.command(kIdCancel);
 }
 
 Step clickStep(int id) {

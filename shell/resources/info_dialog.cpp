@@ -12,7 +12,9 @@ namespace {
 
 using rows::label;
 
-platform::ControlTemplate line(int y) { return rows::blackLine(5, y, 146); }
+platform::ControlTemplate line(int y) {
+    return rows::blackLine(5, y, 146);
+}
 platform::ControlTemplate edit(int id, int x, int y) {
     return {id, ControlKind::Edit, "", x, y, 20, 10, st::kBorder | st::kAutoHScroll};
 }

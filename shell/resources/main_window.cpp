@@ -11,7 +11,8 @@ namespace fr = platform::frame;
 namespace {
 
 constexpr unsigned kResultField = st::kDisabled | st::kBorder;
-constexpr unsigned kResultList = st::kBorder | st::kVScroll | st::kScrollBarAlways | st::kMultiSelect;
+constexpr unsigned kResultList =
+    st::kBorder | st::kVScroll | st::kScrollBarAlways | st::kMultiSelect;
 
 using rows::icon;
 using rows::label;
@@ -35,8 +36,8 @@ platform::DialogTemplate build() {
     t.height = 189;
     t.fontName = "Times New Roman";
     t.fontPoints = 12;
-    t.frame = fr::kVisible | fr::kCaption | fr::kSystemMenu | fr::kSizingBorder |
-              fr::kMinimizeBox | fr::kMaximizeBox;
+    t.frame = fr::kVisible | fr::kCaption | fr::kSystemMenu | fr::kSizingBorder | fr::kMinimizeBox |
+              fr::kMaximizeBox;
     t.controls = {
         // WARP results, on the left.
         label("WARP Results", 28, 2, 60, 9),

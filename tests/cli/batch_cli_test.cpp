@@ -26,7 +26,7 @@ std::string slurp(const fs::path& path) {
 }
 
 class BatchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::temp_directory_path() / "kavrel-cli-tests" / info->name();
@@ -74,8 +74,8 @@ TEST_F(BatchTest, ExamplesGiveTheirGoldenFiles) {
         EXPECT_EQ(o.status, 0) << o.err;
         EXPECT_EQ(slurp(results()), golden(c.goldenResults)) << c.file;
         EXPECT_EQ(o.out, golden(c.goldenJson)) << c.file;
-        EXPECT_EQ(o.err, "Results Saved: All results written to file " + results().string() +
-                             ".\n");
+        EXPECT_EQ(o.err,
+                  "Results Saved: All results written to file " + results().string() + ".\n");
     }
 }
 
@@ -104,11 +104,16 @@ TEST_F(BatchTest, ProgramDirectoryComesFromTheEnvironmentWithoutOut) {
 
 TEST_F(BatchTest, RefusedCommandLinesExitWithTwo) {
     const char* cases[] = {
-        "--skip 8 --rows 3 --goods 2 data.txt",    "--skip -1 --rows 3 --goods 2 data.txt",
-        "--method 3 --rows 3 --goods 2 data.txt",  "--method x --rows 3 --goods 2 data.txt",
-        "--goods 2 data.txt",                      "--rows 3 data.txt",
-        "--rows 3 --goods 2",                      "--rows abc --goods 2 data.txt",
-        "--rows 3 --goods 2.5 data.txt",           "--rows 3 --goods 2 --colour red data.txt",
+        "--skip 8 --rows 3 --goods 2 data.txt",
+        "--skip -1 --rows 3 --goods 2 data.txt",
+        "--method 3 --rows 3 --goods 2 data.txt",
+        "--method x --rows 3 --goods 2 data.txt",
+        "--goods 2 data.txt",
+        "--rows 3 data.txt",
+        "--rows 3 --goods 2",
+        "--rows abc --goods 2 data.txt",
+        "--rows 3 --goods 2.5 data.txt",
+        "--rows 3 --goods 2 --colour red data.txt",
     };
     for (const char* arguments : cases) {
         Outcome o = run(arguments);

@@ -13,7 +13,8 @@ using testing::HeadlessTest;
 TEST(Element, AddressesRowByRow) {
     Matrix m;
     ASSERT_TRUE(m.obtain(15));
-    for (std::size_t i = 0; i < 15; ++i) m[i] = static_cast<double>(i + 1);
+    for (std::size_t i = 0; i < 15; ++i)
+        m[i] = static_cast<double>(i + 1);
     EXPECT_EQ(element(m, 5, 1, 1), 1);
     EXPECT_EQ(element(m, 5, 2, 1), 6);
     EXPECT_EQ(element(m, 5, 3, 5), 15);
@@ -27,7 +28,8 @@ TEST(Block, ObtainsZeroedAndReleasesHarmlessly) {
     ASSERT_TRUE(b.obtain(0));
     EXPECT_EQ(b.size(), 1u);  // a request for nothing still obtains a block
     ASSERT_TRUE(b.obtain(4));
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(b[i], 0.0);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(b[i], 0.0);
     b.release();
     EXPECT_FALSE(b);
     b.release();

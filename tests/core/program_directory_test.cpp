@@ -8,7 +8,7 @@ namespace kavrel::core {
 namespace {
 
 class ProgramDirectoryTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         setProgramDirectory({});
         unsetenv("KAVREL_DIR");

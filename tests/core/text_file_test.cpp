@@ -9,7 +9,7 @@ namespace kavrel::core {
 namespace {
 
 class TextFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() / "kavrel-text-file-test" / info->name();

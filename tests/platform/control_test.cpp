@@ -5,7 +5,9 @@
 namespace kavrel::platform {
 namespace {
 
-Control editField() { return Control(ControlTemplate{1, ControlKind::Edit, "", 0, 0, 10, 10}); }
+Control editField() {
+    return Control(ControlTemplate{1, ControlKind::Edit, "", 0, 0, 10, 10});
+}
 
 TEST(EditUndo, ClearKeepsTheTextForUndoAndUndoExchanges) {
     Control c = editField();

@@ -19,7 +19,8 @@ DialogTemplate dialogTemplate() {
 
 // Refuses an empty field when it loses the focus; OK ends with 7, Cancel with 2.
 bool askProc(Window& dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    if (message != msg::kCommand) return message == msg::kInitDialog;
+    if (message != msg::kCommand)
+        return message == msg::kInitDialog;
     int id = static_cast<int>(wParam);
     if (id == 100 && lParam == notify::kKillFocus && dialog.item(100).text().empty()) {
         beep();
@@ -27,13 +28,15 @@ bool askProc(Window& dialog, unsigned message, std::uintptr_t wParam, std::intpt
         dialog.setFocus(100);
         return true;
     }
-    if (id == kIdOk) endDialog(dialog, 7);
-    if (id == kIdCancel) endDialog(dialog, 2);
+    if (id == kIdOk)
+        endDialog(dialog, 7);
+    if (id == kIdCancel)
+        endDialog(dialog, 2);
     return id == kIdOk || id == kIdCancel;
 }
 
 class HeadlessPlatformTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { install(&ui); }
     void TearDown() override {
         reapDestroyedWindows();

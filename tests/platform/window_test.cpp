@@ -11,10 +11,10 @@ DialogTemplate twoGroups() {
     DialogTemplate t;
     t.name = "T";
     t.controls = {
-        {10, ControlKind::RadioButton, "a"}, {11, ControlKind::RadioButton, "b"},
-        {kNoId, ControlKind::StaticText, "label"},
-        {20, ControlKind::RadioButton, "c"}, {21, ControlKind::RadioButton, "d"},
-        {30, ControlKind::Edit, ""},         {31, ControlKind::PushButton, "OK"},
+        {10, ControlKind::RadioButton, "a"},       {11, ControlKind::RadioButton, "b"},
+        {kNoId, ControlKind::StaticText, "label"}, {20, ControlKind::RadioButton, "c"},
+        {21, ControlKind::RadioButton, "d"},       {30, ControlKind::Edit, ""},
+        {31, ControlKind::PushButton, "OK"},
     };
     return t;
 }
@@ -35,7 +35,8 @@ TEST(Window, LeavingAnEditFieldSendsLostFocus) {
     DialogTemplate t = twoGroups();
     std::vector<std::pair<std::uintptr_t, std::intptr_t>> commands;
     Window w(t, nullptr, [&](Window&, unsigned m, std::uintptr_t wp, std::intptr_t lp) {
-        if (m == msg::kCommand) commands.emplace_back(wp, lp);
+        if (m == msg::kCommand)
+            commands.emplace_back(wp, lp);
         return std::intptr_t{0};
     });
     w.setFocus(30);

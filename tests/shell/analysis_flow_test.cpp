@@ -13,7 +13,7 @@ using testing::ProgramTest;
 namespace ids = resources::mainwin;
 
 class AnalysisFlowTest : public ProgramTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramTest::SetUp();
         ASSERT_NE(start(), nullptr);

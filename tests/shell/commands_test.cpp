@@ -80,8 +80,8 @@ TEST_F(CommandsTest, BeginEnablesTheResultCommands) {
         EXPECT_TRUE(enabled(id)) << id;
     // A later Open returns to the start state, even when its picker is cancelled.
     press(ids::kOpen);
-    for (int id : {ids::kSave, ids::kClear, ids::kUndo, ids::kSummary, ids::kMatrix,
-                   ids::kConvert, ids::kStats})
+    for (int id : {ids::kSave, ids::kClear, ids::kUndo, ids::kSummary, ids::kMatrix, ids::kConvert,
+                   ids::kStats})
         EXPECT_FALSE(enabled(id)) << id;
     EXPECT_EQ(field(ids::kWarpViolations), "");
 }

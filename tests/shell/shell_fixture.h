@@ -11,31 +11,22 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/user.h"
 #include "platform/window.h"
+#include "tests/support/headless_fixture.h"
 
 namespace kavrel::testing {
 
-class ProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
+class ProgramTest : public PlatformTest {
+  protected:
     // Starts the program; the main window, or nullptr when start-up failed.
     platform::Window* start();
     // Presses a button of the main window as a user does, then lets posted messages arrive.
     void press(int id);
     // Open with this file, described as given (OK pressed at the end).
-    void openDescribed(const std::filesystem::path& file, int skip, int method, const std::string& rows,
-                       const std::string& goods);
-    std::filesystem::path writeFile(const std::string& name, const std::string& content);
-    std::string readFile(const std::filesystem::path& path);
-    std::vector<std::string> shownBoxes() const;
+    void openDescribed(const std::filesystem::path& file, int skip, int method,
+                       const std::string& rows, const std::string& goods);
     bool enabled(int id) const;
     std::string field(int id) const;
     std::vector<std::string> list(int id) const;
-
-    platform::headless::HeadlessPlatform ui;
-    platform::Window* main = nullptr;
-    std::filesystem::path dir;
 };
 
 // A Method 1 file of three observations and three goods whose expenditure matrix is

@@ -20,8 +20,8 @@ using StartupTest = ProgramTest;
 TEST_F(StartupTest, StartsWithOnlyTheAlwaysUsableCommands) {
     ASSERT_NE(start(), nullptr);
     EXPECT_TRUE(ui.shown(*main));
-    for (int id : {ids::kSave, ids::kClear, ids::kUndo, ids::kSummary, ids::kMatrix,
-                   ids::kConvert, ids::kStats})
+    for (int id : {ids::kSave, ids::kClear, ids::kUndo, ids::kSummary, ids::kMatrix, ids::kConvert,
+                   ids::kStats})
         EXPECT_FALSE(enabled(id)) << id;
     for (int id : {ids::kBegin, ids::kOpen, ids::kClose, ids::kCalculate, ids::kAbout, ids::kHelp})
         EXPECT_TRUE(enabled(id)) << id;

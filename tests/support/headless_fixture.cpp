@@ -23,19 +23,23 @@ std::vector<unsigned>& HeadlessTest::mainMessages() {
     return messages;
 }
 
-void HeadlessTest::SetUp() {
+void PlatformTest::SetUp() {
     platform::install(&ui);
     core::state() = core::AnalysisState{};
-    mainMessages().clear();
     dir = freshTestDirectory();
     core::setProgramDirectory(dir);
+}
+
+void HeadlessTest::SetUp() {
+    PlatformTest::SetUp();
     main = platform::createMainWindow(resources::MainWindowTemplate(), recordingProcedure);
     core::hwnd = main;
     mainMessages().clear();
 }
 
-void HeadlessTest::TearDown() {
-    if (main && !main->destroyed()) platform::destroyWindow(*main);
+void PlatformTest::TearDown() {
+    if (main && !main->destroyed())
+        platform::destroyWindow(*main);
     platform::reapDestroyedWindows();
     core::hwnd = nullptr;
     core::setProgramDirectory({});
@@ -44,14 +48,16 @@ void HeadlessTest::TearDown() {
     std::filesystem::remove_all(dir);
 }
 
-std::filesystem::path HeadlessTest::writeFile(const std::string& name, const std::string& content) {
+std::filesystem::path PlatformTest::writeFile(const std::string& name, const std::string& content) {
     return testing::writeFile(dir, name, content);
 }
 
-std::string HeadlessTest::readFile(const std::filesystem::path& path) {
+std::string PlatformTest::readFile(const std::filesystem::path& path) {
     return testing::readFile(path);
 }
 
-std::vector<std::string> HeadlessTest::shownBoxes() const { return boxLines(ui); }
+std::vector<std::string> PlatformTest::shownBoxes() const {
+    return boxLines(ui);
+}
 
 }  // namespace kavrel::testing

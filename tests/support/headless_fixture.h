@@ -1,5 +1,5 @@
-// A test fixture that runs the program on the headless platform: a fresh analysis state,
-// a main window model as `hwnd`, and a private program directory.
+// Test fixtures that run the program on the headless platform: a fresh analysis state,
+// a private program directory and, for HeadlessTest, a main window model as `hwnd`.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +13,10 @@
 
 namespace kavrel::testing {
 
-class HeadlessTest : public ::testing::Test {
-public:
-    // Messages the main window model received (UM_NOMEMORY, destruction, ...).
-    static std::vector<unsigned>& mainMessages();
-
-protected:
+// The headless platform installed, a fresh analysis state and program directory; the
+// main window, once a test has one, is destroyed at the end.
+class PlatformTest : public ::testing::Test {
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -31,6 +29,16 @@ protected:
     platform::headless::HeadlessPlatform ui;
     platform::Window* main = nullptr;
     std::filesystem::path dir;  // also the program directory
+};
+
+// PlatformTest with a main window model as `hwnd` whose procedure only records messages.
+class HeadlessTest : public PlatformTest {
+  public:
+    // Messages the main window model received (UM_NOMEMORY, destruction, ...).
+    static std::vector<unsigned>& mainMessages();
+
+  protected:
+    void SetUp() override;
 };
 
 }  // namespace kavrel::testing

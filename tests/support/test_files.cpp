@@ -11,7 +11,8 @@ std::filesystem::path freshTestDirectory() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
-        if (c == '/' || c == '<' || c == '>' || c == ' ') c = '_';
+        if (c == '/' || c == '<' || c == '>' || c == ' ')
+            c = '_';
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "kavrel-tests" / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -34,7 +35,8 @@ std::string readFile(const std::filesystem::path& path) {
 
 std::vector<std::string> boxLines(const platform::headless::HeadlessPlatform& ui) {
     std::vector<std::string> lines;
-    for (const auto& box : ui.boxes()) lines.push_back(box.caption + ": " + box.text);
+    for (const auto& box : ui.boxes())
+        lines.push_back(box.caption + ": " + box.text);
     return lines;
 }
 

@@ -53,6 +53,9 @@ class Platform {
     // Draws a text on the icon of a minimised window, where the platform shows icons.
     virtual void drawIconText(Window& window, const std::string& text) = 0;
 
+    // Gives the keyboard focus to a window (its own focused control keeps its place).
+    virtual void focusWindow(Window& window) = 0;
+
     // Delivers messages until the quit message arrives; returns its exit code.
     virtual int runMessageLoop() = 0;
     virtual void post(Window& window, unsigned message, std::uintptr_t wParam,

@@ -37,6 +37,7 @@ ScreenSize windowSize(const Window& window);
 void moveWindow(Window& window, int x, int y, int width, int height);
 void showSplash(int x, int y, bool combine, int milliseconds);
 void drawIconText(Window& window, const std::string& text);
+void focusWindow(Window& window);
 int runMessageLoop();
 // Runs a modal dialog owned by `owner` until it ends; returns the dialog's result.
 std::intptr_t runModalDialog(const DialogTemplate& layout, Window* owner, DialogProc procedure);

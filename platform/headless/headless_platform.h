@@ -81,6 +81,8 @@ class HeadlessPlatform : public Platform {
     // Where the program last moved a window (nothing when it never did).
     std::optional<Placement> placement(const Window& window) const;
     const std::vector<SplashShown>& splashes() const { return splashes_; }
+    // The window that last got the keyboard focus from the program, or nullptr.
+    const Window* focusedWindow() const { return focusedWindow_; }
     // The last text drawn on a window's icon.
     const std::string& iconText() const { return iconText_; }
     // Pixels of a dialog unit across and down, from the fixed headless font.
@@ -116,6 +118,7 @@ class HeadlessPlatform : public Platform {
     void moveWindow(Window& window, int x, int y, int width, int height) override;
     void showSplash(int x, int y, bool combine, int milliseconds) override;
     void drawIconText(Window& window, const std::string& text) override;
+    void focusWindow(Window& window) override { focusedWindow_ = &window; }
     // Delivers the posted messages; the quit code when the quit message came, else -1.
     int runMessageLoop() override;
     void post(Window& window, unsigned message, std::uintptr_t wParam,
@@ -154,6 +157,7 @@ class HeadlessPlatform : public Platform {
     std::map<const Window*, Placement> placements_;
     std::vector<SplashShown> splashes_;
     std::string iconText_;
+    const Window* focusedWindow_ = nullptr;
     std::optional<int> quitCode_;
     std::map<std::pair<const Window*, int>, int> timers_;
     bool timersAvailable_ = true;

@@ -1,0 +1,53 @@
+#include "shell/resources/about_dialog.h"
+
+#include "shell/resources/rows.h"
+
+namespace kavrel::resources {
+
+using platform::ControlKind;
+namespace st = platform::style;
+namespace fr = platform::frame;
+
+namespace {
+
+using rows::label;
+
+platform::ControlTemplate figure(int id, int y, int height) {
+    return {id, ControlKind::Edit, "", 75, y, 57, height, st::kDisabled | st::kBorder};
+}
+
+platform::DialogTemplate build() {
+    using namespace about;
+    platform::DialogTemplate t;
+    t.name = "About";
+    t.caption = "About Kavrel";
+    t.x = 14;
+    t.y = 10;
+    t.width = 152;
+    t.height = 153;
+    t.fontName = "Times New Roman";
+    t.fontPoints = 12;
+    t.frame = fr::kCaption | fr::kSystemMenu | fr::kModalFrame;
+    t.controls = {
+        rows::icon("Data", 37, 5),
+        label("Kavrel 1.2", 56, 10, 38, 9),
+        {platform::kNoId, ControlKind::StaticText, kDescription, 13, 19, 120, 8, st::kAlignCenter},
+        rows::blackLine(6, 72, 133),
+        label("System Memory:", 19, 79, 52, 8),
+        figure(kFreeMemory, 79, 11),
+        label("Disk Space Available:", 5, 94, 68, 8),
+        figure(kFreeDisk, 94, 12),
+        rows::blackLine(5, 109, 135),
+        rows::pushButton(kOk, "&OK", 63, 132, 26, 18),
+    };
+    return t;
+}
+
+}  // namespace
+
+const platform::DialogTemplate& AboutTemplate() {
+    static const platform::DialogTemplate layout = build();
+    return layout;
+}
+
+}  // namespace kavrel::resources

@@ -13,7 +13,8 @@ namespace kavrel::platform::headless::user {
 // control cannot be clicked, and a click whose focus was taken back by a field check is
 // lost, as a click is lost when a message box comes up under the mouse.
 void click(Window& window, int id);
-// Moves into an edit field and types a text in place of its content.
+// Moves into an edit field and types a text in place of its content (nothing changes in
+// a read-only field).
 void type(Window& window, int id, const std::string& text);
 // Moves the focus to a control.
 void focus(Window& window, int id);

@@ -1,0 +1,49 @@
+#include "shell/resources/math_dialog.h"
+
+#include "shell/resources/rows.h"
+
+namespace kavrel::resources {
+
+using platform::ControlKind;
+namespace st = platform::style;
+namespace fr = platform::frame;
+
+namespace {
+
+platform::ControlTemplate choice(int id, const char* text, int y, int width, int height) {
+    return {id, ControlKind::RadioButton, text, 13, y, width, height, st::kNone};
+}
+
+platform::DialogTemplate build() {
+    using namespace math;
+    platform::DialogTemplate t;
+    t.name = "Math";
+    t.caption = "Math";
+    t.width = 142;
+    t.height = 85;
+    t.fontName = "Times New Roman";
+    t.fontPoints = 12;
+    t.frame = fr::kCaption | fr::kSystemMenu | fr::kModalFrame;
+    // The three choices stand next to each other: they form one group of radio buttons.
+    t.controls = {
+        {platform::kNoId, ControlKind::StaticText, "How do you want to transform the data?", 6, 8,
+         130, 12, st::kAlignCenter},
+        {kChoiceGroup, ControlKind::GroupBox, "", 7, 15, 70, 49, st::kHidden},
+        choice(kLog10, "Log (base 10) ", 19, 56, 12),
+        choice(kLogE, "Log (base e)", 34, 49, 13),
+        choice(kExponent, "Exponent", 49, 49, 12),
+        rows::pushButton(kConvert, "&Convert", 17, 66, 30, 17),
+        rows::pushButton(kCancel, "&Cancel", 63, 66, 30, 17),
+        rows::pushButton(kHelp, "&Help", 95, 66, 30, 17),
+    };
+    return t;
+}
+
+}  // namespace
+
+const platform::DialogTemplate& MathTemplate() {
+    static const platform::DialogTemplate layout = build();
+    return layout;
+}
+
+}  // namespace kavrel::resources

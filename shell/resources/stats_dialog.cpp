@@ -1,0 +1,55 @@
+#include "shell/resources/stats_dialog.h"
+
+#include "shell/resources/rows.h"
+
+namespace kavrel::resources {
+
+using platform::ControlKind;
+namespace st = platform::style;
+namespace fr = platform::frame;
+
+namespace {
+
+using rows::label;
+
+// The four values are shown, never typed.
+platform::ControlTemplate valueField(int id, int y, int height) {
+    return {id, ControlKind::Edit, "", 79, y, 49, height, st::kDisabled | st::kBorder};
+}
+
+platform::DialogTemplate build() {
+    using namespace stats;
+    platform::DialogTemplate t;
+    t.name = "Stats";
+    t.caption = "Statistics";
+    t.width = 142;
+    t.height = 121;
+    t.fontName = "Times New Roman";
+    t.fontPoints = 12;
+    t.frame = fr::kCaption | fr::kSystemMenu | fr::kModalFrame;
+    t.controls = {
+        label("Calculated Four Moments for Expenditures:", 5, 7, 132, 11),
+        label("Mean:", 55, 23, 23, 10),
+        valueField(kMean, 24, 10),
+        label("Standard Deviation:", 15, 41, 62, 9),
+        valueField(kStandardDeviation, 41, 11),
+        label("Moment coefficient ", 13, 58, 67, 7),
+        label("of skewness:", 37, 65, 41, 9),
+        valueField(kSkewness, 65, 10),
+        label("Moment coefficient ", 12, 79, 67, 10),
+        label("of kurtosis:", 41, 87, 38, 8),
+        valueField(kKurtosis, 87, 10),
+        rows::pushButton(kOk, "&OK", 39, 100, 28, 18),
+        rows::pushButton(kHelp, "&Help", 74, 100, 28, 18),
+    };
+    return t;
+}
+
+}  // namespace
+
+const platform::DialogTemplate& StatsTemplate() {
+    static const platform::DialogTemplate layout = build();
+    return layout;
+}
+
+}  // namespace kavrel::resources

@@ -151,6 +151,9 @@ void showSplash(int x, int y, bool combine, int milliseconds) {
 void drawIconText(Window& window, const std::string& text) {
     current().drawIconText(window, text);
 }
+void focusWindow(Window& window) {
+    current().focusWindow(window);
+}
 int runMessageLoop() {
     return current().runMessageLoop();
 }

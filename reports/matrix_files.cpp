@@ -1,0 +1,77 @@
+#include "reports/matrix_files.h"
+
+#include <string>
+#include <string_view>
+
+#include "core/analysis_state.h"
+#include "core/number_text.h"
+#include "core/program_directory.h"
+#include "core/text_file.h"
+#include "platform/services.h"
+#include "shell/resources/matrix_dialog.h"
+
+namespace kavrel::reports {
+namespace {
+
+namespace ids = resources::matrix;
+
+constexpr const MatrixFile* kFiles[] = {&kExpendFile, &kGarpFile, &kGarpeFile, &kWarpFile};
+
+// What follows each list line, as the format "%s \n " writes it.
+constexpr std::string_view kLineEnd = " \n ";
+
+// The last list position OUTPUT marks: NumObs as an integer.
+std::size_t lastMarkedLine(double numObs) {
+    return numObs > 0 ? static_cast<std::size_t>(numObs) : 0;
+}
+
+}  // namespace
+
+const MatrixFile* MatrixFileFor(std::string_view title) {
+    for (const MatrixFile* file : kFiles)
+        if (title.find(file->titleMark) != std::string_view::npos)
+            return file;
+    return nullptr;
+}
+
+std::string matrixFileText(const MatrixFile& file, const platform::Control& list) {
+    const double numObs = core::state().NumObs;
+    std::string text = core::format(file.headerFormat, numObs, numObs);
+    // Lines of large matrices are long: the content is sized once, then appended to.
+    std::size_t size = text.size();
+    for (std::size_t k = 0; static_cast<double>(k) < numObs; ++k)
+        size += (k < list.count() ? list.item(k).size() : 0) + kLineEnd.size();
+    text.reserve(size);
+    for (std::size_t k = 0; static_cast<double>(k) < numObs; ++k) {
+        if (k < list.count())
+            text += list.item(k);
+        text += kLineEnd;
+    }
+    return text;
+}
+
+void MatrixOutput(platform::Window& dialog) {
+    const std::string title = dialog.item(ids::kTitle).text(kTitleLimit);
+    const MatrixFile* file = MatrixFileFor(title);
+    if (!file) {
+        // Only a viewer whose raw view failed when it opened has no title.
+        if (title.empty()) {
+            platform::beep();
+            platform::messageBox(&dialog, kNothingToOutputText, kNoOutputCaption,
+                                 platform::Icon::Information);
+        }
+        return;
+    }
+    platform::Control& list = dialog.item(ids::kList);
+    if (!core::replaceTextFile(core::programFile(file->fileName), matrixFileText(*file, list))) {
+        platform::beep();
+        platform::messageBox(&dialog, core::withProgramDirectory(file->errorText),
+                             kWriteErrorCaption, platform::Icon::Exclamation);
+        return;
+    }
+    list.selectItemRange(true, 0, lastMarkedLine(core::state().NumObs));
+    platform::messageBox(&dialog, core::withProgramDirectory(file->writtenText),
+                         kMatrixOutputCaption, platform::Icon::Information);
+}
+
+}  // namespace kavrel::reports

@@ -1,0 +1,235 @@
+#include "reports/matrix_viewer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "core/analysis_state.h"
+#include "core/number_text.h"
+#include "core/text_file.h"
+#include "platform/services.h"
+#include "reports/matrix_files.h"
+#include "shell/resources/matrix_dialog.h"
+
+namespace kavrel::reports {
+namespace {
+
+namespace ids = resources::matrix;
+using platform::Window;
+
+MatrixViewerState viewer;
+
+// Header lines are read whole, however long.
+constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max();
+// Characters of a value written with "%14.4f" that fits its column.
+constexpr std::size_t kValueWidth = 14;
+
+// Rows 1..rows of a block with `columns` columns, or 0 when the block does not hold them
+// (no data loaded): a view never reads past its block.
+std::ptrdiff_t rowsHeld(const core::Matrix& block, long columns, std::ptrdiff_t rows) {
+    if (rows <= 0 || columns <= 0)
+        return 0;
+    const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    return block.size() >= cells ? rows : 0;
+}
+
+// Measures a line before it goes into the list and widens the list's sideways scrolling
+// when the line is the widest so far.
+void track(const std::string& line) {
+    viewer.dwStringExt = platform::textWidth(*viewer.hMatList, line);
+    if (viewer.dwStringExt > viewer.wLBWidth) {
+        viewer.wLBWidth = viewer.dwStringExt;
+        // The width came from the platform's own measure, so it fits its extent.
+        viewer.hMatList->setHorizontalExtent(static_cast<int>(viewer.wLBWidth));
+    }
+}
+
+// The raw line of observation r: "%.1f" of the label, then each further column "%14.4f",
+// with nothing between.
+std::string rawLine(const core::AnalysisState& s, std::ptrdiff_t r) {
+    const double* row = core::rowStart(s.ptr_TotalData, s.columnsT, r);
+    std::string line = core::format("%.1f", row[0]);
+    line.reserve(line.size() + kValueWidth * static_cast<std::size_t>(s.columnsT - 1));
+    for (long c = 1; c < s.columnsT; ++c)
+        line += core::format("%14.4f", row[c]);
+    return line;
+}
+
+// The line of row r of a rows x columnsE matrix: the label, three blanks, the values.
+std::string matrixLine(const core::AnalysisState& s, const core::Matrix& matrix, std::ptrdiff_t r) {
+    std::string line = core::digitForm(core::element(s.ptr_TotalData, s.columnsT, r, 1), 4);
+    line.reserve(line.size() + 3 + kValueWidth * static_cast<std::size_t>(s.rows));
+    line += "   ";
+    const double* row = core::rowStart(matrix, s.columnsE, r);
+    for (std::ptrdiff_t c = 0; c < s.rows; ++c)
+        line += core::format("%14.4f", row[c]);
+    return line;
+}
+
+// Header lines in file order; a file that has become shorter gives the lines it has.
+// Returns the number of lines added.
+std::size_t addHeaderLines(core::LineReader& file, platform::Control& list, int count) {
+    std::size_t added = 0;
+    for (; static_cast<int>(added) < count; ++added) {
+        std::optional<std::string> piece = file.next(kWholeLine);
+        if (!piece)
+            break;
+        std::string line = core::withoutLineEnd(std::move(*piece));
+        track(line);
+        list.addString(std::move(line));
+    }
+    return added;
+}
+
+// The four matrix views: one line per row, then the title with NumObs twice.
+void showMatrix(Window& dialog, const core::Matrix& matrix, const char* titleFormat) {
+    const core::AnalysisState& s = core::state();
+    viewer.hMatList = &dialog.item(ids::kList);
+    const std::ptrdiff_t rows = std::min(rowsHeld(matrix, s.columnsE, s.rows),
+                                         rowsHeld(s.ptr_TotalData, s.columnsT, s.rows));
+    for (std::ptrdiff_t r = 1; r <= rows; ++r) {
+        std::string line = matrixLine(s, matrix, r);
+        track(line);
+        viewer.hMatList->addString(std::move(line));
+    }
+    dialog.item(ids::kTitle).setText(core::format(titleFormat, s.NumObs, s.NumObs));
+}
+
+// A new viewer: its list starts the width tracking, even when its raw view cannot read
+// the data file, so that no width of an earlier viewer carries over.
+void openViewer(Window& dialog) {
+    platform::Control& list = dialog.item(ids::kList);
+    list.resetContent();
+    dialog.item(ids::kPath).setText(core::state().szFile);
+    viewer.hMatList = &list;
+    viewer.wLBWidth = list.horizontalExtent();
+    viewer.dwStringExt = 0;
+    SeeMatrix(dialog);
+}
+
+void output(Window& dialog) {
+    const std::string title = dialog.item(ids::kTitle).text(kTitleLimit);
+    if (title.find(kRawTitleMark) == std::string::npos) {
+        MatrixOutput(dialog);
+        return;
+    }
+    platform::beep();
+    platform::messageBox(&dialog, kDuplicateText, kDuplicateCaption, platform::Icon::Information);
+}
+
+using View = void (*)(Window&);
+
+View viewOf(int id) {
+    switch (id) {
+        case ids::kData:
+            return SeeMatrix;
+        case ids::kCost:
+            return MatrixExpenditures;
+        case ids::kGarp:
+            return MatrixGARP;
+        case ids::kGarpE:
+            return MatrixGARPe;
+        case ids::kWarp:
+            return MatrixWARP;
+        default:
+            return nullptr;
+    }
+}
+
+bool onCommand(Window& dialog, int id) {
+    switch (id) {
+        case ids::kHelp:
+            platform::showHelp(&dialog, platform::HelpCommand::Context, kMatrixHelpContext);
+            return true;
+        case ids::kOk:
+        case ids::kCancel:
+            platform::endDialog(dialog, 1);
+            return true;
+        case ids::kOutput:
+            output(dialog);
+            return true;
+        default:
+            break;
+    }
+    View view = viewOf(id);
+    if (!view)
+        return false;
+    dialog.item(ids::kList).resetContent();
+    view(dialog);
+    return true;
+}
+
+}  // namespace
+
+const MatrixViewerState& matrixViewer() {
+    return viewer;
+}
+
+bool MATRIXPROC(Window& dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    switch (message) {
+        case platform::msg::kInitDialog:
+            openViewer(dialog);
+            return true;
+        case platform::msg::kCommand:
+            if (lParam != platform::notify::kClicked)
+                return false;
+            return onCommand(dialog, static_cast<int>(wParam));
+        case platform::msg::kDestroy:
+            // The list goes with its dialog; the default handling still follows.
+            if (viewer.hMatList == dialog.find(ids::kList))
+                viewer.hMatList = nullptr;
+            return false;
+        default:
+            return false;
+    }
+}
+
+void SeeMatrix(Window& dialog) {
+    const core::AnalysisState& s = core::state();
+    core::LineReader file(s.szFile);
+    std::error_code error;
+    if (!file.isOpen() || std::filesystem::is_directory(s.szFile, error)) {
+        platform::beep();
+        platform::messageBox(&dialog, kRawReadErrorText, kRawReadErrorCaption,
+                             platform::Icon::Information);
+        return;
+    }
+    platform::Control& list = dialog.item(ids::kList);
+    viewer.hMatList = &list;
+    viewer.wLBWidth = list.horizontalExtent();
+    // The observations go directly after the header lines the file actually gave, from
+    // the last to the first, so that they end up in ascending order even when the file
+    // has become shorter than LinesSkip lines.
+    const std::size_t headerLines = addHeaderLines(file, list, s.LinesSkip);
+    const std::ptrdiff_t observations =
+        std::min(rowsHeld(s.ptr_TotalData, s.columnsT, s.rows),
+                 static_cast<std::ptrdiff_t>(std::max(s.NumObs, 0.0)));
+    for (std::ptrdiff_t r = observations; r >= 1; --r) {
+        std::string line = rawLine(s, r);
+        track(line);
+        list.insertString(headerLines, std::move(line));
+    }
+    dialog.item(ids::kTitle).setText(core::format(kRawTitleFormat, s.NumObs));
+}
+
+void MatrixExpenditures(Window& dialog) {
+    showMatrix(dialog, core::state().ptr_Expenditure, kExpenditureTitleFormat);
+}
+
+void MatrixGARP(Window& dialog) {
+    showMatrix(dialog, core::state().ptr_M, kGarpTitleFormat);
+}
+
+void MatrixGARPe(Window& dialog) {
+    showMatrix(dialog, core::state().ptr_ExpenditureE, kGarpeTitleFormat);
+}
+
+void MatrixWARP(Window& dialog) {
+    showMatrix(dialog, core::state().ptr_WARP, kWarpTitleFormat);
+}
+
+}  // namespace kavrel::reports

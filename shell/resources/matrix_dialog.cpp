@@ -1,0 +1,53 @@
+#include "shell/resources/matrix_dialog.h"
+
+#include "shell/resources/rows.h"
+
+namespace kavrel::resources {
+
+using platform::ControlKind;
+namespace st = platform::style;
+namespace fr = platform::frame;
+
+namespace {
+
+// The buttons along the bottom, all of one size.
+platform::ControlTemplate button(int id, const char* text, int x) {
+    return rows::pushButton(id, text, x, 116, 37, 23);
+}
+
+platform::DialogTemplate build() {
+    using namespace matrix;
+    platform::DialogTemplate t;
+    t.name = "Matrix";
+    t.caption = "Data Used in Analysis";
+    t.width = 325;
+    t.height = 142;
+    t.fontName = "Times New Roman";
+    t.fontPoints = 10;
+    t.frame = fr::kCaption | fr::kSystemMenu | fr::kModalFrame;
+    t.controls = {
+        {kPath, ControlKind::Edit, "", 13, 10, 217, 9, st::kDisabled},
+        {kTitle, ControlKind::Edit, "", 13, 22, 124, 9, st::kDisabled},
+        // Lists never sort: the lines stay in the order the views put them.
+        {kList, ControlKind::ListBox, "", 10, 32, 303, 83,
+         st::kBorder | st::kVScroll | st::kHScroll | st::kMultiSelect},
+        button(kOk, "&OK", 4),
+        button(kData, "&Data", 44),
+        button(kCost, "&Cost", 85),
+        button(kWarp, "&WARP", 125),
+        button(kGarp, "&GARP", 165),
+        button(kGarpE, "&GARPe", 205),
+        button(kOutput, "&OUTPUT", 245),
+        button(kHelp, "&HELP", 285),
+    };
+    return t;
+}
+
+}  // namespace
+
+const platform::DialogTemplate& MatrixTemplate() {
+    static const platform::DialogTemplate layout = build();
+    return layout;
+}
+
+}  // namespace kavrel::resources

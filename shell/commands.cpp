@@ -1,18 +1,30 @@
 #include "shell/commands.h"
 
 #include "analysis/garp.h"
+#include "calc/calculator.h"
 #include "analysis/tsur.h"
 #include "analysis/warp.h"
 #include "core/analysis_state.h"
 #include "core/shell_values.h"
 #include "data/info_dialog.h"
 #include "platform/services.h"
+#include "reports/matrix_viewer.h"
 #include "reports/result_panel.h"
 #include "reports/results_file.h"
+#include "reports/summary.h"
+#include "shell/about.h"
+#include "shell/resources/about_dialog.h"
+#include "shell/resources/calc_dialog.h"
 #include "shell/resources/info_dialog.h"
 #include "shell/resources/main_window.h"
+#include "shell/resources/math_dialog.h"
+#include "shell/resources/matrix_dialog.h"
+#include "shell/resources/stats_dialog.h"
+#include "shell/resources/summary_dialog.h"
 #include "shell/services.h"
 #include "shell/startup.h"
+#include "tools/statistics.h"
+#include "tools/transformation.h"
 
 namespace kavrel::shell {
 
@@ -77,6 +89,18 @@ void Begin(Window& window) {
     BeginTest(window);
 }
 
+// A command that works on the loaded data: the check, then its modal dialog.
+void withData(Window& window, const char* message, const platform::DialogTemplate& layout,
+              platform::DialogProc procedure) {
+    if (dataLoaded(window, message)) platform::runModalDialog(layout, &window, procedure);
+}
+
+void Calculate(Window& window) {
+    if (core::hCalcBox) return;
+    core::hCalcBox =
+        platform::createModelessDialog(resources::CalcTemplate(), &window, calc::CALCDLGPROC);
+}
+
 void DisableResults(Window& window) {
     for (int id : kResultButtons)
         window.item(id).setEnabled(false);
@@ -122,17 +146,24 @@ void Kavrel_OnCommand(Window& window, int id, int) {
         case ids::kUndo:
             reports::UndoTerms(window);
             break;
+        case ids::kAbout:
+            platform::runModalDialog(resources::AboutTemplate(), &window, ABOUTDLGPROC);
+            break;
         case ids::kSummary:
-            dataLoaded(window, kLoadBeforeSummary);
+            withData(window, kLoadBeforeSummary, resources::SummaryTemplate(),
+                     reports::SUMMARYPROC);
             break;
         case ids::kStats:
-            dataLoaded(window, kLoadBeforeStats);
+            withData(window, kLoadBeforeStats, resources::StatsTemplate(), tools::STATSPROC);
             break;
         case ids::kConvert:
-            dataLoaded(window, kLoadBeforeConvert);
+            withData(window, kLoadBeforeConvert, resources::MathTemplate(), tools::MATHPROC);
             break;
         case ids::kMatrix:
-            dataLoaded(window, kLoadBeforeMatrix);
+            withData(window, kLoadBeforeMatrix, resources::MatrixTemplate(), reports::MATRIXPROC);
+            break;
+        case ids::kCalculate:
+            Calculate(window);
             break;
         default:
             break;

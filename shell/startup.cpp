@@ -3,9 +3,9 @@
 #include <locale.h>
 #include <time.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "calc/calculator.h"
 #include "core/shell_values.h"
 #include "platform/services.h"
 #include "shell/commands.h"
@@ -114,7 +114,7 @@ void Kavrel_OnTimer(Window& window, int timerId) {
     }
     if (iconic) {
         // The calculator's random numbers start anew from the time of a minimised tick.
-        std::srand(static_cast<unsigned>(platform::now()) & 0xFFFFu);
+        calc::randomize();
         platform::drawIconText(window, clock);
     }
 }

@@ -9,9 +9,10 @@ namespace {
 
 constexpr const char* kDescription =
     "Runs a whole revealed-preference analysis without a display: opens DATAFILE, describes\n"
-    "it as the options say, runs the WARP, GARP and Tsur tests and writes results.txt into\n"
-    "the program directory. Every message the program shows goes to standard error as\n"
-    "'Caption: text'.";
+    "it as the options say, transforms the data (--convert), runs the WARP, GARP and Tsur\n"
+    "tests, writes results.txt into the program directory, then reads the summary verdict\n"
+    "and the statistics of the expenditures and, with --matrices, writes the matrix files.\n"
+    "Every message the program shows goes to standard error as 'Caption: text'.";
 
 constexpr const char* kFooter =
     "Program directory: --out DIR, else $KAVREL_DIR, else $HOME/kavrel; it must exist.\n"
@@ -19,7 +20,8 @@ constexpr const char* kFooter =
     "Exit status:\n"
     "  0  the results file was written\n"
     "  1  the program reported a failure: the data file could not be read, the description\n"
-    "     was refused, memory ran out, or the results file could not be written\n"
+    "     was refused, memory ran out, or the results file or a matrix file could not be\n"
+    "     written\n"
     "  2  the command line was refused";
 
 // An integer as the description fields take it: an optional sign and decimal digits.
@@ -52,7 +54,18 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
         ->required()
         ->check(kInteger);
     app.add_option("--out", options.out, "Program directory for this run (results.txt goes there)");
-    app.add_flag("--json", options.json, "Print the result panel as one JSON object");
+    app.add_option("--convert", options.converts,
+                   "Transform the data before Begin: log10, ln or exp; repeat it to apply "
+                   "several in order")
+        ->check(CLI::IsMember({"log10", "ln", "exp"}))
+        ->take_all()
+        ->expected(1);
+    app.add_flag("--matrices", options.matrices,
+                 "After Begin, write expend.txt, garp.txt, garpe.txt and warp.txt into the "
+                 "program directory");
+    app.add_flag("--json", options.json,
+                 "Print the result panel, the summary verdict and the statistics as one JSON "
+                 "object");
     app.add_option("DATAFILE", options.dataFile, "The data file")->required();
     try {
         app.parse(argc, argv);

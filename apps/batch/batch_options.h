@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace kavrel::batch {
 
@@ -13,6 +14,8 @@ struct BatchOptions {
     std::string rows;                // observations, an integer as typed into the description
     std::string goods;               // goods (price and quantity columns), likewise
     std::optional<std::string> out;  // program directory of this run
+    std::vector<std::string> converts;  // "log10", "ln" or "exp", applied in order
+    bool matrices = false;              // write the four matrix files after Begin
     bool json = false;
     std::string dataFile;
 };

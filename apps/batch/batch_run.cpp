@@ -7,8 +7,13 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/user.h"
 #include "platform/services.h"
+#include "reports/matrix_files.h"
 #include "shell/resources/info_dialog.h"
 #include "shell/resources/main_window.h"
+#include "shell/resources/math_dialog.h"
+#include "shell/resources/matrix_dialog.h"
+#include "shell/resources/stats_dialog.h"
+#include "shell/resources/summary_dialog.h"
 #include "shell/startup.h"
 
 namespace kavrel::batch {
@@ -37,8 +42,10 @@ class Run {
     Run(const BatchOptions& options, std::ostream& out, std::ostream& err)
         : options_(options), out_(out) {
         platform::install(&ui_);
-        ui_.onBox([&err](const headless::ShownBox& box) {
+        ui_.onBox([this, &err](const headless::ShownBox& box) {
             err << box.caption << ": " << box.text << '\n';
+            if (box.caption == reports::kWriteErrorCaption)
+                writeFailed_ = true;
         });
         if (options.out)
             core::setProgramDirectory(*options.out);
@@ -56,17 +63,24 @@ class Run {
         ui_.pump();
         if (!open())
             return end(kExitFailure);
+        for (const std::string& transformation : options_.converts)
+            convert(transformation);
         press(ids::kBegin);
         if (ended())
             return end(kExitFailure);
         press(ids::kSave);
         bool saved = !main_->item(ids::kSave).enabled();
         PanelTexts panel = readPanel(*main_, core::state().iter);
+        // After Save, so that the summary's rereading of the panel cannot change the file.
+        panel.summary = summary();
+        panel.stats = statistics();
+        if (options_.matrices)
+            writeMatrices();
         if (options_.json)
             printJson(out_, panel);
         else
             printText(out_, panel);
-        return end(saved ? kExitWritten : kExitFailure);
+        return end(saved && !writeFailed_ ? kExitWritten : kExitFailure);
     }
 
   private:
@@ -75,6 +89,61 @@ class Run {
         ui_.scriptDialog(resources::InfoTemplate().name, describe(options_));
         press(ids::kOpen);
         return !ended() && !core::state().szFile.empty();
+    }
+
+    // The Convert command with the transformation chosen in its dialog.
+    void convert(const std::string& transformation) {
+        namespace math = resources::math;
+        int choice = transformation == "log10" ? math::kLog10
+                     : transformation == "ln"  ? math::kLogE
+                                               : math::kExponent;
+        ui_.scriptDialog(resources::MathTemplate().name,
+                         {user::clickStep(choice), user::clickStep(math::kConvert)});
+        // Until the first Begin the Convert button is disabled; its command is delivered
+        // to the main window directly, to the same command procedure.
+        main_->command(ids::kConvert);
+        ui_.pump();
+    }
+
+    // The Summary command; the verdict as its field shows it.
+    std::string summary() {
+        std::string verdict;
+        ui_.scriptDialog(resources::SummaryTemplate().name,
+                         {[&](platform::Window& dialog) {
+                              verdict = dialog.item(resources::summary::kVerdict).text();
+                          },
+                          user::clickStep(resources::summary::kOk)});
+        press(ids::kSummary);
+        return verdict;
+    }
+
+    // The Stats command; its four fields.
+    StatsTexts statistics() {
+        namespace stats = resources::stats;
+        StatsTexts texts;
+        ui_.scriptDialog(resources::StatsTemplate().name,
+                         {[&](platform::Window& dialog) {
+                              texts = {dialog.item(stats::kMean).text(),
+                                       dialog.item(stats::kStandardDeviation).text(),
+                                       dialog.item(stats::kSkewness).text(),
+                                       dialog.item(stats::kKurtosis).text()};
+                          },
+                          user::clickStep(stats::kOk)});
+        press(ids::kStats);
+        return texts;
+    }
+
+    // The Matrix command: each matrix view in turn, written with OUTPUT.
+    void writeMatrices() {
+        namespace matrix = resources::matrix;
+        headless::Script script;
+        for (int view : {matrix::kCost, matrix::kGarp, matrix::kGarpE, matrix::kWarp}) {
+            script.push_back(user::clickStep(view));
+            script.push_back(user::clickStep(matrix::kOutput));
+        }
+        script.push_back(user::clickStep(matrix::kOk));
+        ui_.scriptDialog(resources::MatrixTemplate().name, std::move(script));
+        press(ids::kMatrix);
     }
 
     void press(int id) {
@@ -102,6 +171,7 @@ class Run {
     std::ostream& out_;
     headless::HeadlessPlatform ui_;
     platform::Window* main_ = nullptr;
+    bool writeFailed_ = false;  // a matrix file could not be written
 };
 
 }  // namespace

@@ -8,7 +8,8 @@
 
 namespace kavrel::batch {
 
-// Open (the picker returns the data file), the description, Begin, Save, then Close.
+// Open (the picker returns the data file), the description, each Convert, Begin, Save,
+// Summary, Stats, Matrix (with --matrices), then Close.
 // Prints the panel to `out` once the tests have run; every message box goes to `err` as
 // "Caption: text". Returns the exit status.
 int runBatch(const BatchOptions& options, std::ostream& out = std::cout,

@@ -48,6 +48,12 @@ void printJson(std::ostream& out, const PanelTexts& p) {
           {"sigma_5", p.sigma5},
           {"compare_with", p.compareWith},
           {"iterations", p.iterations}}},
+        {"summary", p.summary},
+        {"stats",
+         {{"mean", p.stats.mean},
+          {"standard_deviation", p.stats.standardDeviation},
+          {"skewness", p.stats.skewness},
+          {"kurtosis", p.stats.kurtosis}}},
     };
     out << json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
@@ -78,6 +84,13 @@ void printText(std::ostream& out, const PanelTexts& p) {
         << "GARP Results\n"
         << "  Violations: " << p.garpViolations << '\n';
     entries(p.garpList);
+    out << "Summary of Results\n"
+        << "  " << (p.summary.empty() ? "(no verdict)" : p.summary) << '\n'
+        << "Statistics of the expenditures\n"
+        << "  Mean: " << p.stats.mean << '\n'
+        << "  Standard Deviation: " << p.stats.standardDeviation << '\n'
+        << "  Moment coefficient of skewness: " << p.stats.skewness << '\n'
+        << "  Moment coefficient of kurtosis: " << p.stats.kurtosis << '\n';
 }
 
 }  // namespace kavrel::batch

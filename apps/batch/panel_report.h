@@ -10,7 +10,16 @@
 
 namespace kavrel::batch {
 
-// The texts of the panel exactly as it shows them, and the iteration count.
+// The four texts of the Statistics dialog.
+struct StatsTexts {
+    std::string mean;
+    std::string standardDeviation;
+    std::string skewness;
+    std::string kurtosis;
+};
+
+// The texts of the panel exactly as it shows them, the iteration count, the summary's
+// verdict (empty when there is none) and the statistics.
 struct PanelTexts {
     std::string observations;
     std::string warpViolations;
@@ -27,8 +36,11 @@ struct PanelTexts {
     std::string sigma5;
     std::string compareWith;
     std::int64_t iterations = 0;
+    std::string summary;
+    StatsTexts stats;
 };
 
+// The panel's texts; the summary and the statistics are filled in by their dialogs.
 PanelTexts readPanel(const platform::Window& main, std::int64_t iterations);
 // One JSON object, keys in the panel's order.
 void printJson(std::ostream& out, const PanelTexts& panel);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/common_texts.h"
 #include "platform/window.h"
 
 namespace kavrel::data {
@@ -20,14 +21,14 @@ int CheckConditions();
 // The letters that make a field's text "not a number".
 inline constexpr const char* Alpha = "AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz";
 
-inline constexpr const char* kPreviewErrorText = "Unable to read file. Check path.";
-inline constexpr const char* kPreviewErrorCaption = "File Read Error";
+inline constexpr const char* kPreviewErrorText = core::kUnableToReadText;
+inline constexpr const char* kPreviewErrorCaption = core::kFileReadErrorCaption;
 inline constexpr const char* kNotANumberFormat = "%s is not a number. Please enter a number.";
 inline constexpr const char* kNotANumberCaption = "Input Error";
 inline constexpr const char* kIncompleteText =
     "You have not fully informed Kavrel about your data.  Please fill in all of the fields "
     "before continuing.";
-inline constexpr const char* kIncompleteCaption = "Selection Error";
+inline constexpr const char* kIncompleteCaption = core::kSelectionErrorCaption;
 // Context number of the dialog's help topic.
 inline constexpr unsigned long kInfoHelpContext = 262;
 

@@ -2,6 +2,7 @@
 // total-data, price, quantity and expenditure matrices of the analysis state.
 #pragma once
 
+#include "core/common_texts.h"
 #include "platform/window.h"
 
 namespace kavrel::data {
@@ -18,6 +19,6 @@ void FillExpenditure();
 inline constexpr const char* kReadErrorText =
     "An error has occured reading this file. Either it doesn't exist or it is an incompatible "
     "format. Kavrel will now terminate.";
-inline constexpr const char* kReadErrorCaption = "File Read Error";
+inline constexpr const char* kReadErrorCaption = core::kFileReadErrorCaption;
 
 }  // namespace kavrel::data

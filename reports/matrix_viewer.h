@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/common_texts.h"
 #include "platform/window.h"
 
 namespace kavrel::reports {
@@ -48,8 +49,8 @@ inline constexpr const char* kDuplicateText =
     "This series is already on your disk. Choose one of the matrix buttons if you would like "
     "an output.";
 inline constexpr const char* kDuplicateCaption = "Duplicate Data";
-inline constexpr const char* kRawReadErrorText = "Unable to read file. Check path.";
-inline constexpr const char* kRawReadErrorCaption = "File Read Error";
+inline constexpr const char* kRawReadErrorText = core::kUnableToReadText;
+inline constexpr const char* kRawReadErrorCaption = core::kFileReadErrorCaption;
 // Context number of the viewer's help topic.
 inline constexpr unsigned long kMatrixHelpContext = 264;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/analysis_state.h"
+#include "core/common_texts.h"
 #include "platform/window.h"
 
 namespace kavrel::tools {
@@ -46,7 +47,7 @@ bool MATHPROC(platform::Window& dialog, unsigned message, std::uintptr_t wParam,
 inline constexpr const char* kNoChoiceText =
     "You have not chosen the method of transformation.  Please choose one if you wish to "
     "continue, otherwise cancel this option.";
-inline constexpr const char* kNoChoiceCaption = "Selection Error";
+inline constexpr const char* kNoChoiceCaption = core::kSelectionErrorCaption;
 inline constexpr const char* kTransformedCaption = "Data Transformed";
 inline constexpr const char* kLog10Text = "Data successfully logged to the base 10";
 inline constexpr const char* kLogEText = "Data successfully logged to the base e";

@@ -6,28 +6,20 @@ namespace kavrel::resources {
 
 using platform::ControlKind;
 namespace st = platform::style;
-namespace fr = platform::frame;
 
 namespace {
 
 using rows::label;
 
 platform::ControlTemplate figure(int id, int y, int height) {
-    return {id, ControlKind::Edit, "", 75, y, 57, height, st::kDisabled | st::kBorder};
+    return rows::valueField(id, 75, y, 57, height);
 }
 
 platform::DialogTemplate build() {
     using namespace about;
-    platform::DialogTemplate t;
-    t.name = "About";
-    t.caption = "About Kavrel";
+    platform::DialogTemplate t = rows::dialog("About", "About Kavrel", 152, 153, 12);
     t.x = 14;
     t.y = 10;
-    t.width = 152;
-    t.height = 153;
-    t.fontName = "Times New Roman";
-    t.fontPoints = 12;
-    t.frame = fr::kCaption | fr::kSystemMenu | fr::kModalFrame;
     t.controls = {
         rows::icon("Data", 37, 5),
         label("Kavrel 1.2", 56, 10, 38, 9),

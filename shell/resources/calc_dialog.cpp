@@ -22,15 +22,9 @@ platform::ControlTemplate key(int id, const char* text, int x, int y) {
 
 platform::DialogTemplate build() {
     using namespace calcbox;
-    platform::DialogTemplate t;
-    t.name = "Calc";
-    t.caption = "Calculator";
-    t.width = 147;
-    t.height = 129;
-    t.fontName = "Times New Roman";
-    t.fontPoints = 12;
     // A modeless window shows itself; it has no window menu, so only Exit closes it.
-    t.frame = fr::kVisible | fr::kCaption | fr::kSizingBorder;
+    platform::DialogTemplate t = rows::dialog("Calc", "Calculator", 147, 129, 12,
+                                              fr::kVisible | fr::kCaption | fr::kSizingBorder);
     t.controls = {
         {kDisplay, ControlKind::ComboBox, "", 7, 4, 136, 31, st::kAutoHScroll},
         function(kSin, "sin", 4, 40),

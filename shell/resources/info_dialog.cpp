@@ -6,7 +6,6 @@ namespace kavrel::resources {
 
 using platform::ControlKind;
 namespace st = platform::style;
-namespace fr = platform::frame;
 
 namespace {
 
@@ -21,14 +20,7 @@ platform::ControlTemplate edit(int id, int x, int y) {
 
 platform::DialogTemplate build() {
     using namespace info;
-    platform::DialogTemplate t;
-    t.name = "Info";
-    t.caption = "Data Information";
-    t.width = 156;
-    t.height = 172;
-    t.fontName = "Times New Roman";
-    t.fontPoints = 12;
-    t.frame = fr::kCaption | fr::kSystemMenu | fr::kModalFrame;
+    platform::DialogTemplate t = rows::dialog("Info", "Data Information", 156, 172, 12);
     t.controls = {
         label("Skip lines :", 6, 5, 110, 9),
         {kSkipGroup, ControlKind::GroupBox, "", 5, 11, 143, 17, st::kHidden},

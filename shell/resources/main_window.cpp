@@ -10,7 +10,6 @@ namespace fr = platform::frame;
 
 namespace {
 
-constexpr unsigned kResultField = st::kDisabled | st::kBorder;
 constexpr unsigned kResultList =
     st::kBorder | st::kVScroll | st::kScrollBarAlways | st::kMultiSelect;
 
@@ -18,7 +17,7 @@ using rows::icon;
 using rows::label;
 
 platform::ControlTemplate field(int id, int x, int y, int w, int h) {
-    return {id, ControlKind::Edit, "", x, y, w, h, kResultField};
+    return rows::valueField(id, x, y, w, h);
 }
 platform::ControlTemplate button(int id, const char* text, int x, int y) {
     return rows::pushButton(id, text, x, y, 30, 17);

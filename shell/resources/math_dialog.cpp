@@ -6,7 +6,6 @@ namespace kavrel::resources {
 
 using platform::ControlKind;
 namespace st = platform::style;
-namespace fr = platform::frame;
 
 namespace {
 
@@ -16,14 +15,7 @@ platform::ControlTemplate choice(int id, const char* text, int y, int width, int
 
 platform::DialogTemplate build() {
     using namespace math;
-    platform::DialogTemplate t;
-    t.name = "Math";
-    t.caption = "Math";
-    t.width = 142;
-    t.height = 85;
-    t.fontName = "Times New Roman";
-    t.fontPoints = 12;
-    t.frame = fr::kCaption | fr::kSystemMenu | fr::kModalFrame;
+    platform::DialogTemplate t = rows::dialog("Math", "Math", 142, 85, 12);
     // The three choices stand next to each other: they form one group of radio buttons.
     t.controls = {
         {platform::kNoId, ControlKind::StaticText, "How do you want to transform the data?", 6, 8,

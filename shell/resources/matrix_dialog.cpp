@@ -6,7 +6,6 @@ namespace kavrel::resources {
 
 using platform::ControlKind;
 namespace st = platform::style;
-namespace fr = platform::frame;
 
 namespace {
 
@@ -17,14 +16,7 @@ platform::ControlTemplate button(int id, const char* text, int x) {
 
 platform::DialogTemplate build() {
     using namespace matrix;
-    platform::DialogTemplate t;
-    t.name = "Matrix";
-    t.caption = "Data Used in Analysis";
-    t.width = 325;
-    t.height = 142;
-    t.fontName = "Times New Roman";
-    t.fontPoints = 10;
-    t.frame = fr::kCaption | fr::kSystemMenu | fr::kModalFrame;
+    platform::DialogTemplate t = rows::dialog("Matrix", "Data Used in Analysis", 325, 142, 10);
     t.controls = {
         {kPath, ControlKind::Edit, "", 13, 10, 217, 9, st::kDisabled},
         {kTitle, ControlKind::Edit, "", 13, 22, 124, 9, st::kDisabled},

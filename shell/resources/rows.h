@@ -1,9 +1,35 @@
-// Builders of the control rows the templates have in common.
+// Builders of what the templates have in common: the dialog itself and its usual rows.
 #pragma once
 
 #include "platform/template.h"
 
 namespace kavrel::resources::rows {
+
+// A dialog in "Times New Roman" of `points` points, by default with a caption bar, a
+// window menu and a modal frame; the rows are added by the caller.
+inline platform::DialogTemplate dialog(const char* name, const char* caption, int width, int height,
+                                       int points,
+                                       unsigned frame = platform::frame::kCaption |
+                                                        platform::frame::kSystemMenu |
+                                                        platform::frame::kModalFrame) {
+    platform::DialogTemplate t;
+    t.name = name;
+    t.caption = caption;
+    t.width = width;
+    t.height = height;
+    t.fontName = "Times New Roman";
+    t.fontPoints = points;
+    t.frame = frame;
+    return t;
+}
+
+// A field that shows a value and is never typed into: disabled, with a border.
+inline platform::ControlTemplate valueField(int id, int x, int y, int width, int height) {
+    return {id,     platform::ControlKind::Edit,
+            "",     x,
+            y,      width,
+            height, platform::style::kDisabled | platform::style::kBorder};
+}
 
 inline platform::ControlTemplate label(const char* text, int x, int y, int width, int height) {
     return {platform::kNoId,       platform::ControlKind::StaticText, text, x, y, width, height,

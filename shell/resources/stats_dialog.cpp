@@ -6,7 +6,6 @@ namespace kavrel::resources {
 
 using platform::ControlKind;
 namespace st = platform::style;
-namespace fr = platform::frame;
 
 namespace {
 
@@ -14,19 +13,12 @@ using rows::label;
 
 // The four values are shown, never typed.
 platform::ControlTemplate valueField(int id, int y, int height) {
-    return {id, ControlKind::Edit, "", 79, y, 49, height, st::kDisabled | st::kBorder};
+    return rows::valueField(id, 79, y, 49, height);
 }
 
 platform::DialogTemplate build() {
     using namespace stats;
-    platform::DialogTemplate t;
-    t.name = "Stats";
-    t.caption = "Statistics";
-    t.width = 142;
-    t.height = 121;
-    t.fontName = "Times New Roman";
-    t.fontPoints = 12;
-    t.frame = fr::kCaption | fr::kSystemMenu | fr::kModalFrame;
+    platform::DialogTemplate t = rows::dialog("Stats", "Statistics", 142, 121, 12);
     t.controls = {
         label("Calculated Four Moments for Expenditures:", 5, 7, 132, 11),
         label("Mean:", 55, 23, 23, 10),

@@ -6,7 +6,6 @@ namespace kavrel::resources {
 
 using platform::ControlKind;
 namespace st = platform::style;
-namespace fr = platform::frame;
 
 namespace {
 
@@ -15,19 +14,12 @@ using rows::label;
 
 // The repeated values: shown, never typed into.
 platform::ControlTemplate value(int id, int x, int y, int height) {
-    return {id, ControlKind::Edit, "", x, y, 42, height, st::kDisabled | st::kBorder};
+    return rows::valueField(id, x, y, 42, height);
 }
 
 platform::DialogTemplate build() {
     using namespace summary;
-    platform::DialogTemplate t;
-    t.name = "Summary";
-    t.caption = "Summary of Results";
-    t.width = 207;
-    t.height = 238;
-    t.fontName = "Times New Roman";
-    t.fontPoints = 10;
-    t.frame = fr::kCaption | fr::kSystemMenu | fr::kModalFrame;
+    platform::DialogTemplate t = rows::dialog("Summary", "Summary of Results", 207, 238, 10);
     t.controls = {
         // How to read the test values; the blanks of the lines leave room for the icons.
         label("The value of           or            should be compared with the   ", 10, 5, 187,

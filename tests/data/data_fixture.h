@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "shell/resources/info_dialog.h"
 #include "tests/support/headless_fixture.h"
+#include "tests/support/matrix_rows.h"
 
 namespace kavrel::data::testing {
 
@@ -20,19 +21,8 @@ inline constexpr const char* kWorkedExample =
     "2 11 21 5 6\n"
     "3 12 22 7 8\n";
 
-using Rows = std::vector<std::vector<double>>;
-
-// Rows 1..`rows` of a matrix with `columns` columns.
-inline Rows rowsOf(const core::Matrix& matrix, long columns, long rows) {
-    Rows all;
-    for (long r = 1; r <= rows; ++r) {
-        std::vector<double> row;
-        for (long c = 1; c <= columns; ++c)
-            row.push_back(core::element(matrix, columns, r, c));
-        all.push_back(row);
-    }
-    return all;
-}
+using kavrel::testing::Rows;
+using kavrel::testing::rowsOf;
 
 inline Rows totalData() {
     const core::AnalysisState& s = core::state();

@@ -9,10 +9,11 @@
 #include "core/analysis_state.h"
 #include "core/block.h"
 #include "tests/support/headless_fixture.h"
+#include "tests/support/matrix_rows.h"
 
 namespace kavrel::tools::testing {
 
-using Rows = std::vector<std::vector<double>>;
+using kavrel::testing::Rows;
 
 class ToolsTest : public kavrel::testing::HeadlessTest {
   protected:
@@ -52,20 +53,12 @@ class ToolsTest : public kavrel::testing::HeadlessTest {
 
   private:
     static void put(core::Matrix& matrix, long columns, const Rows& values) {
-        for (std::size_t r = 0; r < values.size(); ++r) {
-            ASSERT_EQ(values[r].size(), static_cast<std::size_t>(columns));
-            for (std::size_t c = 0; c < values[r].size(); ++c)
-                core::element(matrix, columns, static_cast<std::ptrdiff_t>(r + 1),
-                              static_cast<std::ptrdiff_t>(c + 1)) = values[r][c];
-        }
+        for (const auto& row : values)
+            ASSERT_EQ(row.size(), static_cast<std::size_t>(columns));
+        kavrel::testing::putRows(matrix, columns, values);
     }
     static Rows get(const core::Matrix& matrix, long columns, long rows) {
-        Rows all(static_cast<std::size_t>(rows));
-        for (long r = 1; r <= rows; ++r)
-            for (long c = 1; c <= columns; ++c)
-                all[static_cast<std::size_t>(r - 1)].push_back(
-                    core::element(matrix, columns, r, c));
-        return all;
+        return kavrel::testing::rowsOf(matrix, columns, rows);
     }
 };
 

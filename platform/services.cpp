@@ -110,6 +110,12 @@ void endDialog(Window& dialog, std::intptr_t result) {
 void destroyWindow(Window& window) {
     if (window.destroyed())
         return;
+    // The windows it owns go first, as their owner's destruction takes them along.
+    for (std::size_t i = 0; i < windows().size(); ++i) {
+        Window& owned = *windows()[i];
+        if (owned.owner() == &window && !owned.destroyed())
+            destroyWindow(owned);
+    }
     window.markDestroyed();
     if (!window.ended())
         window.markEnded(0);

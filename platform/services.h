@@ -44,7 +44,8 @@ std::intptr_t runModalDialog(const DialogTemplate& layout, Window* owner, Dialog
 // Creates and shows a modeless dialog.
 Window* createModelessDialog(const DialogTemplate& layout, Window* owner, DialogProc procedure);
 void endDialog(Window& dialog, std::intptr_t result);
-// Delivers the destruction message and lets the window go.
+// Destroys the windows it owns, then delivers the destruction message and lets the
+// window go.
 void destroyWindow(Window& window);
 // The open dialog made from the template of this name, or nullptr.
 Window* findOpenDialog(const std::string& templateName);

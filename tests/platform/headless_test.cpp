@@ -94,5 +94,31 @@ TEST_F(HeadlessPlatformTest, PostedMessagesArriveWhenPumped) {
     EXPECT_FALSE(ui.timerRunning(*main, 1));
 }
 
+TEST_F(HeadlessPlatformTest, DestroyingAnOwnerDestroysTheWindowsItOwnsFirst) {
+    static std::vector<std::string>* order = nullptr;
+    std::vector<std::string> destroyed;
+    order = &destroyed;
+    DialogTemplate mainLayout;
+    mainLayout.name = "Main";
+    DialogTemplate toolLayout;
+    toolLayout.name = "Tool";
+    Window* main =
+        createMainWindow(mainLayout, [](Window& w, unsigned m, std::uintptr_t, std::intptr_t) {
+            if (m == msg::kDestroy)
+                order->push_back(w.name());
+            return std::intptr_t{0};
+        });
+    ASSERT_NE(main, nullptr);
+    Window* tool = createModelessDialog(toolLayout, main,
+                                        [](Window& w, unsigned m, std::uintptr_t, std::intptr_t) {
+                                            if (m == msg::kDestroy)
+                                                order->push_back(w.name());
+                                            return m == msg::kInitDialog;
+                                        });
+    destroyWindow(*main);
+    EXPECT_TRUE(tool->destroyed());
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"Tool", "Main"}));
+}
+
 }  // namespace
 }  // namespace kavrel::platform::headless

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/analysis_state.h"
+#include "core/shell_values.h"
 #include "platform/services.h"
 #include "shell/resources/info_dialog.h"
 #include "shell/resources/main_window.h"
@@ -164,6 +165,45 @@ TEST_F(CommandsTest, RunningOutOfMemoryEndsTheProgram) {
     EXPECT_TRUE(ui.quitPosted());
     EXPECT_EQ(platform::findOpenDialog("Info"), nullptr);
     EXPECT_TRUE(ui.abandonedDialogs().empty());
+}
+
+TEST_F(CommandsTest, TheResultCommandsOpenTheirDialogsOnceDataAreLoaded) {
+    ASSERT_NE(start(), nullptr);
+    openDescribed(writeFile("data.txt", testing::kThreeObservations), 0, 1, "3", "3");
+    press(ids::kBegin);
+    struct Case {
+        int id;
+        const char* dialog;
+        int close;  // the button that ends it
+    } cases[] = {{ids::kSummary, "Summary", 1},
+                 {ids::kStats, "Stats", 1},
+                 {ids::kConvert, "Math", 2},
+                 {ids::kMatrix, "Matrix", 1},
+                 {ids::kAbout, "About", 1}};
+    for (const Case& c : cases) {
+        std::string opened;
+        ui.scriptDialog(
+            c.dialog, {[&](platform::Window& d) { opened = d.name(); }, user::clickStep(c.close)});
+        press(c.id);
+        EXPECT_EQ(opened, c.dialog);
+        EXPECT_EQ(platform::findOpenDialog(c.dialog), nullptr) << c.dialog;
+        EXPECT_TRUE(main->enabled());
+    }
+    EXPECT_TRUE(ui.abandonedDialogs().empty());
+    EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST_F(CommandsTest, CalculateOpensOneCalculatorThatEndsWithTheProgram) {
+    ASSERT_NE(start(), nullptr);
+    press(ids::kCalculate);
+    platform::Window* calculator = core::hCalcBox;
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_EQ(calculator->name(), "Calc");
+    press(ids::kCalculate);
+    EXPECT_EQ(core::hCalcBox, calculator);
+    platform::destroyWindow(*main);
+    EXPECT_TRUE(calculator->destroyed());
+    EXPECT_EQ(core::hCalcBox, nullptr);
 }
 
 TEST_F(CommandsTest, HelpOpensTheProgramsHelp) {

@@ -38,6 +38,9 @@ void HeadlessTest::SetUp() {
 }
 
 void PlatformTest::TearDown() {
+    if (core::hCalcBox && !core::hCalcBox->destroyed())
+        platform::destroyWindow(*core::hCalcBox);
+    core::hCalcBox = nullptr;
     if (main && !main->destroyed())
         platform::destroyWindow(*main);
     platform::reapDestroyedWindows();

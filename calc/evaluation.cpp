@@ -65,11 +65,11 @@ void reportDomainError(platform::Window& calc, const Function& function, const s
                          kDomainErrorCaption, platform::Icon::Information);
 }
 
-// An exponential past the largest double is held at it, and the user is told so.
+// An exponential past the largest double is held at it, and the user is told so: a
+// notice, without the beep of an error (as the data transformation tells it).
 double holdOverflow(platform::Window& calc, double y, const std::string& text) {
     if (y != std::numeric_limits<double>::infinity())
         return y;
-    platform::beep();
     platform::messageBox(&calc, core::format(kOverflowFormat, text.c_str()), kOverflowCaption,
                          platform::Icon::Information);
     return std::numeric_limits<double>::max();

@@ -157,6 +157,7 @@ TEST_F(CalculatorTest, AnExponentialTooLargeShowsTheLargestDoubleAfterOneNotice)
     EXPECT_EQ(box.caption, "Calculator");
     EXPECT_EQ(box.icon, platform::Icon::Information);
     EXPECT_EQ(box.ownerName, "Calc");
+    EXPECT_EQ(box.beepsBefore, 0);
     EXPECT_NE(box.text.find("1000"), std::string::npos) << box.text;
 
     // The next exponential that fits brings no notice.

@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -55,6 +56,25 @@ std::string format(const char* fmt, ...) {
     }
     va_end(args);
     return text;
+}
+
+void appendFixed(std::string& out, double value, int width, int precision) {
+    // The longest fixed text of a double: 309 integer digits, the point and the decimals.
+    char text[330 + 64];
+    int length = 0;
+    if (std::isfinite(value) && precision <= 64) {
+        auto [end, error] =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+        length = error == std::errc() ? static_cast<int>(end - text) : -1;
+    } else {
+        length = -1;
+    }
+    if (length < 0) {
+        out += format("%*.*f", width, precision, value);
+        return;
+    }
+    if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
+    out.append(text, static_cast<std::size_t>(length));
 }
 
 std::string digitForm(double value, int digits) {

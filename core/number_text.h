@@ -11,6 +11,11 @@ namespace kavrel::core {
 // printf into a string.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// Appends `value` as printf's "%<width>.<precision>f" writes it (right-aligned, exact
+// decimal rounding, "nan"/"inf" spelled as printf spells them), without printf's cost:
+// the matrix views write millions of such cells.
+void appendFixed(std::string& out, double value, int width, int precision);
+
 // The N-digit form of a number: the g conversion at precision N (the shorter of fixed and
 // exponent notation, no trailing zeros or point, an exponent of at least two digits).
 std::string digitForm(double value, int digits);

@@ -55,7 +55,7 @@ std::string rawLine(const core::AnalysisState& s, std::ptrdiff_t r) {
     std::string line = core::format("%.1f", row[0]);
     line.reserve(line.size() + kValueWidth * static_cast<std::size_t>(s.columnsT - 1));
     for (long c = 1; c < s.columnsT; ++c)
-        line += core::format("%14.4f", row[c]);
+        core::appendFixed(line, row[c], 14, 4);
     return line;
 }
 
@@ -66,7 +66,7 @@ std::string matrixLine(const core::AnalysisState& s, const core::Matrix& matrix,
     line += "   ";
     const double* row = core::rowStart(matrix, s.columnsE, r);
     for (std::ptrdiff_t c = 0; c < s.rows; ++c)
-        line += core::format("%14.4f", row[c]);
+        core::appendFixed(line, row[c], 14, 4);
     return line;
 }
 

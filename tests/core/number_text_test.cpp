@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace kavrel::core {
 namespace {
@@ -30,6 +35,29 @@ TEST(DigitForm, MatchesTheGConversion) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(digitForm(c.value, c.digits), c.text) << c.value;
+}
+
+// The fast fixed form and printf agree on every kind of value.
+TEST(AppendFixed, WritesWhatPrintfWrites) {
+    std::vector<double> values = {0.0,      -0.0,     1.0,      0.00005,   0.00015, 2.5,
+                                  -2.5,     1e-300,   123.45675, 1e15,     -1e20,   1.5e300,
+                                  DBL_MAX,  -DBL_MAX, DBL_MIN,  1.0 / 3.0, 142.894, 99999999.99995,
+                                  INFINITY, -INFINITY, NAN,     -NAN};
+    std::mt19937_64 random(7);
+    for (int k = 0; k < 20000; ++k) {
+        std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+        values.push_back(std::ldexp(static_cast<double>(random() % 2000000) - 1e6, -(k % 40)));
+    }
+    for (double value : values) {
+        for (auto [width, precision] : {std::pair{14, 4}, std::pair{0, 1}, std::pair{20, 0}}) {
+            std::string fast = "x";
+            appendFixed(fast, value, width, precision);
+            EXPECT_EQ(fast, "x" + format("%*.*f", width, precision, value)) << value;
+        }
+    }
 }
 
 TEST(CountText, StaysExactPastTheDigitForm) {

@@ -7,9 +7,10 @@
 
 #include "analysis/closure.h"
 #include "analysis/garp.h"
+#include "analysis/relation.h"
 #include "analysis/tsur.h"
 #include "analysis/warp.h"
-#include "bench/demand_data.h"
+#include "bench/bench_session.h"
 #include "core/analysis_state.h"
 #include "core/shell_values.h"
 #include "platform/headless/headless_platform.h"
@@ -20,32 +21,6 @@ namespace kavrel::bench {
 namespace {
 
 namespace ids = resources::mainwin;
-
-std::intptr_t quietProcedure(platform::Window&, unsigned, std::uintptr_t, std::intptr_t) {
-    return 0;
-}
-
-// The headless platform and the main window the tests write their results to.
-platform::headless::HeadlessPlatform& session() {
-    static platform::headless::HeadlessPlatform ui;
-    static bool ready = false;
-    if (!ready) {
-        platform::install(&ui);
-        core::hwnd = platform::createMainWindow(resources::MainWindowTemplate(), quietProcedure);
-        ready = true;
-    }
-    return ui;
-}
-
-bool load(benchmark::State& state) {
-    session();
-    DemandSpec spec;
-    spec.observations = static_cast<int>(state.range(0));
-    if (loadDemandData(spec))
-        return true;
-    state.SkipWithError("the blocks could not be obtained");
-    return false;
-}
 
 // What Begin does around the tests: the panel's lists, the entry lists, the counts.
 void beginRun() {
@@ -61,7 +36,7 @@ void beginRun() {
 }
 
 void WholeRun(benchmark::State& state) {
-    if (!load(state))
+    if (!loadGenerated(state))
         return;
     for (auto _ : state) {
         beginRun();
@@ -77,22 +52,16 @@ void WholeRun(benchmark::State& state) {
 }
 
 void Closure(benchmark::State& state) {
-    if (!load(state))
+    if (!loadGenerated(state))
         return;
-    analysis::ComputeGARP();  // leaves the closed relation; rebuild the direct one
     core::AnalysisState& s = core::state();
     const long n = s.rows;
-    std::vector<double> direct(static_cast<std::size_t>(n * n));
-    for (long i = 1; i <= n; ++i)
-        for (long j = 1; j <= n; ++j)
-            direct[static_cast<std::size_t>((i - 1) * n + (j - 1))] =
-                core::element(s.ptr_Expenditure, n, i, i) >=
-                        core::element(s.ptr_Expenditure, n, i, j)
-                    ? 1.0
-                    : 0.0;
+    core::Matrix direct;
+    direct.obtain(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+    analysis::directRelation(s.ptr_Expenditure, direct, n, n);
     for (auto _ : state) {
         state.PauseTiming();
-        std::copy(direct.begin(), direct.end(), s.ptr_M.data());
+        std::copy(direct.data(), direct.data() + direct.size(), s.ptr_M.data());
         state.ResumeTiming();
         analysis::closeRelation(s.ptr_M, n);
         benchmark::DoNotOptimize(s.ptr_M.data());

@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -39,9 +37,8 @@ void reportViolation(core::AnalysisState& s, std::ptrdiff_t i, std::ptrdiff_t j)
 
 int TransitiveClosure() {
     core::AnalysisState& s = core::state();
-    // The loops count to NumObs; they never pass the rows the matrix has.
-    const double bound = std::clamp(std::floor(s.NumObs), 0.0, static_cast<double>(s.rows));
-    closeRelation(s.ptr_M, s.columnsE, bound >= 0 ? static_cast<std::ptrdiff_t>(bound) : 0);
+    // The loops count to NumObs.
+    closeRelation(s.ptr_M, s.columnsE, core::observedRows(s));
     return 1;
 }
 

@@ -104,7 +104,7 @@ void iterateEfficiencies(core::AnalysisState& s) {
 
 // rho: the mean square of the log efficiencies; a non-positive efficiency adds 0.
 double meanSquareLog(core::AnalysisState& s) {
-    const double count = std::min(s.NumObs, static_cast<double>(s.rows));
+    const std::ptrdiff_t count = core::observedRows(s);
     double sum = 0;
     for (std::ptrdiff_t i = 1; i <= count; ++i) {
         const double e = efficiency(s, i);
@@ -163,7 +163,7 @@ int TsurTransitiveClosure() {
 int TsurLogVariance() {
     core::AnalysisState& s = core::state();
     s.TsurVarBuff.clear();
-    const double count = std::min(s.NumObs, static_cast<double>(s.rows));
+    const std::ptrdiff_t count = core::observedRows(s);
     double s1 = 0;
     double s2 = 0;
     for (std::ptrdiff_t i = 1; i <= count; ++i) {

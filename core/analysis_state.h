@@ -7,6 +7,7 @@
 // Text buffers grow as needed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -73,6 +74,14 @@ struct AnalysisState {
 
 // The program-wide analysis state.
 AnalysisState& state();
+
+// How far the loops that count observations to NumObs go: observations 1, 2, ... while
+// the number is at most NumObs, never past the rows the blocks hold.
+inline std::ptrdiff_t observedRows(const AnalysisState& s) {
+    if (!(s.NumObs >= 1) || s.rows < 1)
+        return 0;
+    return s.NumObs >= s.rows ? s.rows : static_cast<std::ptrdiff_t>(s.NumObs);
+}
 
 // The number of values in each of the two chi-square vectors.
 inline constexpr std::size_t kChiSquareEntries = 37;

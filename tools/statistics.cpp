@@ -8,7 +8,7 @@
 #include "core/number_text.h"
 #include "platform/services.h"
 #include "shell/resources/stats_dialog.h"
-#include "tools/observed_rows.h"
+#include "tools/loaded_rows.h"
 
 namespace kavrel::tools {
 namespace {
@@ -90,7 +90,7 @@ Shape shape(const PowerSums& s, double N) {
 // The observed expenditures: the diagonal of the expenditure matrix.
 std::vector<double> expenditures(const core::AnalysisState& s) {
     std::vector<double> x;
-    const std::ptrdiff_t n = observedRows(s);
+    const std::ptrdiff_t n = loadedRows(s);
     for (std::ptrdiff_t i = 1; i <= n; ++i)
         x.push_back(core::element(s.ptr_Expenditure, s.columnsE, i, i));
     return x;

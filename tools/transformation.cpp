@@ -6,7 +6,7 @@
 #include "core/block.h"
 #include "platform/services.h"
 #include "shell/resources/math_dialog.h"
-#include "tools/observed_rows.h"
+#include "tools/loaded_rows.h"
 
 namespace kavrel::tools {
 namespace {
@@ -34,7 +34,7 @@ double boundedExp(double t, bool& overflowed) {
 // Replaces every value the transformation covers by f(value).
 template <typename F>
 void transformCells(core::AnalysisState& s, F f) {
-    const std::ptrdiff_t n = observedRows(s);
+    const std::ptrdiff_t n = loadedRows(s);
     for (std::ptrdiff_t i = 1; i <= n; ++i)
         for (std::ptrdiff_t j = 2; j <= s.columnsT; ++j) {
             double& t = core::element(s.ptr_TotalData, s.columnsT, i, j);

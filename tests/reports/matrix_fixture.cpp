@@ -46,6 +46,17 @@ std::intptr_t MatrixTest::openViewer(platform::headless::Script script) {
     return platform::runModalDialog(resources::MatrixTemplate(), main, reports::MATRIXPROC);
 }
 
+std::vector<ViewerSeen> MatrixTest::seeViews(const std::vector<int>& buttons) {
+    platform::headless::Script script;
+    std::vector<ViewerSeen> seen;
+    for (int button : buttons) {
+        script.push_back(platform::headless::user::clickStep(button));
+        script.push_back(look(seen));
+    }
+    openViewer(script);
+    return seen;
+}
+
 platform::headless::Step MatrixTest::look(std::vector<ViewerSeen>& log) {
     return [&log](platform::Window& dialog) {
         const platform::Control& list = dialog.item(ids::kList);

@@ -43,6 +43,8 @@ class MatrixTest : public HeadlessTest {
     std::intptr_t openViewer(platform::headless::Script script);
     // A step that records what the viewer shows into `log`.
     static platform::headless::Step look(std::vector<ViewerSeen>& log);
+    // Opens the viewer, presses each of `buttons` in turn and records each view.
+    std::vector<ViewerSeen> seeViews(const std::vector<int>& buttons);
     // The confirmation or error text for a file of the test's directory.
     std::string inDir(const std::string& name) const { return (dir / name).string(); }
     // The names of the files in the test's directory.

@@ -155,13 +155,10 @@ TEST_F(MatrixViewerTest, EachMatrixViewShowsItsBlock) {
           "3   " + cells({"20.0000", "20.0000", "10.0000"})}},
         {ids::kData, "Raw Observations: 3.00", kRawLines},
     };
-    platform::headless::Script script;
-    std::vector<ViewerSeen> seen;
-    for (const Case& c : cases) {
-        script.push_back(user::clickStep(c.button));
-        script.push_back(look(seen));
-    }
-    openViewer(script);
+    std::vector<int> buttons;
+    for (const Case& c : cases)
+        buttons.push_back(c.button);
+    std::vector<ViewerSeen> seen = seeViews(buttons);
     ASSERT_EQ(seen.size(), cases.size());
     for (std::size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE(cases[k].title);
@@ -369,13 +366,10 @@ TEST_F(MatrixViewerTest, ALargeMatrixHasCompleteLines) {
                                      {ids::kWarp, &s.ptr_WARP},
                                      {ids::kGarp, &s.ptr_M},
                                      {ids::kGarpE, &s.ptr_ExpenditureE}};
-    platform::headless::Script script;
-    std::vector<ViewerSeen> seen;
-    for (const Case& c : cases) {
-        script.push_back(user::clickStep(c.button));
-        script.push_back(look(seen));
-    }
-    openViewer(script);
+    std::vector<int> buttons;
+    for (const Case& c : cases)
+        buttons.push_back(c.button);
+    std::vector<ViewerSeen> seen = seeViews(buttons);
     ASSERT_EQ(seen.size(), cases.size());
     for (std::size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE(seen[k].title);

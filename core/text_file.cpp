@@ -9,8 +9,12 @@
 
 namespace kavrel::core {
 
-LineReader::LineReader(const std::filesystem::path& path)
-    : file_(std::fopen(path.c_str(), "rb")), buffer_(1 << 16) {}
+LineReader::LineReader(const std::filesystem::path& path) : buffer_(1 << 16) {
+    // A directory opens for reading here and then reads as empty; it is no file to read.
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error))
+        file_ = std::fopen(path.c_str(), "rb");
+}
 
 LineReader::~LineReader() {
     if (file_)

@@ -19,6 +19,7 @@ class LineReader {
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
+    // False when the file could not be opened, or names a directory.
     bool isOpen() const { return file_ != nullptr; }
     // The next piece, or nothing at the end of the file.
     std::optional<std::string> next(std::size_t limit);

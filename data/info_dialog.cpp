@@ -1,7 +1,6 @@
 #include "data/info_dialog.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -129,8 +128,7 @@ bool INFOPROC(platform::Window& dialog, unsigned message, std::uintptr_t wParam,
 void SeeQuickView(platform::Window& dialog) {
     const std::string& path = core::state().szFile;
     core::LineReader file(path);
-    std::error_code error;
-    if (!file.isOpen() || std::filesystem::is_directory(path, error)) {
+    if (!file.isOpen()) {
         platform::beep();
         platform::messageBox(&dialog, kPreviewErrorText, kPreviewErrorCaption,
                              platform::Icon::Information);

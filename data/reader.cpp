@@ -1,7 +1,6 @@
 #include "data/reader.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,11 +95,8 @@ void readFirstBlock(long group) {
     }
 }
 
-// A file that cannot be read as data: it does not open, or it names a directory.
+// False for a file that cannot be read as data (it does not open, or names a directory).
 bool openData(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return false;
     fp.emplace(path);
     if (fp->isOpen())
         return true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -191,8 +190,7 @@ bool MATRIXPROC(Window& dialog, unsigned message, std::uintptr_t wParam, std::in
 void SeeMatrix(Window& dialog) {
     const core::AnalysisState& s = core::state();
     core::LineReader file(s.szFile);
-    std::error_code error;
-    if (!file.isOpen() || std::filesystem::is_directory(s.szFile, error)) {
+    if (!file.isOpen()) {
         platform::beep();
         platform::messageBox(&dialog, kRawReadErrorText, kRawReadErrorCaption,
                              platform::Icon::Information);

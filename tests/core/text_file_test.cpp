@@ -46,10 +46,12 @@ TEST_F(TextFileTest, KeepsALoneCarriageReturn) {
     EXPECT_EQ(reader.next(100), "a\rb\n");
 }
 
-TEST_F(TextFileTest, MissingFileIsNotOpen) {
-    LineReader reader(dir / "missing.txt");
-    EXPECT_FALSE(reader.isOpen());
-    EXPECT_EQ(reader.next(10), std::nullopt);
+TEST_F(TextFileTest, MissingFileOrDirectoryIsNotOpen) {
+    for (const std::filesystem::path& path : {dir / "missing.txt", dir}) {
+        LineReader reader(path);
+        EXPECT_FALSE(reader.isOpen()) << path;
+        EXPECT_EQ(reader.next(10), std::nullopt);
+    }
 }
 
 TEST_F(TextFileTest, ReplacesTheFileWithCrLfLines) {

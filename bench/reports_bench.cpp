@@ -20,7 +20,7 @@ void MatrixView(benchmark::State& state) {
     for (auto _ : state) {
         list.resetContent();
         reports::MatrixExpenditures(dialog);
-        benchmark::DoNotOptimize(list.items().data());
+        benchmark::DoNotOptimize(list.items().characters());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
 }

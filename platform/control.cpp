@@ -72,27 +72,36 @@ void Control::resetContent() {
     notify(Change::Items);
 }
 
-std::size_t Control::addString(std::string entry) {
-    items_.push_back(std::move(entry));
+std::size_t Control::addString(std::string_view entry) {
+    items_.push_back(entry);
     marked_.push_back(false);
     lastInsertedAt_ = items_.size() - 1;
     notify(Change::ItemInserted);
     return items_.size() - 1;
 }
 
-std::size_t Control::insertString(std::size_t position, std::string entry) {
+std::size_t Control::insertString(std::size_t position, std::string_view entry) {
     position = std::min(position, items_.size());
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(position), std::move(entry));
+    items_.insert(position, entry);
     marked_.insert(marked_.begin() + static_cast<std::ptrdiff_t>(position), false);
     lastInsertedAt_ = position;
     notify(Change::ItemInserted);
     return position;
 }
 
+void Control::addStrings(const EntryStore& entries) {
+    if (entries.empty())
+        return;
+    lastInsertedAt_ = items_.size();
+    items_.append(entries);
+    marked_.resize(items_.size(), false);
+    notify(Change::ItemInserted);
+}
+
 long Control::findPrefix(const std::string& prefix) const {
     auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        const std::string& entry = items_[i];
+        const std::string_view entry = items_[i];
         if (entry.size() >= prefix.size() &&
             std::equal(prefix.begin(), prefix.end(), entry.begin(),
                        [&](char a, char b) { return lower(a) == lower(b); }))

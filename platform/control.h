@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/entry_store.h"
 #include "platform/template.h"
 
 namespace kavrel::platform {
@@ -17,7 +19,8 @@ namespace kavrel::platform {
 class Control;
 
 // What changed on a control; an implementation that draws controls listens to these.
-// Items: the entries were emptied; ItemInserted: one entry came in at lastInsertedAt().
+// Items: the entries were emptied; ItemInserted: entries came in, the first of them at
+// lastInsertedAt() (one entry, or a run appended at the end).
 enum class Change { Text, Items, ItemInserted, Selection, Extent, Enabled, Checked, Visible };
 
 class ControlObserver {
@@ -57,11 +60,13 @@ class Control {
 
     // List and combo-box entries.
     void resetContent();
-    std::size_t addString(std::string entry);
-    std::size_t insertString(std::size_t position, std::string entry);
+    std::size_t addString(std::string_view entry);
+    std::size_t insertString(std::size_t position, std::string_view entry);
+    // Appends a run of entries at once (one notice for all of them).
+    void addStrings(const EntryStore& entries);
     std::size_t count() const { return items_.size(); }
-    const std::string& item(std::size_t index) const { return items_.at(index); }
-    const std::vector<std::string>& items() const { return items_; }
+    std::string_view item(std::size_t index) const { return items_.at(index); }
+    const EntryStore& items() const { return items_; }
     std::size_t lastInsertedAt() const { return lastInsertedAt_; }
     // Index of the first entry that begins with `prefix` regardless of case, or -1.
     long findPrefix(const std::string& prefix) const;
@@ -89,7 +94,7 @@ class Control {
     bool editing_ = false;  // the last change was the person's
     std::size_t selStart_ = 0;
     std::size_t selEnd_ = 0;
-    std::vector<std::string> items_;
+    EntryStore items_;
     std::vector<bool> marked_;
     std::size_t lastInsertedAt_ = 0;
     int extent_ = 0;

@@ -1,5 +1,8 @@
 #include "apps/batch/panel_report.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "resources/main_window.h"
@@ -32,9 +35,18 @@ PanelTexts readPanel(const platform::Window& main, std::int64_t iterations) {
 
 namespace {
 
-// A string as JSON writes it (bytes that are no UTF-8 become U+FFFD).
-std::string quoted(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+// A string as JSON writes it (bytes that are no UTF-8 become U+FFFD). Printable ASCII
+// without quote or backslash, which nearly every result text is, stands as it is.
+void writeQuoted(std::ostream& out, std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+    });
+    if (plain) {
+        out << '"' << text << '"';
+        return;
+    }
+    out << nlohmann::json(std::string(text))
+               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // Writes the members of JSON objects one by one, the way an indented dump lays them out.
@@ -53,13 +65,13 @@ class JsonWriter {
     }
     void text(const char* key, const std::string& value) {
         member(key);
-        out_ << quoted(value);
+        writeQuoted(out_, value);
     }
     void number(const char* key, std::int64_t value) {
         member(key);
         out_ << value;
     }
-    void list(const char* key, const std::vector<std::string>& entries) {
+    void list(const char* key, const platform::EntryStore& entries) {
         member(key);
         if (entries.empty()) {
             out_ << "[]";
@@ -67,8 +79,10 @@ class JsonWriter {
         }
         out_ << '[';
         const std::string inner = indent() + "  ";
-        for (std::size_t k = 0; k < entries.size(); ++k)
-            out_ << (k ? ",\n" : "\n") << inner << quoted(entries[k]);
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            out_ << (k ? ",\n" : "\n") << inner;
+            writeQuoted(out_, entries[k]);
+        }
         out_ << '\n' << indent() << ']';
     }
 
@@ -78,8 +92,10 @@ class JsonWriter {
             return;  // the outermost object
         out_ << (firsts_.back() ? "\n" : ",\n") << indent();
         firsts_.back() = false;
-        if (key)
-            out_ << quoted(key) << ": ";
+        if (key) {
+            writeQuoted(out_, key);
+            out_ << ": ";
+        }
     }
     std::string indent() const { return std::string(2 * firsts_.size(), ' '); }
 
@@ -87,8 +103,8 @@ class JsonWriter {
     std::vector<bool> firsts_;  // per open object: no member written yet
 };
 
-const std::vector<std::string>& entriesOf(const std::vector<std::string>* list) {
-    static const std::vector<std::string> none;
+const platform::EntryStore& entriesOf(const platform::EntryStore* list) {
+    static const platform::EntryStore none;
     return list ? *list : none;
 }
 
@@ -130,8 +146,8 @@ void printJson(std::ostream& out, const PanelTexts& p) {
 }
 
 void printText(std::ostream& out, const PanelTexts& p) {
-    auto entries = [&](const std::vector<std::string>* list) {
-        for (const std::string& entry : entriesOf(list))
+    auto entries = [&](const platform::EntryStore* list) {
+        for (std::string_view entry : entriesOf(list))
             out << "    " << entry << '\n';
     };
     out << "WARP Results\n"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/entry_store.h"
 #include "platform/window.h"
 
 namespace kavrel::batch {
@@ -24,12 +25,12 @@ struct StatsTexts {
 struct PanelTexts {
     std::string observations;
     std::string warpViolations;
-    const std::vector<std::string>* pairsIJ = nullptr;
-    const std::vector<std::string>* pairsJI = nullptr;
+    const platform::EntryStore* pairsIJ = nullptr;
+    const platform::EntryStore* pairsJI = nullptr;
     std::string aboveDiagonal;
     std::string belowDiagonal;
     std::string garpViolations;
-    const std::vector<std::string>* garpList = nullptr;
+    const platform::EntryStore* garpList = nullptr;
     std::string rho;
     std::string chiSquare1;
     std::string chiSquare5;

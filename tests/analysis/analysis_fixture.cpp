@@ -62,7 +62,7 @@ std::string AnalysisTest::text(int id) const {
 }
 
 std::vector<std::string> AnalysisTest::list(int id) const {
-    return main->item(id).items();
+    return platform::entryTexts(main->item(id).items());
 }
 
 std::vector<std::pair<std::int64_t, std::int64_t>> AnalysisTest::pairList() const {

@@ -40,7 +40,9 @@ class CalculatorTest : public kavrel::testing::HeadlessTest {
             platform::headless::user::click(*calc, id);
     }
     const std::string& display() const { return calc->item(ids::kDisplay).text(); }
-    const std::vector<std::string>& history() const { return calc->item(ids::kDisplay).items(); }
+    std::vector<std::string> history() const {
+        return platform::entryTexts(calc->item(ids::kDisplay).items());
+    }
 
     platform::Window* calc = nullptr;
 };

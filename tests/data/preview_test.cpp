@@ -58,7 +58,7 @@ TEST_F(PreviewTest, ShowsEveryLineWithoutItsLineBreak) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::Control& preview = previewOf(c.content);
-        EXPECT_EQ(preview.items(), c.entries);
+        EXPECT_EQ(platform::entryTexts(preview.items()), c.entries);
         EXPECT_TRUE(ui.boxes().empty());
     }
 }

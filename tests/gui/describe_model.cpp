@@ -27,8 +27,8 @@ std::string describeModel(const platform::Window& window) {
                 line += " " + control->text();
                 [[fallthrough]];
             case platform::ControlKind::ListBox:
-                for (const std::string& entry : control->items())
-                    line += "\n  | " + entry;
+                for (std::string_view entry : control->items())
+                    line.append("\n  | ").append(entry);
                 break;
             case platform::ControlKind::RadioButton:
                 line += control->checked() ? " (x)" : " ( )";

@@ -83,7 +83,7 @@ TEST(List, KeepsInsertionOrderAndMarks) {
     list.addString("a");
     list.insertString(0, "c");
     list.insertString(99, "d");
-    EXPECT_EQ(list.items(), (std::vector<std::string>{"c", "b", "a", "d"}));
+    EXPECT_EQ(platform::entryTexts(list.items()), (std::vector<std::string>{"c", "b", "a", "d"}));
     list.selectItemRange(true, 0, 99);
     EXPECT_TRUE(list.isItemSelected(3));
     list.resetContent();

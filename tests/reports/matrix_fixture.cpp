@@ -59,7 +59,7 @@ platform::headless::Step MatrixTest::look(std::vector<ViewerSeen>& log) {
     return [&log](platform::Window& dialog) {
         const platform::Control& list = dialog.item(ids::kList);
         ViewerSeen seen;
-        seen.lines = list.items();
+        seen.lines = platform::entryTexts(list.items());
         for (std::size_t k = 0; k < list.count(); ++k)
             seen.marked.push_back(list.isItemSelected(k));
         seen.title = dialog.item(ids::kTitle).text();

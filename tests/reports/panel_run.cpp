@@ -141,9 +141,9 @@ PanelView viewOf(const platform::Window& window) {
     PanelView view;
     for (int id : kPanelFieldIds)
         view.fields.push_back(window.item(id).text());
-    view.warpIJ = window.item(mw::kWarpPairsIJ).items();
-    view.warpJI = window.item(mw::kWarpPairsJI).items();
-    view.garp = window.item(mw::kGarpList).items();
+    view.warpIJ = platform::entryTexts(window.item(mw::kWarpPairsIJ).items());
+    view.warpJI = platform::entryTexts(window.item(mw::kWarpPairsJI).items());
+    view.garp = platform::entryTexts(window.item(mw::kGarpList).items());
     view.save = window.item(mw::kSave).enabled();
     view.clear = window.item(mw::kClear).enabled();
     view.undo = window.item(mw::kUndo).enabled();

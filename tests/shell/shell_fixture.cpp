@@ -40,7 +40,7 @@ std::string ProgramTest::field(int id) const {
     return main->item(id).text();
 }
 std::vector<std::string> ProgramTest::list(int id) const {
-    return main->item(id).items();
+    return platform::entryTexts(main->item(id).items());
 }
 
 }  // namespace kavrel::testing

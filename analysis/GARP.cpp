@@ -4,12 +4,21 @@
 
 namespace kavrel::analysis {
 
-std::vector<ObservationPair> garpViolations(const core::Matrix& cost, core::Matrix& relation,
-                                            std::ptrdiff_t columns, std::ptrdiff_t n,
-                                            std::ptrdiff_t closed) {
-    directRelation(cost, relation, columns, n);
-    closeRelation(relation, columns, closed);
-    return violatingPairs(relation, cost, columns, n);
+std::vector<double> ownExpenditures(const core::Matrix& cost, std::ptrdiff_t columns,
+                                    std::ptrdiff_t n) {
+    std::vector<double> own(static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0)));
+    for (std::ptrdiff_t i = 1; i <= n; ++i)
+        own[static_cast<std::size_t>(i - 1)] = core::element(cost, columns, i, i);
+    return own;
+}
+
+std::vector<ObservationPair> garpViolations(const core::Matrix& cost, std::ptrdiff_t columns,
+                                            std::ptrdiff_t n, std::ptrdiff_t closed,
+                                            core::BitRelation& relation) {
+    const std::vector<double> own = ownExpenditures(cost, columns, n);
+    directRelation(cost, columns, n, own.data(), relation);
+    closeBits(relation, static_cast<std::size_t>(std::max<std::ptrdiff_t>(closed, 0)));
+    return violatingPairs(relation, cost, columns, n, own.data());
 }
 
 }  // namespace kavrel::analysis

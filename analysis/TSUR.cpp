@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/closure.h"
-#include "analysis/column_reader.h"
+#include "analysis/relation.h"
 #include "analysis/tsur.h"
 
 namespace kavrel::analysis {
@@ -31,26 +31,15 @@ constexpr std::array<double, core::kChiSquareEntries> kChiSquare1 = {
 // is held as bits while the pass runs: i is directly revealed preferred to j when its
 // adjusted own expenditure is at least E[i][j] (itself on the diagonal), and a pair
 // violates when the closure relates i to j while j's adjusted own expenditure is strictly
-// more than E[j][i].
-bool anyViolation(const TsurInputs& in, const std::vector<double>& own) {
-    const auto n = static_cast<std::size_t>(in.n);
-    BitRelation related(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double* costs =
-            core::rowStart(in.cost, in.columns, static_cast<std::ptrdiff_t>(i) + 1);
-        for (std::size_t j = 0; j < n; ++j)
-            if (own[i] >= (j == i ? own[i] : costs[j]))
-                related.set(i, j);
-    }
+// more than E[j][i]. `closed`, when given, is already the closure of this pass.
+bool anyViolation(const TsurInputs& in, const std::vector<double>& own,
+                  const core::BitRelation* closed) {
+    if (closed)
+        return anyViolatingPair(*closed, in.cost, in.columns, in.n, own.data());
+    BitRelation related(static_cast<std::size_t>(in.n));
+    directRelation(in.cost, in.columns, in.n, own.data(), related);
     closeBits(related);
-    ColumnReader costs(in.cost, in.columns, in.n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double* bundleI = costs.column(static_cast<std::ptrdiff_t>(i) + 1);  // E[j][i]
-        for (std::size_t j = 0; j < n; ++j)
-            if (j != i && related.test(i, j) && own[j] > bundleI[j])
-                return true;
-    }
-    return false;
+    return anyViolatingPair(related, in.cost, in.columns, in.n, own.data());
 }
 
 // The own expenditures scaled by the current efficiencies.
@@ -92,7 +81,9 @@ std::int64_t iterateEfficiencies(const TsurInputs& in, TsurWork& work) {
     std::int64_t passes = 0;
     for (;;) {
         adjustOwn(in, work, own);
-        if (!anyViolation(in, own))
+        // Every efficiency is 1 on the first pass, and x * 1.0 is x: its relation is the
+        // unadjusted one.
+        if (!anyViolation(in, own, passes == 0 ? in.unadjustedClosure : nullptr))
             break;
         std::memcpy(before.data(), work.efficiencies.data(), n * sizeof(double));
         adjustEfficiencies(in, work, adjusted);
@@ -138,12 +129,6 @@ TsurValues tsurTest(const TsurInputs& in, TsurWork& work) {
 
     TsurValues values;
     values.iterations = iterateEfficiencies(in, work);
-    // The GARPe matrix: the expenditures, each own expenditure scaled by its efficiency.
-    std::copy(in.cost.data(), in.cost.data() + in.cost.size(), work.adjusted.data());
-    for (std::ptrdiff_t i = 1; i <= in.n; ++i)
-        core::element(work.adjusted, in.columns, i, i) =
-            work.efficiencies[static_cast<std::size_t>(i - 1)] *
-            core::element(in.cost, in.columns, i, i);
     values.rho = meanSquareLog(in, work);
     const std::size_t entry = chiSquareEntry(in.observations);
     values.chiSquare1 = kChiSquare1[entry];

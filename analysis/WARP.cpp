@@ -12,34 +12,27 @@ std::size_t rowCount(std::ptrdiff_t n) {
 
 }  // namespace
 
-std::vector<ObservationPair> warpPairs(const core::Matrix& cost, core::Matrix& ratios,
-                                       std::ptrdiff_t columns, std::ptrdiff_t n) {
-    core::forRowRanges(rowCount(n), core::kRowsPerThread, [&](std::size_t first, std::size_t last) {
-        for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(first) + 1;
-             i <= static_cast<std::ptrdiff_t>(last); ++i) {
-            const double* costs = core::rowStart(cost, columns, i);
-            double* ratio = core::rowStart(ratios, columns, i);
-            const double own = costs[i - 1];
-            for (std::ptrdiff_t j = 0; j < n; ++j)
-                ratio[j] = own != 0 ? costs[j] / own : 0.0;
-        }
-    });
+std::vector<ObservationPair> warpPairs(const core::Matrix& cost, std::ptrdiff_t columns,
+                                       std::ptrdiff_t n) {
     // Pairs i < j: row i against column i, each range of rows with a reader of its own.
     return core::collectRowRanges<ObservationPair>(
         rowCount(n), core::kRowsPerThread, [&](std::size_t first, std::size_t last, auto& pairs) {
-            ColumnReader byColumn(ratios, columns, n);
+            ColumnReader byColumn(cost, columns, n);
+            const double* own = byColumn.diagonal();
             for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(first) + 1;
                  i <= static_cast<std::ptrdiff_t>(last) && i < n; ++i) {
-                const double* ratio = core::rowStart(ratios, columns, i);
-                const double* back = byColumn.column(i);  // back[j - 1] = ratios[j][i]
+                const double* costs = core::rowStart(cost, columns, i);
+                const double* back = byColumn.column(i);  // back[j - 1] = cost[j][i]
                 for (std::ptrdiff_t j = i + 1; j <= n; ++j)
-                    if (ratio[j - 1] < 1 && back[j - 1] < 1)
-                        pairs.push_back({i, j});
+                    if (warpRatio(costs[j - 1], own[i - 1]) < 1 &&
+                        warpRatio(back[j - 1], own[j - 1]) < 1)
+                        pairs.push_back(
+                            {static_cast<std::int32_t>(i), static_cast<std::int32_t>(j)});
             }
         });
 }
 
-DiagonalCounts diagonalCounts(const core::Matrix& ratios, std::ptrdiff_t columns, std::ptrdiff_t n,
+DiagonalCounts diagonalCounts(const core::Matrix& cost, std::ptrdiff_t columns, std::ptrdiff_t n,
                               double observations) {
     DiagonalCounts counts;
     counts.total = static_cast<std::int64_t>(observations * (observations - 1) / 2);
@@ -49,13 +42,14 @@ DiagonalCounts diagonalCounts(const core::Matrix& ratios, std::ptrdiff_t columns
             DiagonalCounts part;
             for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(first) + 1;
                  i <= static_cast<std::ptrdiff_t>(last); ++i) {
-                const double* ratio = core::rowStart(ratios, columns, i);
-                const double own = ratio[i - 1];
+                const double* costs = core::rowStart(cost, columns, i);
+                const double ownCost = costs[i - 1];
+                const double own = warpRatio(ownCost, ownCost);
                 for (std::ptrdiff_t j = 1; j < i; ++j)
-                    if (ratio[j - 1] < own)
+                    if (warpRatio(costs[j - 1], ownCost) < own)
                         ++part.below;
                 for (std::ptrdiff_t j = i + 1; j <= n; ++j)
-                    if (own > ratio[j - 1])
+                    if (own > warpRatio(costs[j - 1], ownCost))
                         ++part.above;
             }
             found.push_back(part);

@@ -22,34 +22,72 @@ void unite(std::uint64_t* __restrict target, const std::uint64_t* __restrict sou
             target[w + c] |= source[w + c];
 }
 
-// Relations smaller than twice this are closed on one thread: meeting after every
-// intermediate observation would cost the threads more than they save.
+// Relations smaller than twice this are closed on one thread: meeting twice for every 64
+// intermediate observations would cost the threads more than they save.
 constexpr std::size_t kClosureRowsPerThread = 256;
 
-// Warshall with k outermost: once row k holds every observation reachable from k through
-// intermediates below k, each row that reaches k takes all of them. For one k the rows
-// other than k change independently (each reads row k, which does not change, and writes
-// itself), so they are shared out among the threads, which meet before the next k.
-void warshall(BitRelation& bits, std::size_t n) {
+constexpr std::size_t kWordBits = BitRelation::kWordBits;
+
+// The observations first..last - 1 of one word of the rows (first a multiple of 64) as
+// intermediates. The first step closes their own rows among themselves, Warshall's way
+// with the intermediate outermost; afterwards each of those rows holds everything its
+// observation reaches through intermediates up to last - 1.
+void closePivots(BitRelation& bits, std::size_t first, std::size_t last) {
     const std::size_t words = bits.words();
-    auto rows = [&](std::size_t k, std::size_t first, std::size_t last) {
-        const std::uint64_t* through = bits.row(k);
-        for (std::size_t i = first; i < last; ++i)
-            if (i != k && bits.test(i, k))
-                unite(bits.row(i), through, words);
-    };
+    for (std::size_t k = first; k < last; ++k)
+        for (std::size_t r = first; r < last; ++r)
+            if (r != k && bits.test(r, k))
+                unite(bits.row(r), bits.row(k), words);
+}
+
+// The second step, for any other row: it takes the row of every observation of the word
+// that it reaches, including those it only reaches through the rows it takes, in any
+// order. Every row taken holds only what the row's observation reaches, and so the row
+// grows towards its closure and never beyond it; once the last word is done, each row
+// holds its closure.
+void takePivots(BitRelation& bits, std::size_t i, std::size_t first, std::size_t last) {
+    const std::size_t words = bits.words();
+    const std::size_t w = first / kWordBits;
+    const std::uint64_t inWord =
+        last - first == kWordBits ? ~std::uint64_t{0} : (std::uint64_t{1} << (last - first)) - 1;
+    std::uint64_t* row = bits.row(i);
+    std::uint64_t taken = 0;
+    while (std::uint64_t pending = row[w] & inWord & ~taken) {
+        const std::uint64_t lowest = pending & (~pending + 1);
+        taken |= lowest;
+        unite(row, bits.row(first + static_cast<std::size_t>(__builtin_ctzll(lowest))), words);
+    }
+}
+
+// The closure of the first n rows and columns, which are all the relation has (bits
+// beyond n are 0).
+void closeWhole(BitRelation& bits, std::size_t n) {
     const std::size_t threads = core::threadsForRows(n, kClosureRowsPerThread);
+    auto rows = [&](std::size_t from, std::size_t to, std::size_t first, std::size_t last) {
+        for (std::size_t i = from; i < to; ++i)
+            if (i < first || i >= last)
+                takePivots(bits, i, first, last);
+    };
     if (threads == 1) {
-        for (std::size_t k = 0; k < n; ++k)
-            rows(k, 0, n);
+        for (std::size_t first = 0; first < n; first += kWordBits) {
+            const std::size_t last = std::min(first + kWordBits, n);
+            closePivots(bits, first, last);
+            rows(0, n, first, last);
+        }
         return;
     }
+    // The threads meet after the first step of each word, which one of them takes, and
+    // after the second, in which each takes its own rows.
     std::barrier meeting(static_cast<std::ptrdiff_t>(threads));
     auto work = [&](std::size_t t) {
-        const std::size_t first = n * t / threads;
-        const std::size_t last = n * (t + 1) / threads;
-        for (std::size_t k = 0; k < n; ++k) {
-            rows(k, first, last);
+        const std::size_t from = n * t / threads;
+        const std::size_t to = n * (t + 1) / threads;
+        for (std::size_t first = 0; first < n; first += kWordBits) {
+            const std::size_t last = std::min(first + kWordBits, n);
+            if (t == 0)
+                closePivots(bits, first, last);
+            meeting.arrive_and_wait();
+            rows(from, to, first, last);
             meeting.arrive_and_wait();
         }
     };
@@ -62,7 +100,26 @@ void warshall(BitRelation& bits, std::size_t n) {
 }  // namespace
 
 void closeBits(BitRelation& relation) {
-    warshall(relation, relation.size());
+    closeWhole(relation, relation.size());
+}
+
+void closeBits(BitRelation& relation, std::size_t n) {
+    n = std::min(n, relation.size());
+    if (n == relation.size()) {
+        closeWhole(relation, n);
+        return;
+    }
+    // The first n observations on their own, then back into their place.
+    BitRelation part(n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
+            if (relation.test(i, j))
+                part.set(i, j);
+    closeWhole(part, n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
+            if (part.test(i, j))
+                relation.set(i, j);
 }
 
 void closeRelation(core::Matrix& relation, std::ptrdiff_t columns, std::ptrdiff_t n) {
@@ -81,7 +138,7 @@ void closeRelation(core::Matrix& relation, std::ptrdiff_t columns, std::ptrdiff_
         }
     });
 
-    warshall(bits, size);
+    closeWhole(bits, size);
 
     core::forRowRanges(size, core::kRowsPerThread, [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) {

@@ -1,46 +1,23 @@
-// Transitive closure of a relation held as a square matrix of 0.0 and 1.0.
+// Transitive closure of a relation, held as bit rows or as a square matrix of 0.0 and 1.0.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <vector>
 
+#include "core/bit_relation.h"
 #include "core/block.h"
 
 namespace kavrel::analysis {
 
-// A relation on n observations as bit rows: bit j of row i stands for the cell of
-// observations i + 1 and j + 1. Rows are padded to whole chunks of words, so that the union
-// of two rows runs in fixed steps that the compiler turns into vector instructions.
-class BitRelation {
-  public:
-    static constexpr std::size_t kWordBits = 64;
-    static constexpr std::size_t kChunk = 4;
+using core::BitRelation;
 
-    explicit BitRelation(std::size_t n)
-        : n_(n),
-          words_((n + kWordBits * kChunk - 1) / (kWordBits * kChunk) * kChunk),
-          bits_(n * words_) {}
-
-    std::size_t size() const { return n_; }
-    std::size_t words() const { return words_; }
-    std::uint64_t* row(std::size_t i) { return bits_.data() + i * words_; }
-    bool test(std::size_t i, std::size_t j) const {
-        return (bits_[i * words_ + j / kWordBits] >> (j % kWordBits)) & 1u;
-    }
-    void set(std::size_t i, std::size_t j) {
-        bits_[i * words_ + j / kWordBits] |= std::uint64_t{1} << (j % kWordBits);
-    }
-
-  private:
-    std::size_t n_;
-    std::size_t words_;
-    std::vector<std::uint64_t> bits_;
-};
-
-// Replaces the relation by its transitive closure (Warshall's triple loop with the
-// intermediate observation outermost), its rows shared out among the cores.
+// Replaces the relation by its transitive closure: afterwards i is related to j when a
+// chain of related observations leads from i to j. The closure is unique, so it is the
+// relation Warshall's triple loop with the intermediate observation outermost leaves; it
+// is computed 64 intermediate observations at a time, the rows shared out among the cores.
 void closeBits(BitRelation& relation);
+// The same over the first n observations only (n at most its size): rows and columns
+// beyond n keep their bits.
+void closeBits(BitRelation& relation, std::size_t n);
 
 // Closes the relation in the first n rows and columns of `relation` (a matrix of `columns`
 // columns, columns >= n) in place: afterwards cell (i, j) is 1.0 when j can be reached from

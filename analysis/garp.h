@@ -7,16 +7,21 @@
 #include <vector>
 
 #include "analysis/relation.h"
+#include "core/bit_relation.h"
 #include "core/block.h"
 
 namespace kavrel::analysis {
 
-// Fills `relation` (both matrices of `columns` columns) with the direct relation of the
-// first n observations and closes it over the first `closed` of them; returns the pairs
-// (i, j) that violate GARP, in the order i then j: j is strictly directly revealed
-// preferred to i, which is revealed preferred to j.
-std::vector<ObservationPair> garpViolations(const core::Matrix& cost, core::Matrix& relation,
-                                            std::ptrdiff_t columns, std::ptrdiff_t n,
-                                            std::ptrdiff_t closed);
+// The own expenditures cost[i][i] of the first n observations, in order.
+std::vector<double> ownExpenditures(const core::Matrix& cost, std::ptrdiff_t columns,
+                                    std::ptrdiff_t n);
+
+// Fills `relation` (n observations wide) with the direct relation of the first n
+// observations of `cost` (`columns` columns) and closes it over the first `closed` of
+// them; returns the pairs (i, j) that violate GARP, in the order i then j: j is strictly
+// directly revealed preferred to i, which is revealed preferred to j.
+std::vector<ObservationPair> garpViolations(const core::Matrix& cost, std::ptrdiff_t columns,
+                                            std::ptrdiff_t n, std::ptrdiff_t closed,
+                                            core::BitRelation& relation);
 
 }  // namespace kavrel::analysis

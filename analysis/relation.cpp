@@ -1,41 +1,85 @@
 #include "analysis/relation.h"
 
+#include <atomic>
+
 #include "analysis/column_reader.h"
 #include "core/parallel.h"
 
 namespace kavrel::analysis {
+namespace {
 
-void directRelation(const core::Matrix& cost, core::Matrix& relation, std::ptrdiff_t columns,
-                    std::ptrdiff_t n) {
-    core::forRowRanges(static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0)),
-                       core::kRowsPerThread, [&](std::size_t first, std::size_t last) {
-                           for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(first) + 1;
-                                i <= static_cast<std::ptrdiff_t>(last); ++i) {
-                               const double* costs = core::rowStart(cost, columns, i);
-                               double* related = core::rowStart(relation, columns, i);
-                               const double own = costs[i - 1];
-                               for (std::ptrdiff_t j = 0; j < n; ++j)
-                                   related[j] = own >= costs[j] ? 1.0 : 0.0;
-                           }
-                       });
+std::size_t rowCount(std::ptrdiff_t n) {
+    return static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0));
 }
 
-std::vector<ObservationPair> violatingPairs(const core::Matrix& relation, const core::Matrix& cost,
-                                            std::ptrdiff_t columns, std::ptrdiff_t n) {
-    const auto rows = static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0));
-    return core::collectRowRanges<ObservationPair>(
-        rows, core::kRowsPerThread, [&](std::size_t first, std::size_t last, auto& found) {
-            ColumnReader costs(cost, columns, n);
-            const double* own = costs.diagonal();
-            for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(first) + 1;
-                 i <= static_cast<std::ptrdiff_t>(last); ++i) {
-                const double* related = core::rowStart(relation, columns, i);
-                const double* bundleI = costs.column(i);  // bundleI[j - 1] = cost[j][i]
-                for (std::ptrdiff_t j = 1; j <= n; ++j)
-                    if (related[j - 1] == 1.0 && own[j - 1] > bundleI[j - 1])
-                        found.push_back({i, j});
+// Calls found(i, j) for the violating pairs of rows first..last - 1 (from 0), in order,
+// until it answers false; false when it did.
+template <typename Found>
+bool scanRows(const core::BitRelation& relation, const core::Matrix& cost, std::ptrdiff_t columns,
+              std::ptrdiff_t n, const double* own, std::size_t first, std::size_t last,
+              Found&& found) {
+    ColumnReader costs(cost, columns, n);
+    for (std::size_t i = first; i < last; ++i) {
+        const double* bundleI = costs.column(static_cast<std::ptrdiff_t>(i) + 1);  // cost[j][i]
+        const std::uint64_t* related = relation.row(i);
+        for (std::size_t w = 0; w * core::BitRelation::kWordBits < rowCount(n); ++w)
+            for (std::uint64_t bits = related[w]; bits != 0; bits &= bits - 1) {
+                const std::size_t j =
+                    w * core::BitRelation::kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits));
+                if (j != i && own[j] > bundleI[j] &&
+                    !found(static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1)))
+                    return false;
             }
+    }
+    return true;
+}
+
+}  // namespace
+
+void directRelation(const core::Matrix& cost, std::ptrdiff_t columns, std::ptrdiff_t n,
+                    const double* own, core::BitRelation& relation) {
+    core::forRowRanges(rowCount(n), core::kRowsPerThread, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            const double* costs = core::rowStart(cost, columns, static_cast<std::ptrdiff_t>(i) + 1);
+            std::uint64_t* related = relation.row(i);
+            // A whole word at a time: the rows of other threads never share one.
+            for (std::size_t w = 0; w * core::BitRelation::kWordBits < rowCount(n); ++w) {
+                std::uint64_t bits = 0;
+                const std::size_t from = w * core::BitRelation::kWordBits;
+                const std::size_t to = std::min(from + core::BitRelation::kWordBits, rowCount(n));
+                for (std::size_t j = from; j < to; ++j)
+                    if (own[i] >= (j == i ? own[i] : costs[j]))
+                        bits |= std::uint64_t{1} << (j - from);
+                related[w] = bits;
+            }
+        }
+    });
+}
+
+std::vector<ObservationPair> violatingPairs(const core::BitRelation& relation,
+                                            const core::Matrix& cost, std::ptrdiff_t columns,
+                                            std::ptrdiff_t n, const double* own) {
+    return core::collectRowRanges<ObservationPair>(
+        rowCount(n), core::kRowsPerThread, [&](std::size_t first, std::size_t last, auto& found) {
+            scanRows(relation, cost, columns, n, own, first, last,
+                     [&](std::int32_t i, std::int32_t j) {
+                         found.push_back({i, j});
+                         return true;
+                     });
         });
+}
+
+bool anyViolatingPair(const core::BitRelation& relation, const core::Matrix& cost,
+                      std::ptrdiff_t columns, std::ptrdiff_t n, const double* own) {
+    std::atomic<bool> any{false};
+    core::forRowRanges(rowCount(n), core::kRowsPerThread, [&](std::size_t first, std::size_t last) {
+        // Each range stops at its first violation.
+        scanRows(relation, cost, columns, n, own, first, last, [&](std::int32_t, std::int32_t) {
+            any = true;
+            return false;
+        });
+    });
+    return any;
 }
 
 }  // namespace kavrel::analysis

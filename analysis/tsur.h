@@ -9,6 +9,7 @@
 
 #include "analysis/relation.h"
 #include "core/analysis_state.h"
+#include "core/bit_relation.h"
 #include "core/block.h"
 
 namespace kavrel::analysis {
@@ -23,11 +24,15 @@ struct TsurInputs {
     std::ptrdiff_t observed;                    // rows that hold observations
     double observations;                        // NumObs
     const std::vector<ObservationPair>& pairs;  // the recorded GARP pairs, in order
+    // The closure of the unadjusted direct relation of all n observations, when the caller
+    // has it (the GARP test of the same expenditures closed over all of them): the first
+    // pass, with every efficiency at 1, then need not close it again. Null otherwise.
+    const core::BitRelation* unadjustedClosure = nullptr;
 };
 
-// What the iteration leaves for the matrix views and the results.
+// What the iteration leaves for the matrix views and the results: the GARPe matrix is the
+// expenditure matrix with each own expenditure scaled by its efficiency.
 struct TsurWork {
-    core::Matrix& adjusted;      // the expenditures with the diagonal scaled by efficiency
     core::Matrix& efficiencies;  // one per observation
 };
 

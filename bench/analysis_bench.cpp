@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/closure.h"
+#include "analysis/garp.h"
 #include "analysis/relation.h"
 #include "bench/bench_session.h"
 #include "core/analysis_state.h"
@@ -43,15 +44,13 @@ void Closure(benchmark::State& state) {
         return;
     core::AnalysisState& s = core::state();
     const long n = s.rows;
-    core::Matrix direct;
-    direct.obtain(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
-    analysis::directRelation(s.ptr_Expenditure, direct, n, n);
+    const std::vector<double> own = analysis::ownExpenditures(s.ptr_Expenditure, n, n);
     for (auto _ : state) {
         state.PauseTiming();
-        std::copy(direct.data(), direct.data() + direct.size(), s.ptr_M.data());
+        analysis::directRelation(s.ptr_Expenditure, n, n, own.data(), s.ptr_M);
         state.ResumeTiming();
-        analysis::closeRelation(s.ptr_M, n);
-        benchmark::DoNotOptimize(s.ptr_M.data());
+        analysis::closeBits(s.ptr_M);
+        benchmark::DoNotOptimize(s.ptr_M.row(0));
     }
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -30,9 +30,12 @@ BlockSizes blockSizes(const AnalysisState& s) {
 
 std::uint64_t matrixBytesNeeded() {
     BlockSizes n = blockSizes(state());
-    std::uint64_t doubles = n.totalData + n.price + n.quantity + 4 * n.square + n.efficiency +
-                            2 * kChiSquareEntries + 2;
-    return doubles * sizeof(double) + 2 * n.efficiency * sizeof(std::int64_t);
+    // The five blocks that keep nothing are one value each; the relation is a bit a cell.
+    std::uint64_t doubles = n.totalData + n.price + n.quantity + n.square + n.efficiency +
+                            2 * kChiSquareEntries + 4;
+    const std::uint64_t rows = n.efficiency;
+    const std::uint64_t relationBytes = rows * BitRelation::wordsFor(rows) * sizeof(std::uint64_t);
+    return doubles * sizeof(double) + relationBytes + 2 * n.efficiency * sizeof(std::int64_t);
 }
 
 bool fitsInFreeMemory(std::uint64_t bytes) {
@@ -56,9 +59,9 @@ bool allocateMatrices() {
         obtained = s.ptr_Price.obtain(n.price) && obtained;
         obtained = s.ptr_Quantity.obtain(n.quantity) && obtained;
         obtained = s.ptr_Expenditure.obtain(n.square) && obtained;
-        obtained = s.ptr_ExpenditureE.obtain(n.square) && obtained;
-        obtained = s.ptr_WARP.obtain(n.square) && obtained;
-        obtained = s.ptr_M.obtain(n.square) && obtained;
+        obtained = s.ptr_ExpenditureE.obtain(0) && obtained;
+        obtained = s.ptr_WARP.obtain(0) && obtained;
+        obtained = s.ptr_M.obtain(static_cast<std::size_t>(n.efficiency)) && obtained;
         // The relation of the efficiency-adjusted data and the markers of its violations
         // live as bits while the iteration runs; no view shows them, so their blocks keep
         // nothing.
@@ -70,6 +73,8 @@ bool allocateMatrices() {
         obtained = s.ptr_i.obtain(n.efficiency) && obtained;
         obtained = s.ptr_j.obtain(n.efficiency) && obtained;
     }
+    s.ratios = s.adjusted = Derived::NotMade;
+    s.expenditureVersion += 1;
     if (obtained)
         return true;
     deleteMatrices();
@@ -115,6 +120,7 @@ void deleteMatrices() {
     s.ptr_chisquare5.release();
     s.ptr_i.release();
     s.ptr_j.release();
+    s.ratios = s.adjusted = Derived::NotMade;
 }
 
 }  // namespace kavrel::core

@@ -11,9 +11,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/bit_relation.h"
 #include "core/block.h"
 
 namespace kavrel::core {
+
+// A matrix that follows from the expenditures: not made yet (zeros), made from the
+// expenditures as they are now, or kept in its own block.
+enum class Derived { NotMade, FromExpenditures, Kept };
 
 struct AnalysisState {
     // Description of the data file (the data description dialog fills it).
@@ -55,14 +60,16 @@ struct AnalysisState {
     std::string chisquare5Buff;
     std::string TsurVarBuff;
 
-    // The fourteen blocks, in the order they are obtained and released.
+    // The fourteen blocks, in the order they are obtained and released. The GARPe and the
+    // WARP ratio matrices are made from the expenditures when they are read (see
+    // core/derived_matrices.h); their blocks hold them only once they had to be kept.
     Matrix ptr_TotalData;       // rows x columnsT: label, prices, quantities
     Matrix ptr_Price;           // rows x columnsP
     Matrix ptr_Quantity;        // rows x columnsQ
     Matrix ptr_Expenditure;     // rows x columnsE: cost of bundle j at prices i
-    Matrix ptr_ExpenditureE;    // rows x columnsE: the same, diagonal scaled by efficiency
-    Matrix ptr_WARP;            // rows x columnsE: WARP ratios
-    Matrix ptr_M;               // rows x columnsE: GARP relation and its closure
+    Matrix ptr_ExpenditureE;    // the same, diagonal scaled by efficiency: empty unless kept
+    Matrix ptr_WARP;            // WARP ratios: empty unless kept
+    BitRelation ptr_M;          // rows x rows: GARP relation and its closure
     Matrix ptr_Me;              // relation of the efficiency-adjusted data: kept as bits, empty
     Matrix ptr_e;               // rows x columnse: efficiency of each observation
     Matrix ptr_Ge;              // violation markers of an efficiency pass: not kept, empty
@@ -70,6 +77,13 @@ struct AnalysisState {
     Matrix ptr_chisquare5;      // 37 critical values at 5%
     Block<std::int64_t> ptr_i;  // rows x columnse: first observation of each GARP pair
     Block<std::int64_t> ptr_j;  // rows x columnse: second observation of each GARP pair
+
+    // Counts the changes of the expenditure matrix (its filling, a transformation, a new
+    // block), so that what was computed from it can tell whether it still holds.
+    std::uint64_t expenditureVersion = 0;
+    // Where the WARP ratio matrix and the GARPe matrix come from.
+    Derived ratios = Derived::NotMade;
+    Derived adjusted = Derived::NotMade;
 };
 
 // The program-wide analysis state.
@@ -86,12 +100,12 @@ inline std::ptrdiff_t observedRows(const AnalysisState& s) {
 // The number of values in each of the two chi-square vectors.
 inline constexpr std::size_t kChiSquareEntries = 37;
 
-// Sets columnsT and columnsE and obtains the fourteen blocks, zeroed. When they would not
+// Sets columnsT and columnsE and obtains the fourteen blocks, zeroed, with no test run. When they would not
 // fit in the memory the system has free, nothing is obtained; when any block cannot be
 // had, all are released. Either way the main window is sent UM_NOMEMORY and the answer is
 // false.
 bool allocateMatrices();
-// Bytes the fourteen blocks of the current description take.
+// Bytes the fourteen blocks of the current description take as they are obtained.
 std::uint64_t matrixBytesNeeded();
 // True when the system has `bytes` of memory free to give; a system that cannot tell its
 // free memory promises none.

@@ -205,6 +205,7 @@ void FillTotalData() {
 
 void FillExpenditure() {
     core::AnalysisState& s = core::state();
+    s.expenditureVersion += 1;
     const long rows = s.rows;
     const long prices = std::max<long>(s.columnsP, 0);
     const long quantities = std::max<long>(s.columnsQ, 0);

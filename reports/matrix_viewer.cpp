@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/analysis_state.h"
+#include "core/derived_matrices.h"
 #include "core/number_text.h"
 #include "core/text_file.h"
 #include "platform/services.h"
@@ -58,14 +60,22 @@ std::string rawLine(const core::AnalysisState& s, std::ptrdiff_t r) {
     return line;
 }
 
+// Row r (from 1) of one of the four square matrices, its `rows` values into `out`.
+using MatrixRow = void (*)(const core::AnalysisState&, std::ptrdiff_t r, double* out);
+
+void expenditureRow(const core::AnalysisState& s, std::ptrdiff_t r, double* out) {
+    const double* row = core::rowStart(s.ptr_Expenditure, s.columnsE, r);
+    std::copy(row, row + s.rows, out);
+}
+
 // The line of row r of a rows x columnsE matrix: the label, three blanks, the values.
-std::string matrixLine(const core::AnalysisState& s, const core::Matrix& matrix, std::ptrdiff_t r) {
+std::string matrixLine(const core::AnalysisState& s, const std::vector<double>& row,
+                       std::ptrdiff_t r) {
     std::string line = core::digitForm(core::element(s.ptr_TotalData, s.columnsT, r, 1), 4);
     line.reserve(line.size() + 3 + kValueWidth * static_cast<std::size_t>(s.rows));
     line += "   ";
-    const double* row = core::rowStart(matrix, s.columnsE, r);
     for (std::ptrdiff_t c = 0; c < s.rows; ++c)
-        core::appendFixed(line, row[c], 14, 4);
+        core::appendFixed(line, row[static_cast<std::size_t>(c)], 14, 4);
     return line;
 }
 
@@ -85,13 +95,15 @@ std::size_t addHeaderLines(core::LineReader& file, platform::Control& list, int 
 }
 
 // The four matrix views: one line per row, then the title with NumObs twice.
-void showMatrix(Window& dialog, const core::Matrix& matrix, const char* titleFormat) {
+void showMatrix(Window& dialog, MatrixRow rowOf, const char* titleFormat) {
     const core::AnalysisState& s = core::state();
     viewer.hMatList = &dialog.item(ids::kList);
-    const std::ptrdiff_t rows = std::min(rowsHeld(matrix, s.columnsE, s.rows),
+    const std::ptrdiff_t rows = std::min(rowsHeld(s.ptr_Expenditure, s.columnsE, s.rows),
                                          rowsHeld(s.ptr_TotalData, s.columnsT, s.rows));
+    std::vector<double> row(static_cast<std::size_t>(std::max<std::ptrdiff_t>(rows, 0)));
     for (std::ptrdiff_t r = 1; r <= rows; ++r) {
-        std::string line = matrixLine(s, matrix, r);
+        rowOf(s, r, row.data());
+        std::string line = matrixLine(s, row, r);
         track(line);
         viewer.hMatList->addString(std::move(line));
     }
@@ -233,19 +245,19 @@ void SeeMatrix(Window& dialog) {
 }
 
 void MatrixExpenditures(Window& dialog) {
-    showMatrix(dialog, core::state().ptr_Expenditure, kExpenditureTitleFormat);
+    showMatrix(dialog, expenditureRow, kExpenditureTitleFormat);
 }
 
 void MatrixGARP(Window& dialog) {
-    showMatrix(dialog, core::state().ptr_M, kGarpTitleFormat);
+    showMatrix(dialog, core::garpRow, kGarpTitleFormat);
 }
 
 void MatrixGARPe(Window& dialog) {
-    showMatrix(dialog, core::state().ptr_ExpenditureE, kGarpeTitleFormat);
+    showMatrix(dialog, core::garpeRow, kGarpeTitleFormat);
 }
 
 void MatrixWARP(Window& dialog) {
-    showMatrix(dialog, core::state().ptr_WARP, kWarpTitleFormat);
+    showMatrix(dialog, core::warpRow, kWarpTitleFormat);
 }
 
 }  // namespace kavrel::reports

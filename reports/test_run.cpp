@@ -1,6 +1,7 @@
 #include "reports/test_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <string>
 #include <vector>
@@ -10,9 +11,12 @@
 #include "analysis/tsur.h"
 #include "analysis/warp.h"
 #include "core/analysis_state.h"
+#include "core/derived_matrices.h"
 #include "core/entry_list.h"
 #include "core/number_text.h"
+#include "core/parallel.h"
 #include "core/shell_values.h"
+#include "platform/entry_store.h"
 #include "platform/services.h"
 #include "resources/main_window.h"
 
@@ -45,39 +49,124 @@ std::string sideCount(std::int64_t count, std::int64_t total) {
     return core::format("%" PRId64 " of %" PRId64, count, total);
 }
 
+// Where the entries of one result list go: the panel's list and the entry list of the
+// results, entry for entry.
+class EntryTarget {
+  public:
+    EntryTarget(platform::Control& list, std::string& entryList, std::size_t expected)
+        : list_(list), entryList_(entryList), expected_(expected) {}
+
+    void take(const platform::EntryStore& texts) {
+        if (!reserved_ && !texts.empty()) {
+            // Room for all of them at the length of the first ones, so that neither grows
+            // by copying itself when millions of entries come.
+            const std::size_t each = texts.characters() / texts.size() + 2;
+            list_.reserveItems(expected_, expected_ * each);
+            entryList_.reserve(entryList_.size() + expected_ * (each + 1));
+            reserved_ = true;
+        }
+        list_.addStrings(texts);
+        for (std::string_view entry : texts)
+            core::appendEntry(entryList_, entry);
+    }
+
+  private:
+    platform::Control& list_;
+    std::string& entryList_;
+    std::size_t expected_;
+    bool reserved_ = false;
+};
+
+// Makes the texts of `count` results on all cores and hands them on in order. The
+// results go in batches; a batch is split into parts made at the same time, each into
+// stores of its own (one per list), and target[l] takes list l's stores part after part.
+// make(k, texts) puts the texts of result k into texts[0..Lists-1].
+template <std::size_t Lists, typename Make>
+void makeEntries(std::size_t count, std::array<EntryTarget*, Lists> targets, Make&& make) {
+    constexpr std::size_t kPerPart = 1 << 14;
+    const std::size_t parts = core::threadsForRows(count, kPerPart);
+    const std::size_t perBatch = parts * kPerPart;
+    for (std::size_t start = 0; start < count; start += perBatch) {
+        const std::size_t size = std::min(perBatch, count - start);
+        std::vector<std::array<platform::EntryStore, Lists>> made(parts);
+        core::forRowParts(size, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
+            std::array<std::string, Lists> texts;
+            for (std::size_t k = first; k < last; ++k) {
+                for (std::string& text : texts)
+                    text.clear();
+                make(start + k, texts);
+                for (std::size_t l = 0; l < Lists; ++l)
+                    made[part][l].push_back(texts[l]);
+            }
+        });
+        for (auto& stores : made)
+            for (std::size_t l = 0; l < Lists; ++l)
+                targets[l]->take(stores[l]);
+    }
+}
+
 // The two texts of a violating pair, "%s(P) - %s(Q): %s" and "%s(Q) - %s(P): %s" with the
 // labels and the 4-digit ratios, go to the lists and the entry lists together, so that
 // line k of each belongs to the k-th pair.
-void writeWarpPair(core::AnalysisState& s, const std::vector<std::string>& labels,
-                   const ObservationPair& pair) {
-    const std::string& li = label(labels, pair.i);
-    const std::string& lj = label(labels, pair.j);
-    std::string ij = li + "(P) - " + lj + "(Q): ";
-    core::appendDigitForm(ij, core::element(s.ptr_WARP, s.columnsE, pair.i, pair.j), 4);
-    std::string ji = lj + "(Q) - " + li + "(P): ";
-    core::appendDigitForm(ji, core::element(s.ptr_WARP, s.columnsE, pair.j, pair.i), 4);
-    panel(ids::kWarpPairsIJ).addString(ij);
-    panel(ids::kWarpPairsJI).addString(ji);
-    core::appendEntry(s.WarpVioIJBuff, ij);
-    core::appendEntry(s.WarpVioJIBuff, ji);
+void writeWarpPairs(core::AnalysisState& s, const std::vector<ObservationPair>& pairs) {
+    const std::vector<std::string> labels = labelTexts(s);
+    EntryTarget ij(panel(ids::kWarpPairsIJ), s.WarpVioIJBuff, pairs.size());
+    EntryTarget ji(panel(ids::kWarpPairsJI), s.WarpVioJIBuff, pairs.size());
+    auto ratio = [&s](std::ptrdiff_t i, std::ptrdiff_t j) {
+        return core::warpRatio(core::element(s.ptr_Expenditure, s.columnsE, i, j),
+                               core::element(s.ptr_Expenditure, s.columnsE, i, i));
+    };
+    makeEntries<2>(pairs.size(), {&ij, &ji}, [&](std::size_t k, auto& texts) {
+        const ObservationPair& pair = pairs[k];
+        const std::string& li = label(labels, pair.i);
+        const std::string& lj = label(labels, pair.j);
+        texts[0].append(li).append("(P) - ").append(lj).append("(Q): ");
+        core::appendDigitForm(texts[0], ratio(pair.i, pair.j), 4);
+        texts[1].append(lj).append("(Q) - ").append(li).append("(P): ");
+        core::appendDigitForm(texts[1], ratio(pair.j, pair.i), 4);
+    });
 }
 
 // Observation j (P) is strictly directly revealed preferred to i (Q), which the closure
 // says is revealed preferred to j; the cost is bundle i at j's prices. The pair list has
 // room for `rows` pairs; later violations are counted, not recorded.
 // The entry is "%s(P) and %s(Q): %.4f", put together piece by piece.
-void writeGarpViolation(core::AnalysisState& s, const std::vector<std::string>& labels,
-                        const ObservationPair& pair) {
-    s.vio += 1;
-    s.numViolationsG += 1;
-    if (s.vio <= s.rows) {
-        s.ptr_i[static_cast<std::size_t>(s.vio - 1)] = pair.i;
-        s.ptr_j[static_cast<std::size_t>(s.vio - 1)] = pair.j;
+void writeGarpViolations(core::AnalysisState& s, const std::vector<ObservationPair>& violations) {
+    const std::size_t room = static_cast<std::size_t>(std::max<std::int64_t>(s.rows - s.vio, 0));
+    for (std::size_t k = 0; k < std::min(room, violations.size()); ++k) {
+        s.ptr_i[static_cast<std::size_t>(s.vio) + k] = violations[k].i;
+        s.ptr_j[static_cast<std::size_t>(s.vio) + k] = violations[k].j;
     }
-    std::string text = label(labels, pair.j) + "(P) and " + label(labels, pair.i) + "(Q): ";
-    core::appendFixed(text, core::element(s.ptr_Expenditure, s.columnsE, pair.j, pair.i), 0, 4);
-    panel(ids::kGarpList).addString(text);
-    core::appendEntry(s.GarpVioBuff, text);
+    s.vio += static_cast<std::int64_t>(violations.size());
+    // Whole numbers below 2^53: adding them at once gives what adding 1 for each gives.
+    s.numViolationsG += static_cast<double>(violations.size());
+    const std::vector<std::string> labels = labelTexts(s);
+    EntryTarget list(panel(ids::kGarpList), s.GarpVioBuff, violations.size());
+    makeEntries<1>(violations.size(), {&list}, [&](std::size_t k, auto& texts) {
+        const ObservationPair& pair = violations[k];
+        texts[0].append(label(labels, pair.j)).append("(P) and ");
+        texts[0].append(label(labels, pair.i)).append("(Q): ");
+        core::appendFixed(texts[0], core::element(s.ptr_Expenditure, s.columnsE, pair.j, pair.i), 0,
+                          4);
+    });
+}
+
+// What the last GARP test left in ptr_M: the closure of the direct relation of these
+// expenditures over every observation, unless they have changed since (cost names the
+// expenditure block it was made from, and its version).
+struct GarpClosure {
+    const double* cost = nullptr;
+    bool overAll = false;
+    std::uint64_t version = 0;
+};
+GarpClosure garpClosure;
+
+// ptr_M as the first GARPe pass would make it, or null when it is not that.
+const core::BitRelation* unadjustedClosure(const core::AnalysisState& s) {
+    const bool same = garpClosure.overAll && garpClosure.cost == s.ptr_Expenditure.data() &&
+                      garpClosure.version == s.expenditureVersion &&
+                      s.ptr_M.size() == static_cast<std::size_t>(std::max<long>(s.rows, 0));
+    return same ? &s.ptr_M : nullptr;
 }
 
 // The recorded GARP pairs, as the Tsur test reads them.
@@ -85,8 +174,8 @@ std::vector<ObservationPair> recordedPairs(const core::AnalysisState& s) {
     std::vector<ObservationPair> pairs;
     const std::int64_t recorded = std::min<std::int64_t>(s.rows, s.vio);
     for (std::int64_t k = 0; k < recorded; ++k)
-        pairs.push_back({static_cast<std::ptrdiff_t>(s.ptr_i[static_cast<std::size_t>(k)]),
-                         static_cast<std::ptrdiff_t>(s.ptr_j[static_cast<std::size_t>(k)])});
+        pairs.push_back({static_cast<std::int32_t>(s.ptr_i[static_cast<std::size_t>(k)]),
+                         static_cast<std::int32_t>(s.ptr_j[static_cast<std::size_t>(k)])});
     return pairs;
 }
 
@@ -120,14 +209,13 @@ void StartRun() {
 int WarpViolations() {
     core::AnalysisState& s = core::state();
     const std::vector<ObservationPair> pairs =
-        analysis::warpPairs(s.ptr_Expenditure, s.ptr_WARP, s.columnsE, s.rows);
+        analysis::warpPairs(s.ptr_Expenditure, s.columnsE, s.rows);
+    s.ratios = core::Derived::FromExpenditures;
     s.WarpNum.clear();
     panel(ids::kWarpPairsIJ).resetContent();
-    const std::vector<std::string> labels = labelTexts(s);
-    for (const ObservationPair& pair : pairs) {
-        s.numViolationsWIJ += 1;
-        writeWarpPair(s, labels, pair);
-    }
+    // Whole numbers below 2^53: adding them at once gives what adding 1 for each gives.
+    s.numViolationsWIJ += static_cast<double>(pairs.size());
+    writeWarpPairs(s, pairs);
     s.WarpNum = core::countText(s.numViolationsWIJ, 4);
     panel(ids::kWarpViolations).setText(s.WarpNum);
     return 1;
@@ -137,7 +225,7 @@ int ComputeWARP() {
     WarpViolations();
     core::AnalysisState& s = core::state();
     const analysis::DiagonalCounts counts =
-        analysis::diagonalCounts(s.ptr_WARP, s.columnsE, s.rows, s.NumObs);
+        analysis::diagonalCounts(s.ptr_Expenditure, s.columnsE, s.rows, s.NumObs);
     s.AboveDiagonal = sideCount(counts.above, counts.total);
     s.BelowDiagonal = sideCount(counts.below, counts.total);
     panel(ids::kAboveDiagonal).setText(s.AboveDiagonal);
@@ -148,7 +236,7 @@ int ComputeWARP() {
 int TransitiveClosure() {
     core::AnalysisState& s = core::state();
     // The loops count to NumObs.
-    analysis::closeRelation(s.ptr_M, s.columnsE, core::observedRows(s));
+    analysis::closeBits(s.ptr_M, static_cast<std::size_t>(core::observedRows(s)));
     return 1;
 }
 
@@ -158,10 +246,11 @@ int ComputeGARP() {
     s.GarpNum.clear();
     panel(ids::kGarpList).resetContent();
     const std::vector<ObservationPair> violations = analysis::garpViolations(
-        s.ptr_Expenditure, s.ptr_M, s.columnsE, s.rows, core::observedRows(s));
-    const std::vector<std::string> labels = labelTexts(s);
-    for (const ObservationPair& pair : violations)
-        writeGarpViolation(s, labels, pair);
+        s.ptr_Expenditure, s.columnsE, s.rows, core::observedRows(s), s.ptr_M);
+    // The relation now is the closure over every observation only when NumObs counts them all.
+    garpClosure = {s.ptr_Expenditure.data(), core::observedRows(s) == s.rows,
+                   s.expenditureVersion};
+    writeGarpViolations(s, violations);
     s.GarpNum = core::countText(s.numViolationsG, 4);
     panel(ids::kGarpViolations).setText(s.GarpNum);
     return 1;
@@ -202,9 +291,11 @@ int ComputeTSUR() {
     FillChisquare();
     const std::vector<ObservationPair> pairs = recordedPairs(s);
     const analysis::TsurInputs in{s.ptr_Expenditure,     s.columnsE, s.rows,
-                                  core::observedRows(s), s.NumObs,   pairs};
-    analysis::TsurWork work{s.ptr_ExpenditureE, s.ptr_e};
+                                  core::observedRows(s), s.NumObs,   pairs,
+                                  unadjustedClosure(s)};
+    analysis::TsurWork work{s.ptr_e};
     const analysis::TsurValues values = analysis::tsurTest(in, work);
+    s.adjusted = core::Derived::FromExpenditures;
     s.iter = values.iterations;
     writeTestValues(s, values);
     if (values.beyondTable)

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/block.h"
+#include "core/derived_matrices.h"
 #include "platform/services.h"
 #include "resources/math_dialog.h"
 #include "tools/loaded_rows.h"
@@ -34,6 +35,9 @@ double boundedExp(double t, bool& overflowed) {
 // Replaces every value the transformation covers by f(value).
 template <typename F>
 void transformCells(core::AnalysisState& s, F f) {
+    // The matrix views of the last run still show that run.
+    core::keepDerivedMatrices();
+    s.expenditureVersion += 1;
     const std::ptrdiff_t n = loadedRows(s);
     for (std::ptrdiff_t i = 1; i <= n; ++i)
         for (std::ptrdiff_t j = 2; j <= s.columnsT; ++j) {

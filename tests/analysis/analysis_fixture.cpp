@@ -4,6 +4,7 @@
 
 #include "analysis/tsur.h"
 #include "core/analysis_state.h"
+#include "core/derived_matrices.h"
 #include "core/number_text.h"
 #include "reports/test_run.h"
 #include "resources/main_window.h"
@@ -82,6 +83,30 @@ std::vector<double> AnalysisTest::efficiencies() const {
 
 double cell(const core::Matrix& matrix, int row, int column) {
     return core::element(matrix, core::state().columnsE, row, column);
+}
+
+namespace {
+double cellOfRow(void (*rowOf)(const core::AnalysisState&, std::ptrdiff_t, double*), int row,
+                 int column) {
+    const core::AnalysisState& s = core::state();
+    std::vector<double> values(static_cast<std::size_t>(s.rows));
+    rowOf(s, row, values.data());
+    return values.at(static_cast<std::size_t>(column - 1));
+}
+}  // namespace
+
+double warpCell(int row, int column) {
+    return cellOfRow(core::warpRow, row, column);
+}
+
+double garpeCell(int row, int column) {
+    return cellOfRow(core::garpeRow, row, column);
+}
+
+double cell(const core::BitRelation& relation, int row, int column) {
+    return relation.test(static_cast<std::size_t>(row - 1), static_cast<std::size_t>(column - 1))
+               ? 1.0
+               : 0.0;
 }
 
 }  // namespace kavrel::testing

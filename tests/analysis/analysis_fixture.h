@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/bit_relation.h"
 #include "core/block.h"
 #include "platform/control.h"
 #include "tests/support/headless_fixture.h"
@@ -26,6 +27,11 @@ class PanelRecorder : public platform::ControlObserver {
 
 // Cell (row, column) of a square matrix of the state, 1-based.
 double cell(const core::Matrix& matrix, int row, int column);
+// 1.0 where the relation holds, else 0.0.
+double cell(const core::BitRelation& relation, int row, int column);
+// A cell of the WARP ratio matrix and of the GARPe matrix, as their views read them.
+double warpCell(int row, int column);
+double garpeCell(int row, int column);
 
 class AnalysisTest : public HeadlessTest {
   protected:

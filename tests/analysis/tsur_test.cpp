@@ -29,7 +29,7 @@ void expectAdjustedCopy(const std::vector<double>& e) {
         for (int j = 1; j <= n; ++j) {
             const double cost = cell(s.ptr_Expenditure, i, j);
             const double expected = i == j ? e[i - 1] * cost : cost;
-            EXPECT_EQ(cell(s.ptr_ExpenditureE, i, j), expected) << i << "," << j;
+            EXPECT_EQ(garpeCell(i, j), expected) << i << "," << j;
         }
 }
 

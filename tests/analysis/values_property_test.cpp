@@ -56,7 +56,7 @@ std::vector<ObservationPair> violationsOf(const Square& m, const Square& e) {
         for (std::size_t j = 0; j < n; ++j)
             if (m[i][j] == 1.0 && e[j][j] > e[j][i])
                 found.push_back(
-                    {static_cast<std::ptrdiff_t>(i + 1), static_cast<std::ptrdiff_t>(j + 1)});
+                    {static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1)});
     return found;
 }
 
@@ -71,7 +71,7 @@ Plain plainRun(const Square& e) {
         for (std::size_t j = i + 1; j < n; ++j)
             if (w[i][j] < 1 && w[j][i] < 1)
                 p.warp.push_back(
-                    {static_cast<std::ptrdiff_t>(i + 1), static_cast<std::ptrdiff_t>(j + 1)});
+                    {static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1)});
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) {
             if (j < i && w[i][j] < w[i][i])
@@ -190,30 +190,36 @@ bool agrees(const Square& e) {
         const auto n = static_cast<std::ptrdiff_t>(e.size());
         SCOPED_TRACE("n = " + std::to_string(n));
         const Plain plain = plainRun(e);
-        core::Matrix cost = blockOf(e), ratios, relation, adjusted, eff;
-        if (!ratios.obtain(e.size() * e.size()) || !relation.obtain(e.size() * e.size()) ||
-            !adjusted.obtain(e.size() * e.size()) || !eff.obtain(e.size())) {
+        core::Matrix cost = blockOf(e), eff;
+        core::BitRelation relation;
+        if (!relation.obtain(e.size()) || !eff.obtain(e.size())) {
             ADD_FAILURE() << "no memory for the blocks";
             return false;
         }
 
-        EXPECT_EQ(warpPairs(cost, ratios, n, n), plain.warp);
-        DiagonalCounts counts = diagonalCounts(ratios, n, n, static_cast<double>(n));
+        EXPECT_EQ(warpPairs(cost, n, n), plain.warp);
+        DiagonalCounts counts = diagonalCounts(cost, n, n, static_cast<double>(n));
         EXPECT_EQ(counts.above, plain.above);
         EXPECT_EQ(counts.below, plain.below);
         EXPECT_EQ(counts.total, n * (n - 1) / 2);
 
-        std::vector<ObservationPair> garp = garpViolations(cost, relation, n, n, n);
+        std::vector<ObservationPair> garp = garpViolations(cost, n, n, n, relation);
         EXPECT_EQ(garp, plain.garp);
         garp.resize(std::min<std::size_t>(garp.size(), e.size()));
-        TsurInputs in{cost, n, n, n, static_cast<double>(n), garp};
-        TsurWork work{adjusted, eff};
-        TsurValues values = tsurTest(in, work);
-        EXPECT_EQ(values.iterations, plain.iterations);
-        for (std::ptrdiff_t i = 0; i < n; ++i)
-            EXPECT_TRUE(same(eff[static_cast<std::size_t>(i)],
-                             plain.efficiencies[static_cast<std::size_t>(i)]))
-                << "e" << i + 1;
+        // The iteration closing its first pass itself, and taking the GARP closure for it.
+        TsurValues values;
+        for (const core::BitRelation* first : {static_cast<const core::BitRelation*>(nullptr),
+                                               static_cast<const core::BitRelation*>(&relation)}) {
+            SCOPED_TRACE(first ? "with the GARP closure" : "closing every pass");
+            TsurInputs in{cost, n, n, n, static_cast<double>(n), garp, first};
+            TsurWork work{eff};
+            values = tsurTest(in, work);
+            EXPECT_EQ(values.iterations, plain.iterations);
+            for (std::ptrdiff_t i = 0; i < n; ++i)
+                EXPECT_TRUE(same(eff[static_cast<std::size_t>(i)],
+                                 plain.efficiencies[static_cast<std::size_t>(i)]))
+                    << "e" << i + 1;
+        }
         EXPECT_TRUE(same(values.rho, plain.rho)) << values.rho << " " << plain.rho;
         EXPECT_TRUE(same(values.sigma1, n * plain.rho / values.chiSquare1));
         EXPECT_TRUE(same(values.sigma5, n * plain.rho / values.chiSquare5));

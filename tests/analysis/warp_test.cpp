@@ -131,12 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AnalysisTest, WarpRatioMatrixDividesEachRowByItsOwnExpenditure) {
     load({{4, 2, 8}, {0, 0, 3}, {5, 10, 20}});
+    EXPECT_EQ(warpCell(1, 1), 0);  // no test run yet: the view holds zeros
     reports::ComputeWARP();
-    const core::AnalysisState& s = core::state();
     const Costs expected = {{1, 0.5, 2}, {0, 0, 0}, {0.25, 0.5, 1}};
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j)
-            EXPECT_EQ(cell(s.ptr_WARP, i, j), expected[i - 1][j - 1]) << i << "," << j;
+            EXPECT_EQ(warpCell(i, j), expected[i - 1][j - 1]) << i << "," << j;
 }
 
 // Thousands of violating pairs: the count is written in plain digits once its four-digit

@@ -110,9 +110,15 @@ TEST_F(AnalysisStateTest, AllocatesEveryBlockWithItsDimensions) {
     EXPECT_EQ(s.columnsE, 90);
     EXPECT_EQ(s.ptr_TotalData.size(), 90u * 7);
     EXPECT_EQ(s.ptr_Price.size(), 270u);
-    EXPECT_EQ(s.ptr_M.size(), 8100u);
-    EXPECT_EQ(s.ptr_ExpenditureE.size(), 8100u);
-    EXPECT_EQ(s.ptr_Me.size(), 1u);  // the adjusted relation lives as bits
+    EXPECT_EQ(s.ptr_Expenditure.size(), 8100u);
+    EXPECT_EQ(s.ptr_M.size(), 90u);  // a relation of 90 observations, as bits
+    EXPECT_FALSE(s.ptr_M.test(89, 89));
+    // Made from the expenditures when read; the adjusted relation lives as bits.
+    EXPECT_EQ(s.ptr_ExpenditureE.size(), 1u);
+    EXPECT_EQ(s.ptr_WARP.size(), 1u);
+    EXPECT_EQ(s.ratios, Derived::NotMade);
+    EXPECT_EQ(s.adjusted, Derived::NotMade);
+    EXPECT_EQ(s.ptr_Me.size(), 1u);
     EXPECT_EQ(s.ptr_Ge.size(), 1u);
     EXPECT_EQ(s.ptr_e.size(), 90u);
     EXPECT_EQ(s.ptr_chisquare1.size(), 37u);
@@ -122,7 +128,8 @@ TEST_F(AnalysisStateTest, AllocatesEveryBlockWithItsDimensions) {
     deleteMatrices();
     s.rows = 91;
     ASSERT_TRUE(allocateMatrices());
-    EXPECT_EQ(s.ptr_WARP.size(), 91u * 91);
+    EXPECT_EQ(s.ptr_Expenditure.size(), 91u * 91);
+    EXPECT_EQ(s.ptr_M.size(), 91u);
 }
 
 TEST_F(AnalysisStateTest, ReleasingTwiceIsHarmless) {
@@ -157,11 +164,12 @@ TEST_F(AnalysisStateTest, TooLargeForTheFreeMemoryTakesTheOutOfMemoryPathFirst) 
 TEST_F(AnalysisStateTest, BytesNeededCountsEveryBlock) {
     state().rows = 10;
     state().columnsP = state().columnsQ = 2;
-    // total data 10x5, prices and quantities 10x2 each, four squares (the adjusted
-    // relation and its markers keep one value each), efficiency, two chi-square vectors,
-    // two pair lists.
-    std::uint64_t doubles = 50 + 20 + 20 + 4 * 100 + 2 + 10 + 74;
-    EXPECT_EQ(matrixBytesNeeded(), doubles * 8 + 2 * 10 * 8);
+    // total data 10x5, prices and quantities 10x2 each, the expenditures (the GARPe and
+    // ratio matrices, the adjusted relation and its markers keep one value each),
+    // efficiency, two chi-square vectors, the relation as bits (10 rows of 4 words), two
+    // pair lists.
+    std::uint64_t doubles = 50 + 20 + 20 + 100 + 4 + 10 + 74;
+    EXPECT_EQ(matrixBytesNeeded(), doubles * 8 + 10 * 4 * 8 + 2 * 10 * 8);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -358,14 +359,18 @@ TEST_F(MatrixViewerTest, ALargeMatrixHasCompleteLines) {
     load(generatedData(n), 0, n, 2);
     runTests();
     const core::AnalysisState& s = core::state();
+    auto cost = [&s](int r, int c) { return core::element(s.ptr_Expenditure, s.columnsE, r, c); };
     struct Case {
         int button;
-        const core::Matrix* matrix;
+        std::function<double(int, int)> value;
     };
-    const std::vector<Case> cases = {{ids::kCost, &s.ptr_Expenditure},
-                                     {ids::kWarp, &s.ptr_WARP},
-                                     {ids::kGarp, &s.ptr_M},
-                                     {ids::kGarpE, &s.ptr_ExpenditureE}};
+    const std::vector<Case> cases = {
+        {ids::kCost, cost},
+        {ids::kWarp, [&](int r, int c) { return cost(r, r) != 0 ? cost(r, c) / cost(r, r) : 0; }},
+        {ids::kGarp, [&](int r, int c) { return s.ptr_M.test(r - 1, c - 1) ? 1.0 : 0.0; }},
+        {ids::kGarpE, [&](int r, int c) {
+             return r == c ? s.ptr_e[static_cast<std::size_t>(r - 1)] * cost(r, r) : cost(r, c);
+         }}};
     std::vector<int> buttons;
     for (const Case& c : cases)
         buttons.push_back(c.button);
@@ -381,7 +386,7 @@ TEST_F(MatrixViewerTest, ALargeMatrixHasCompleteLines) {
             ASSERT_EQ(line.size(), label.size() + 14u * n);
             for (int c = 1; c <= n; ++c) {
                 const std::string cell = line.substr(label.size() + 14u * (c - 1), 14);
-                const double value = core::element(*cases[k].matrix, s.columnsE, r, c);
+                const double value = cases[k].value(r, c);
                 ASSERT_NEAR(std::strtod(cell.c_str(), nullptr), value, 0.00005 + 1e-9)
                     << "row " << r << " column " << c;
             }

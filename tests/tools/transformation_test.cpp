@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/analysis_state.h"
+#include "core/derived_matrices.h"
 #include "tests/tools/tools_fixture.h"
 
 namespace kavrel::tools {
@@ -107,13 +108,27 @@ TEST_F(TransformationTest, LeavesPricesQuantitiesAndResultsAlone) {
     core::AnalysisState& s = state();
     core::element(s.ptr_Price, s.columnsP, 1, 1) = 10;
     core::element(s.ptr_Quantity, s.columnsQ, 2, 2) = 80;
-    core::element(s.ptr_WARP, s.columnsE, 1, 2) = 1000;
     s.TsurVar = 100;
+    // The WARP and Tsur tests have run: their matrices follow from these expenditures.
+    s.ratios = s.adjusted = core::Derived::FromExpenditures;
+    s.ptr_e[0] = 0.5;
+    s.ptr_e[1] = 1;
+    auto rowsOf = [&](void (*rowOf)(const core::AnalysisState&, std::ptrdiff_t, double*)) {
+        testing::Rows rows(2, std::vector<double>(2));
+        for (std::ptrdiff_t r = 1; r <= 2; ++r)
+            rowOf(s, r, rows[static_cast<std::size_t>(r - 1)].data());
+        return rows;
+    };
+    EXPECT_EQ(rowsOf(core::warpRow), (testing::Rows{{1, 100.0 / 90}, {110.0 / 120, 1}}));
+    EXPECT_EQ(rowsOf(core::garpeRow), (testing::Rows{{45, 100}, {110, 120}}));
     transform(kConvertLog10);
     EXPECT_EQ(core::element(s.ptr_Price, s.columnsP, 1, 1), 10);
     EXPECT_EQ(core::element(s.ptr_Quantity, s.columnsQ, 2, 2), 80);
-    EXPECT_EQ(core::element(s.ptr_WARP, s.columnsE, 1, 2), 1000);
     EXPECT_EQ(s.TsurVar, 100);
+    // The views still show the run, not the transformed expenditures.
+    EXPECT_EQ(s.ratios, core::Derived::Kept);
+    EXPECT_EQ(rowsOf(core::warpRow), (testing::Rows{{1, 100.0 / 90}, {110.0 / 120, 1}}));
+    EXPECT_EQ(rowsOf(core::garpeRow), (testing::Rows{{45, 100}, {110, 120}}));
 }
 
 TEST_F(TransformationTest, WithoutAChoiceNothingChangesAndNothingIsShown) {

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace kavrel::core {
@@ -89,20 +91,30 @@ bool replaceTextFile(const std::filesystem::path& target,
         std::filesystem::remove(name);
         return false;
     }
-    // CR LF as the text goes out, a piece at a time: no copy of a large file.
+    // CR LF as the text goes out, a piece at a time: no copy of a large file. The runs
+    // between line feeds are copied whole.
     bool written = true;
     std::vector<char> buffer(1 << 16);
     std::size_t filled = 0;
-    write([&](std::string_view piece) {
-        for (char c : piece) {
-            if (filled + 2 > buffer.size()) {
+    auto put = [&](std::string_view run) {
+        while (!run.empty()) {
+            if (filled == buffer.size()) {
                 written = std::fwrite(buffer.data(), 1, filled, out) == filled && written;
                 filled = 0;
             }
-            if (c == '\n')
-                buffer[filled++] = '\r';
-            buffer[filled++] = c;
+            const std::size_t take = std::min(run.size(), buffer.size() - filled);
+            std::memcpy(buffer.data() + filled, run.data(), take);
+            filled += take;
+            run.remove_prefix(take);
         }
+    };
+    write([&](std::string_view piece) {
+        for (std::size_t lineFeed; (lineFeed = piece.find('\n')) != std::string_view::npos;) {
+            put(piece.substr(0, lineFeed));
+            put("\r\n");
+            piece.remove_prefix(lineFeed + 1);
+        }
+        put(piece);
     });
     written = std::fwrite(buffer.data(), 1, filled, out) == filled && written;
     written = std::fflush(out) == 0 && written;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "platform/window.h"
 
@@ -73,7 +74,7 @@ class Platform {
     virtual std::uint64_t freeMemoryBytes() = 0;
     virtual DiskFree freeDisk() = 0;
     // Width in pixels of a text drawn in the control's font.
-    virtual int textWidth(const Control& control, const std::string& text) = 0;
+    virtual int textWidth(const Control& control, std::string_view text) = 0;
     virtual std::time_t now() = 0;
 };
 

@@ -224,7 +224,7 @@ std::uint64_t freeMemoryBytes() {
 DiskFree freeDisk() {
     return current().freeDisk();
 }
-int textWidth(const Control& control, const std::string& text) {
+int textWidth(const Control& control, std::string_view text) {
     return current().textWidth(control, text);
 }
 std::time_t now() {

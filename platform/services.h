@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/provider.h"
 #include "platform/window.h"
@@ -78,7 +79,7 @@ std::string pickFile(Window& owner);
 ScreenSize screenSize();
 std::uint64_t freeMemoryBytes();
 DiskFree freeDisk();
-int textWidth(const Control& control, const std::string& text);
+int textWidth(const Control& control, std::string_view text);
 std::time_t now();
 
 }  // namespace kavrel::platform

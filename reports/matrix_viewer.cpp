@@ -13,6 +13,7 @@
 #include "core/number_text.h"
 #include "core/text_file.h"
 #include "platform/services.h"
+#include "reports/entry_texts.h"
 #include "reports/matrix_files.h"
 #include "resources/matrix_dialog.h"
 
@@ -40,7 +41,7 @@ std::ptrdiff_t rowsHeld(const core::Matrix& block, long columns, std::ptrdiff_t 
 
 // Measures a line before it goes into the list and widens the list's sideways scrolling
 // when the line is the widest so far.
-void track(const std::string& line) {
+void track(std::string_view line) {
     viewer.dwStringExt = platform::textWidth(*viewer.hMatList, line);
     if (viewer.dwStringExt > viewer.wLBWidth) {
         viewer.wLBWidth = viewer.dwStringExt;
@@ -100,13 +101,23 @@ void showMatrix(Window& dialog, MatrixRow rowOf, const char* titleFormat) {
     viewer.hMatList = &dialog.item(ids::kList);
     const std::ptrdiff_t rows = std::min(rowsHeld(s.ptr_Expenditure, s.columnsE, s.rows),
                                          rowsHeld(s.ptr_TotalData, s.columnsT, s.rows));
-    std::vector<double> row(static_cast<std::size_t>(std::max<std::ptrdiff_t>(rows, 0)));
-    for (std::ptrdiff_t r = 1; r <= rows; ++r) {
-        rowOf(s, r, row.data());
-        std::string line = matrixLine(s, row, r);
-        track(line);
-        viewer.hMatList->addString(std::move(line));
-    }
+    // The lines are made on all cores, a few rows to a part; each is measured, then the
+    // part goes into the list.
+    const std::size_t count = static_cast<std::size_t>(std::max<std::ptrdiff_t>(rows, 0));
+    const std::size_t perPart = std::max<std::size_t>(1, (1 << 16) / (count + 1));
+    makeEntries<1>(
+        count, perPart,
+        [&](std::size_t k, auto& texts) {
+            std::vector<double> row(count);
+            const auto r = static_cast<std::ptrdiff_t>(k) + 1;
+            rowOf(s, r, row.data());
+            texts[0] = matrixLine(s, row, r);
+        },
+        [&](const auto& lines) {
+            for (std::string_view line : lines[0])
+                track(line);
+            viewer.hMatList->addStrings(lines[0]);
+        });
     dialog.item(ids::kTitle).setText(core::format(titleFormat, s.NumObs, s.NumObs));
 }
 

@@ -15,11 +15,26 @@ namespace kavrel::reports {
 namespace {
 
 // One "%s\n" line per entry of an entry list, in list order; the list is not changed.
-// (Entries are the program's own texts and hold no NUL, which %s would stop at.)
+// Every entry in the list already ends with its line feed, so the list goes out in runs
+// as it stands; only the empty pieces between two line feeds (which hold no entry) and a
+// last entry without its line feed change anything. (Entries are the program's own texts
+// and hold no NUL, which %s would stop at.)
 void writeEntries(const core::TextPieces& emit, const std::string& entryList) {
-    for (std::string_view entry : core::entries(entryList)) {
-        emit(entry);
-        emit("\n");
+    std::string_view rest(entryList);
+    for (;;) {
+        const std::size_t start = rest.find_first_not_of('\n');
+        if (start == std::string_view::npos)
+            return;
+        rest.remove_prefix(start);
+        const std::size_t empty = rest.find("\n\n");
+        if (empty == std::string_view::npos) {
+            emit(rest);
+            if (rest.back() != '\n')
+                emit("\n");
+            return;
+        }
+        emit(rest.substr(0, empty + 1));
+        rest.remove_prefix(empty + 1);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "reports/test_run.h"
 
 #include <algorithm>
-#include <array>
 #include <cinttypes>
 #include <string>
 #include <vector>
@@ -14,10 +13,10 @@
 #include "core/derived_matrices.h"
 #include "core/entry_list.h"
 #include "core/number_text.h"
-#include "core/parallel.h"
 #include "core/shell_values.h"
 #include "platform/entry_store.h"
 #include "platform/services.h"
+#include "reports/entry_texts.h"
 #include "resources/main_window.h"
 
 namespace kavrel::reports {
@@ -77,33 +76,8 @@ class EntryTarget {
     bool reserved_ = false;
 };
 
-// Makes the texts of `count` results on all cores and hands them on in order. The
-// results go in batches; a batch is split into parts made at the same time, each into
-// stores of its own (one per list), and target[l] takes list l's stores part after part.
-// make(k, texts) puts the texts of result k into texts[0..Lists-1].
-template <std::size_t Lists, typename Make>
-void makeEntries(std::size_t count, std::array<EntryTarget*, Lists> targets, Make&& make) {
-    constexpr std::size_t kPerPart = 1 << 14;
-    const std::size_t parts = core::threadsForRows(count, kPerPart);
-    const std::size_t perBatch = parts * kPerPart;
-    for (std::size_t start = 0; start < count; start += perBatch) {
-        const std::size_t size = std::min(perBatch, count - start);
-        std::vector<std::array<platform::EntryStore, Lists>> made(parts);
-        core::forRowParts(size, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
-            std::array<std::string, Lists> texts;
-            for (std::size_t k = first; k < last; ++k) {
-                for (std::string& text : texts)
-                    text.clear();
-                make(start + k, texts);
-                for (std::size_t l = 0; l < Lists; ++l)
-                    made[part][l].push_back(texts[l]);
-            }
-        });
-        for (auto& stores : made)
-            for (std::size_t l = 0; l < Lists; ++l)
-                targets[l]->take(stores[l]);
-    }
-}
+// Results a part of the texts holds: enough to outweigh starting a thread.
+constexpr std::size_t kEntriesPerPart = 1 << 14;
 
 // The two texts of a violating pair, "%s(P) - %s(Q): %s" and "%s(Q) - %s(P): %s" with the
 // labels and the 4-digit ratios, go to the lists and the entry lists together, so that
@@ -116,7 +90,7 @@ void writeWarpPairs(core::AnalysisState& s, const std::vector<ObservationPair>& 
         return core::warpRatio(core::element(s.ptr_Expenditure, s.columnsE, i, j),
                                core::element(s.ptr_Expenditure, s.columnsE, i, i));
     };
-    makeEntries<2>(pairs.size(), {&ij, &ji}, [&](std::size_t k, auto& texts) {
+    auto make = [&](std::size_t k, auto& texts) {
         const ObservationPair& pair = pairs[k];
         const std::string& li = label(labels, pair.i);
         const std::string& lj = label(labels, pair.j);
@@ -124,6 +98,10 @@ void writeWarpPairs(core::AnalysisState& s, const std::vector<ObservationPair>& 
         core::appendDigitForm(texts[0], ratio(pair.i, pair.j), 4);
         texts[1].append(lj).append("(Q) - ").append(li).append("(P): ");
         core::appendDigitForm(texts[1], ratio(pair.j, pair.i), 4);
+    };
+    makeEntries<2>(pairs.size(), kEntriesPerPart, make, [&](const auto& texts) {
+        ij.take(texts[0]);
+        ji.take(texts[1]);
     });
 }
 
@@ -142,13 +120,15 @@ void writeGarpViolations(core::AnalysisState& s, const std::vector<ObservationPa
     s.numViolationsG += static_cast<double>(violations.size());
     const std::vector<std::string> labels = labelTexts(s);
     EntryTarget list(panel(ids::kGarpList), s.GarpVioBuff, violations.size());
-    makeEntries<1>(violations.size(), {&list}, [&](std::size_t k, auto& texts) {
+    auto make = [&](std::size_t k, auto& texts) {
         const ObservationPair& pair = violations[k];
         texts[0].append(label(labels, pair.j)).append("(P) and ");
         texts[0].append(label(labels, pair.i)).append("(Q): ");
         core::appendFixed(texts[0], core::element(s.ptr_Expenditure, s.columnsE, pair.j, pair.i), 0,
                           4);
-    });
+    };
+    makeEntries<1>(violations.size(), kEntriesPerPart, make,
+                   [&](const auto& texts) { list.take(texts[0]); });
 }
 
 // What the last GARP test left in ptr_M: the closure of the direct relation of these

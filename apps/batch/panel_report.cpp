@@ -37,69 +37,82 @@ namespace {
 
 // A string as JSON writes it (bytes that are no UTF-8 become U+FFFD). Printable ASCII
 // without quote or backslash, which nearly every result text is, stands as it is.
-void writeQuoted(std::ostream& out, std::string_view text) {
+void appendQuoted(std::string& out, std::string_view text) {
     const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
         return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
     });
     if (plain) {
-        out << '"' << text << '"';
+        out.append(1, '"').append(text).append(1, '"');
         return;
     }
-    out << nlohmann::json(std::string(text))
+    out += nlohmann::json(std::string(text))
                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // Writes the members of JSON objects one by one, the way an indented dump lays them out.
+// The text goes out in pieces of about a megabyte.
 class JsonWriter {
   public:
     explicit JsonWriter(std::ostream& out) : out_(out) {}
+    ~JsonWriter() { flush(); }
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
 
     void open(const char* key = nullptr) {
         member(key);
-        out_ << '{';
+        pending_ += '{';
         firsts_.push_back(true);
     }
     void close() {
         firsts_.pop_back();
-        out_ << '\n' << indent() << '}';
+        pending_.append(1, '\n').append(indent()).append(1, '}');
     }
     void text(const char* key, const std::string& value) {
         member(key);
-        writeQuoted(out_, value);
+        appendQuoted(pending_, value);
     }
     void number(const char* key, std::int64_t value) {
         member(key);
-        out_ << value;
+        pending_ += std::to_string(value);
     }
     void list(const char* key, const platform::EntryStore& entries) {
         member(key);
         if (entries.empty()) {
-            out_ << "[]";
+            pending_ += "[]";
             return;
         }
-        out_ << '[';
+        pending_ += '[';
         const std::string inner = indent() + "  ";
         for (std::size_t k = 0; k < entries.size(); ++k) {
-            out_ << (k ? ",\n" : "\n") << inner;
-            writeQuoted(out_, entries[k]);
+            pending_.append(k ? ",\n" : "\n").append(inner);
+            appendQuoted(pending_, entries[k]);
+            if (pending_.size() >= kPiece)
+                flush();
         }
-        out_ << '\n' << indent() << ']';
+        pending_.append(1, '\n').append(indent()).append(1, ']');
+    }
+    void flush() {
+        out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+        pending_.clear();
     }
 
   private:
+    static constexpr std::size_t kPiece = 1 << 20;
+
     void member(const char* key) {
         if (firsts_.empty())
             return;  // the outermost object
-        out_ << (firsts_.back() ? "\n" : ",\n") << indent();
+        pending_.append(firsts_.back() ? "\n" : ",\n").append(indent());
         firsts_.back() = false;
         if (key) {
-            writeQuoted(out_, key);
-            out_ << ": ";
+            appendQuoted(pending_, key);
+            pending_ += ": ";
         }
     }
     std::string indent() const { return std::string(2 * firsts_.size(), ' '); }
 
     std::ostream& out_;
+    std::string pending_;
     std::vector<bool> firsts_;  // per open object: no member written yet
 };
 
@@ -142,6 +155,7 @@ void printJson(std::ostream& out, const PanelTexts& p) {
     json.text("kurtosis", p.stats.kurtosis);
     json.close();
     json.close();
+    json.flush();
     out << '\n';
 }
 

@@ -188,7 +188,7 @@ DiskFree HeadlessPlatform::freeDisk() {
     return freeDisk_ ? *freeDisk_ : systemFreeDisk();
 }
 
-int HeadlessPlatform::textWidth(const Control&, const std::string& text) {
+int HeadlessPlatform::textWidth(const Control&, std::string_view text) {
     return static_cast<int>(text.size()) * kCharWidth;
 }
 

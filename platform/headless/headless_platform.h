@@ -131,7 +131,7 @@ class HeadlessPlatform : public Platform {
     ScreenSize screenSize() override { return screen_; }
     std::uint64_t freeMemoryBytes() override;
     DiskFree freeDisk() override;
-    int textWidth(const Control& control, const std::string& text) override;
+    int textWidth(const Control& control, std::string_view text) override;
     std::time_t now() override;
 
   private:

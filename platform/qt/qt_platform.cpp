@@ -332,7 +332,7 @@ DiskFree QtPlatform::freeDisk() {
     return systemFreeDisk();
 }
 
-int QtPlatform::textWidth(const Control& control, const std::string& text) {
+int QtPlatform::textWidth(const Control& control, std::string_view text) {
     // A view measures its lines one after the other: the control's font is found once.
     if (measured_ != &control) {
         QFont font = QApplication::font();

@@ -64,7 +64,7 @@ class QtPlatform : public QObject, public Platform {
     ScreenSize screenSize() override;
     std::uint64_t freeMemoryBytes() override;
     DiskFree freeDisk() override;
-    int textWidth(const Control& control, const std::string& text) override;
+    int textWidth(const Control& control, std::string_view text) override;
     std::time_t now() override;
 
   private:

@@ -1,0 +1,44 @@
+// Texts of many results made on all cores, handed on in their order: a long list of
+// result lines costs the time of its formatting divided among the cores.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/parallel.h"
+#include "platform/entry_store.h"
+
+namespace kavrel::reports {
+
+// Makes the texts of results 0..count-1, each into `Lists` texts: make(k, texts) appends
+// result k's texts to texts[0..Lists-1], which start empty. The results go in batches; a
+// batch is split into parts of `perPart` results made at the same time, each into stores
+// of its own (one per list), and take(stores) gets the parts in order, on the calling
+// thread. make must only read what no other part changes.
+template <std::size_t Lists, typename Make, typename Take>
+void makeEntries(std::size_t count, std::size_t perPart, Make&& make, Take&& take) {
+    perPart = std::max<std::size_t>(perPart, 1);
+    const std::size_t parts = core::threadsForRows(count, perPart);
+    const std::size_t perBatch = parts * perPart;
+    for (std::size_t start = 0; start < count; start += perBatch) {
+        const std::size_t size = std::min(perBatch, count - start);
+        std::vector<std::array<platform::EntryStore, Lists>> made(parts);
+        core::forRowParts(size, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
+            std::array<std::string, Lists> texts;
+            for (std::size_t k = first; k < last; ++k) {
+                for (std::string& text : texts)
+                    text.clear();
+                make(start + k, texts);
+                for (std::size_t l = 0; l < Lists; ++l)
+                    made[part][l].push_back(texts[l]);
+            }
+        });
+        for (auto& stores : made)
+            take(stores);
+    }
+}
+
+}  // namespace kavrel::reports

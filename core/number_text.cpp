@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -58,7 +60,61 @@ std::string format(const char* fmt, ...) {
     return text;
 }
 
+namespace {
+
+constexpr int kFastPrecision = 8;
+constexpr std::uint64_t kPowersOfTen[kFastPrecision + 1] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The fixed text of a finite value below 10^10 in magnitude at a precision up to 8, from
+// the exact binary value: value = m * 2^e, so value * 10^p = m * 10^p * 2^e, whose integer
+// part and remainder come out of integer arithmetic (m * 10^p < 2^83). Rounded to the
+// nearest, ties to even, as printf rounds the exact value. Returns the length written.
+int fastFixed(char* text, double value, int precision) {
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1)
+    // m = fraction * 2^53 is a whole number, and |value| = m * 2^(exponent - 53).
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;  // > 0 here: |value| < 10^10 < 2^53
+    const unsigned __int128 scaled =
+        static_cast<unsigned __int128>(mantissa) * kPowersOfTen[precision];
+    std::uint64_t units = 0;
+    if (shift < 128) {
+        units = static_cast<std::uint64_t>(scaled >> shift);
+        const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(units) << shift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (units & 1) != 0))
+            units += 1;
+    }
+    char* at = text;
+    if (std::signbit(value))
+        *at++ = '-';
+    const std::uint64_t whole = units / kPowersOfTen[precision];
+    at = std::to_chars(at, at + 24, whole).ptr;
+    if (precision > 0) {
+        *at++ = '.';
+        std::uint64_t decimals = units % kPowersOfTen[precision];
+        for (int d = precision - 1; d >= 0; --d) {
+            at[d] = static_cast<char>('0' + decimals % 10);
+            decimals /= 10;
+        }
+        at += precision;
+    }
+    return static_cast<int>(at - text);
+}
+
+}  // namespace
+
 void appendFixed(std::string& out, double value, int width, int precision) {
+    if (precision >= 0 && precision <= kFastPrecision && std::fabs(value) < 1e10) {
+        char text[48];
+        const int length = fastFixed(text, value, precision);
+        const std::size_t pad = length < width ? static_cast<std::size_t>(width - length) : 0;
+        const std::size_t at = out.size();
+        out.resize(at + pad + static_cast<std::size_t>(length), ' ');
+        std::memcpy(out.data() + at + pad, text, static_cast<std::size_t>(length));
+        return;
+    }
     // The longest fixed text of a double: 309 integer digits, the point and the decimals.
     char text[330 + 64];
     int length = 0;

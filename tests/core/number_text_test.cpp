@@ -68,10 +68,15 @@ TEST(AppendFixed, WritesWhatPrintfWrites) {
     const std::vector<double> values = withRandomValues(
         {0.0,       -0.0,           1.0,      0.00005,   0.00015, 2.5,      -2.5,    1e-300,
          123.45675, 1e15,           -1e20,    1.5e300,   DBL_MAX, -DBL_MAX, DBL_MIN, 1.0 / 3.0,
-         142.894,   99999999.99995, INFINITY, -INFINITY, NAN,     -NAN},
+         142.894,   99999999.99995, INFINITY, -INFINITY, NAN,     -NAN,
+         // exact ties at four decimals (to even), values that round to a negative zero, and
+         // the edge of the integer path at 10^10
+         0.03125, 0.09375, -0.03125, 2.00005e-9, -0.00001, -1e-300, 1e10, -1e10,
+         std::nextafter(1e10, 0.0), 9999999999.99995, 0.5, 1.5, 4.9e-324},
         7);
     for (double value : values) {
-        for (auto [width, precision] : {std::pair{14, 4}, std::pair{0, 1}, std::pair{20, 0}}) {
+        for (auto [width, precision] : {std::pair{14, 4}, std::pair{0, 4}, std::pair{0, 1},
+                                        std::pair{20, 0}, std::pair{3, 8}, std::pair{0, 9}}) {
             std::string fast = "x";
             appendFixed(fast, value, width, precision);
             EXPECT_EQ(fast, "x" + format("%*.*f", width, precision, value)) << value;

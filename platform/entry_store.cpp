@@ -1,7 +1,9 @@
 #include "platform/entry_store.h"
 
+#include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace kavrel::platform {
 namespace {
@@ -14,6 +16,29 @@ std::uint32_t lengthOf(std::string_view entry) {
 }
 
 }  // namespace
+
+EntryStore::EntryStore(std::string chars, std::vector<std::uint32_t> lengths)
+    : chars_(std::move(chars)), lengths_(std::move(lengths)) {
+    starts_.reserve(lengths_.size());
+    std::uint64_t start = 0;
+    for (std::uint32_t length : lengths_) {
+        starts_.push_back(start);
+        start += length;
+    }
+    if (start != chars_.size())
+        throw std::invalid_argument("list entries: lengths and characters differ");
+}
+
+void EntryStore::appendLines(std::string& text) const {
+    const std::size_t at = text.size();
+    text.resize(at + chars_.size() + size());
+    char* out = text.data() + at;
+    for (std::size_t k = 0; k < size(); ++k) {
+        std::memcpy(out, chars_.data() + starts_[k], lengths_[k]);
+        out += lengths_[k];
+        *out++ = '\n';
+    }
+}
 
 std::string_view EntryStore::at(std::size_t k) const {
     if (k >= size())

@@ -15,10 +15,17 @@ namespace kavrel::platform {
 
 class EntryStore {
   public:
+    EntryStore() = default;
+    // The entries whose characters follow one another in `chars`, lengths[k] of them for
+    // entry k (the lengths add up to the size of chars).
+    EntryStore(std::string chars, std::vector<std::uint32_t> lengths);
+
     std::size_t size() const { return starts_.size(); }
     bool empty() const { return starts_.empty(); }
     // Characters of all entries together.
     std::size_t characters() const { return chars_.size(); }
+    // Appends every entry, each followed by one line feed, to `text`.
+    void appendLines(std::string& text) const;
 
     std::string_view operator[](std::size_t k) const {
         return std::string_view(chars_).substr(starts_[k], lengths_[k]);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@
 namespace kavrel::reports {
 
 // Makes the texts of results 0..count-1, each into `Lists` texts: make(k, texts) appends
-// result k's texts to texts[0..Lists-1], which start empty. The results go in batches; a
+// result k's texts to texts[0..Lists-1] (and does nothing else to them). The results go in batches; a
 // batch is split into parts of `perPart` results made at the same time, each into stores
 // of its own (one per list), and take(stores) gets the parts in order, on the calling
 // thread. make must only read what no other part changes.
@@ -27,14 +28,21 @@ void makeEntries(std::size_t count, std::size_t perPart, Make&& make, Take&& tak
         const std::size_t size = std::min(perBatch, count - start);
         std::vector<std::array<platform::EntryStore, Lists>> made(parts);
         core::forRowParts(size, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
-            std::array<std::string, Lists> texts;
+            // The texts go straight into the characters of the part's stores.
+            std::array<std::string, Lists> chars;
+            std::array<std::vector<std::uint32_t>, Lists> lengths;
+            for (auto& each : lengths)
+                each.reserve(last - first);
             for (std::size_t k = first; k < last; ++k) {
-                for (std::string& text : texts)
-                    text.clear();
-                make(start + k, texts);
+                std::array<std::size_t, Lists> before;
                 for (std::size_t l = 0; l < Lists; ++l)
-                    made[part][l].push_back(texts[l]);
+                    before[l] = chars[l].size();
+                make(start + k, chars);
+                for (std::size_t l = 0; l < Lists; ++l)
+                    lengths[l].push_back(static_cast<std::uint32_t>(chars[l].size() - before[l]));
             }
+            for (std::size_t l = 0; l < Lists; ++l)
+                made[part][l] = platform::EntryStore(std::move(chars[l]), std::move(lengths[l]));
         });
         for (auto& stores : made)
             take(stores);

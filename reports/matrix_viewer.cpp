@@ -69,15 +69,15 @@ void expenditureRow(const core::AnalysisState& s, std::ptrdiff_t r, double* out)
     std::copy(row, row + s.rows, out);
 }
 
-// The line of row r of a rows x columnsE matrix: the label, three blanks, the values.
-std::string matrixLine(const core::AnalysisState& s, const std::vector<double>& row,
-                       std::ptrdiff_t r) {
-    std::string line = core::digitForm(core::element(s.ptr_TotalData, s.columnsT, r, 1), 4);
-    line.reserve(line.size() + 3 + kValueWidth * static_cast<std::size_t>(s.rows));
+// Appends the line of row r of a rows x columnsE matrix: the label, three blanks, the
+// values.
+void appendMatrixLine(std::string& line, const core::AnalysisState& s,
+                      const std::vector<double>& row, std::ptrdiff_t r) {
+    line.reserve(line.size() + 32 + kValueWidth * static_cast<std::size_t>(s.rows));
+    core::appendDigitForm(line, core::element(s.ptr_TotalData, s.columnsT, r, 1), 4);
     line += "   ";
     for (std::ptrdiff_t c = 0; c < s.rows; ++c)
         core::appendFixed(line, row[static_cast<std::size_t>(c)], 14, 4);
-    return line;
 }
 
 // Header lines in file order; a file that has become shorter gives the lines it has.
@@ -111,7 +111,7 @@ void showMatrix(Window& dialog, MatrixRow rowOf, const char* titleFormat) {
             std::vector<double> row(count);
             const auto r = static_cast<std::ptrdiff_t>(k) + 1;
             rowOf(s, r, row.data());
-            texts[0] = matrixLine(s, row, r);
+            appendMatrixLine(texts[0], s, row, r);
         },
         [&](const auto& lines) {
             for (std::string_view line : lines[0])

@@ -65,8 +65,7 @@ class EntryTarget {
             reserved_ = true;
         }
         list_.addStrings(texts);
-        for (std::string_view entry : texts)
-            core::appendEntry(entryList_, entry);
+        texts.appendLines(entryList_);
     }
 
   private:

@@ -52,9 +52,15 @@ std::vector<Found> collectRowRanges(std::size_t rows, std::size_t rowsPerThread,
     forRowParts(rows, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
         work(first, last, found[part]);
     });
+    std::size_t total = 0;
+    for (const auto& part : found)
+        total += part.size();
     std::vector<Found> all;
-    for (auto& part : found)
+    all.reserve(total);
+    for (auto& part : found) {
         all.insert(all.end(), part.begin(), part.end());
+        std::vector<Found>().swap(part);
+    }
     return all;
 }
 

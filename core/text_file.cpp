@@ -1,10 +1,12 @@
 #include "core/text_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -77,6 +79,24 @@ bool replaceTextFile(const std::filesystem::path& target, const std::string& con
     return replaceTextFile(target, [&content](const TextPieces& emit) { emit(content); });
 }
 
+namespace {
+
+// Writes all of `data` to the descriptor; false on any failure.
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool replaceTextFile(const std::filesystem::path& target,
                      const std::function<void(const TextPieces& emit)>& write) {
     std::filesystem::path temporary = target;
@@ -85,23 +105,32 @@ bool replaceTextFile(const std::filesystem::path& target,
     int fd = mkstemp(name.data());
     if (fd < 0)
         return false;
-    std::FILE* out = fdopen(fd, "wb");
-    if (!out) {
-        close(fd);
-        std::filesystem::remove(name);
-        return false;
-    }
     // CR LF as the text goes out, a piece at a time: no copy of a large file. The runs
     // between line feeds are copied whole.
     bool written = true;
     std::vector<char> buffer(1 << 16);
     std::size_t filled = 0;
+    std::uint64_t sent = 0;      // bytes handed to the system
+    std::uint64_t flushing = 0;  // bytes the disk has been asked to take so far
+    auto send = [&] {
+        written = written && writeAll(fd, buffer.data(), filled);
+        sent += filled;
+        filled = 0;
+#ifdef __linux__
+        // A large file starts on its way to the disk while the rest is made, so that the
+        // final fsync waits only for its tail.
+        constexpr std::uint64_t kFlushStep = 8 << 20;
+        if (written && sent - flushing >= kFlushStep) {
+            sync_file_range(fd, static_cast<off_t>(flushing), static_cast<off_t>(sent - flushing),
+                            SYNC_FILE_RANGE_WRITE);
+            flushing = sent;
+        }
+#endif
+    };
     auto put = [&](std::string_view run) {
         while (!run.empty()) {
-            if (filled == buffer.size()) {
-                written = std::fwrite(buffer.data(), 1, filled, out) == filled && written;
-                filled = 0;
-            }
+            if (filled == buffer.size())
+                send();
             const std::size_t take = std::min(run.size(), buffer.size() - filled);
             std::memcpy(buffer.data() + filled, run.data(), take);
             filled += take;
@@ -116,10 +145,9 @@ bool replaceTextFile(const std::filesystem::path& target,
         }
         put(piece);
     });
-    written = std::fwrite(buffer.data(), 1, filled, out) == filled && written;
-    written = std::fflush(out) == 0 && written;
-    written = fsync(fileno(out)) == 0 && written;
-    written = std::fclose(out) == 0 && written;
+    send();
+    written = fsync(fd) == 0 && written;
+    written = ::close(fd) == 0 && written;
     std::error_code error;
     if (written) {
         // mkstemp makes the file private; the target gets the usual permissions.

@@ -49,4 +49,31 @@ void makeEntries(std::size_t count, std::size_t perPart, Make&& make, Take&& tak
     }
 }
 
+// The characters the texts of results 0..count-1 take in each list, as makeEntries makes
+// them (made once here to be counted, on all cores): so that the lists that keep them
+// can take room for exactly that many.
+template <std::size_t Lists, typename Make>
+std::array<std::size_t, Lists> countCharacters(std::size_t count, std::size_t perPart,
+                                               Make&& make) {
+    perPart = std::max<std::size_t>(perPart, 1);
+    const std::size_t parts = core::threadsForRows(count, perPart);
+    std::vector<std::array<std::size_t, Lists>> counted(parts);
+    core::forRowParts(count, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
+        std::array<std::string, Lists> texts;
+        counted[part].fill(0);
+        for (std::size_t k = first; k < last; ++k) {
+            for (std::string& text : texts)
+                text.clear();
+            make(k, texts);
+            for (std::size_t l = 0; l < Lists; ++l)
+                counted[part][l] += texts[l].size();
+        }
+    });
+    std::array<std::size_t, Lists> total{};
+    for (const auto& part : counted)
+        for (std::size_t l = 0; l < Lists; ++l)
+            total[l] += part[l];
+    return total;
+}
+
 }  // namespace kavrel::reports

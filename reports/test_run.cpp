@@ -49,21 +49,18 @@ std::string sideCount(std::int64_t count, std::int64_t total) {
 }
 
 // Where the entries of one result list go: the panel's list and the entry list of the
-// results, entry for entry.
+// results, entry for entry. Both take room for all of them first, so that neither grows
+// by copying itself when millions of entries come.
 class EntryTarget {
   public:
-    EntryTarget(platform::Control& list, std::string& entryList, std::size_t expected)
-        : list_(list), entryList_(entryList), expected_(expected) {}
+    EntryTarget(platform::Control& list, std::string& entryList, std::size_t entries,
+                std::size_t characters)
+        : list_(list), entryList_(entryList) {
+        list_.reserveItems(entries, characters);
+        entryList_.reserve(entryList_.size() + characters + entries);
+    }
 
     void take(const platform::EntryStore& texts) {
-        if (!reserved_ && !texts.empty()) {
-            // Room for all of them at the length of the first ones, so that neither grows
-            // by copying itself when millions of entries come.
-            const std::size_t each = texts.characters() / texts.size() + 2;
-            list_.reserveItems(expected_, expected_ * each);
-            entryList_.reserve(entryList_.size() + expected_ * (each + 1));
-            reserved_ = true;
-        }
         list_.addStrings(texts);
         texts.appendLines(entryList_);
     }
@@ -71,8 +68,6 @@ class EntryTarget {
   private:
     platform::Control& list_;
     std::string& entryList_;
-    std::size_t expected_;
-    bool reserved_ = false;
 };
 
 // Results a part of the texts holds: enough to outweigh starting a thread.
@@ -83,8 +78,6 @@ constexpr std::size_t kEntriesPerPart = 1 << 14;
 // line k of each belongs to the k-th pair.
 void writeWarpPairs(core::AnalysisState& s, const std::vector<ObservationPair>& pairs) {
     const std::vector<std::string> labels = labelTexts(s);
-    EntryTarget ij(panel(ids::kWarpPairsIJ), s.WarpVioIJBuff, pairs.size());
-    EntryTarget ji(panel(ids::kWarpPairsJI), s.WarpVioJIBuff, pairs.size());
     auto ratio = [&s](std::ptrdiff_t i, std::ptrdiff_t j) {
         return core::warpRatio(core::element(s.ptr_Expenditure, s.columnsE, i, j),
                                core::element(s.ptr_Expenditure, s.columnsE, i, i));
@@ -98,6 +91,9 @@ void writeWarpPairs(core::AnalysisState& s, const std::vector<ObservationPair>& 
         texts[1].append(lj).append("(Q) - ").append(li).append("(P): ");
         core::appendDigitForm(texts[1], ratio(pair.j, pair.i), 4);
     };
+    const auto characters = countCharacters<2>(pairs.size(), kEntriesPerPart, make);
+    EntryTarget ij(panel(ids::kWarpPairsIJ), s.WarpVioIJBuff, pairs.size(), characters[0]);
+    EntryTarget ji(panel(ids::kWarpPairsJI), s.WarpVioJIBuff, pairs.size(), characters[1]);
     makeEntries<2>(pairs.size(), kEntriesPerPart, make, [&](const auto& texts) {
         ij.take(texts[0]);
         ji.take(texts[1]);
@@ -118,7 +114,6 @@ void writeGarpViolations(core::AnalysisState& s, const std::vector<ObservationPa
     // Whole numbers below 2^53: adding them at once gives what adding 1 for each gives.
     s.numViolationsG += static_cast<double>(violations.size());
     const std::vector<std::string> labels = labelTexts(s);
-    EntryTarget list(panel(ids::kGarpList), s.GarpVioBuff, violations.size());
     auto make = [&](std::size_t k, auto& texts) {
         const ObservationPair& pair = violations[k];
         texts[0].append(label(labels, pair.j)).append("(P) and ");
@@ -126,6 +121,8 @@ void writeGarpViolations(core::AnalysisState& s, const std::vector<ObservationPa
         core::appendFixed(texts[0], core::element(s.ptr_Expenditure, s.columnsE, pair.j, pair.i), 0,
                           4);
     };
+    EntryTarget list(panel(ids::kGarpList), s.GarpVioBuff, violations.size(),
+                     countCharacters<1>(violations.size(), kEntriesPerPart, make)[0]);
     makeEntries<1>(violations.size(), kEntriesPerPart, make,
                    [&](const auto& texts) { list.take(texts[0]); });
 }

@@ -33,13 +33,11 @@ mkdir -p "$root/old-src"
 git archive "$old" | tar -x -C "$root/old-src"
 build "$root/old-src" "$root/old"
 
-# Runs one program on one file; prints "seconds kilobytes" and keeps its outputs in DIR.
-# The matrix files are written up to 2,000 observations (beyond, each is gigabytes).
+# Runs one program on one file (an analysis with its results file and JSON, as a study
+# runs it); prints "seconds kilobytes" and keeps its outputs in DIR.
 measure() {  # measure BINARY FILE N DIR
   mkdir -p "$4"
-  local matrices=--matrices
-  [ "$3" -le 2000 ] || matrices=
-  /usr/bin/time -v "$1" --rows "$3" --goods "$goods" $matrices --json --out "$4" "$2" \
+  /usr/bin/time -v "$1" --rows "$3" --goods "$goods" --json --out "$4" "$2" \
     >"$4/stdout.json" 2>"$4/stderr.txt" || true
   local wall rss
   wall=$(grep "Elapsed (wall clock)" "$4/stderr.txt" | awk '{print $NF}')
@@ -58,9 +56,26 @@ for wanted in "${cases[@]}"; do
   [ -f "$file" ] || "$root/current/bench/kavrel-bench-data" "$kind" "$n" "$goods" 1 "$file"
   read -r old_s old_kb < <(measure "$root/old/apps/kavrel-batch" "$file" "$n" "$root/out-old-$kind-$n")
   read -r new_s new_kb < <(measure "$root/current/apps/kavrel-batch" "$file" "$n" "$root/out-new-$kind-$n")
+  # The matrix files as well, up to 2,000 observations (beyond, each is gigabytes): a run
+  # of each program with --matrices, not timed.
+  if [ "$n" -le 2000 ]; then
+    for side in old new; do
+      binary="$root/current/apps/kavrel-batch"
+      [ "$side" = old ] && binary="$root/old/apps/kavrel-batch"
+      "$binary" --rows "$n" --goods "$goods" --matrices --json --out "$root/out-$side-$kind-$n" \
+        "$file" >/dev/null 2>&1 || true
+    done
+  fi
   same=yes
-  for f in stdout.json results.txt expend.txt garp.txt garpe.txt warp.txt; do
+  for f in stdout.json stderr.txt results.txt expend.txt garp.txt garpe.txt warp.txt; do
     [ -f "$root/out-old-$kind-$n/$f" ] || [ -f "$root/out-new-$kind-$n/$f" ] || continue
+    if [ "$f" = stderr.txt ]; then
+      # the program's messages, without the timing that /usr/bin/time adds and with the
+      # output directory (which differs) left out
+      messages() { grep -v "^\s" "$root/out-$1-$kind-$n/$f" | sed "s#$root/out-$1-$kind-$n#DIR#g"; }
+      cmp -s <(messages old) <(messages new) || same="no ($f)"
+      continue
+    fi
     cmp -s "$root/out-old-$kind-$n/$f" "$root/out-new-$kind-$n/$f" || same="no ($f)"
   done
   rm -rf "$root/out-old-$kind-$n" "$root/out-new-$kind-$n"

@@ -62,13 +62,14 @@ std::string format(const char* fmt, ...) {
 
 namespace {
 
-constexpr int kFastPrecision = 8;
+constexpr int kFastPrecision = 9;
 constexpr std::uint64_t kPowersOfTen[kFastPrecision + 1] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
-// The fixed text of a finite value below 10^10 in magnitude at a precision up to 8, from
+// The fixed text of a finite value below 10^10 in magnitude at a precision up to 9, from
 // the exact binary value: value = m * 2^e, so value * 10^p = m * 10^p * 2^e, whose integer
-// part and remainder come out of integer arithmetic (m * 10^p < 2^83). Rounded to the
+// part and remainder come out of integer arithmetic (m * 10^p < 2^83, and the units below
+// 10^19 fit 64 bits). Rounded to the
 // nearest, ties to even, as printf rounds the exact value. Returns the length written.
 int fastFixed(char* text, double value, int precision) {
     int exponent = 0;
@@ -103,6 +104,56 @@ int fastFixed(char* text, double value, int precision) {
     return static_cast<int>(at - text);
 }
 
+// Significant digits of a fixed text: its digits from the first that is not 0.
+int significantDigits(const char* text, int length) {
+    int digits = 0;
+    bool started = false;
+    for (int k = 0; k < length; ++k) {
+        const char c = text[k];
+        if (c < '0' || c > '9')
+            continue;
+        started = started || c != '0';
+        digits += started ? 1 : 0;
+    }
+    return digits;
+}
+
+// The g conversion of a value whose form is the fixed one: rounded to `digits` significant
+// digits its exponent X lies in -4..digits-1, and it is written with digits-1-X decimals,
+// trailing zeros and a bare point dropped. False for any other value (zero, the exponent
+// form, values beyond the integer path), which the caller leaves to to_chars.
+bool fastDigitForm(std::string& out, double value, int digits) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-5 && magnitude < 1e9) || digits < 1 || digits > 6)
+        return false;
+    char text[48];
+    // The exponent before rounding, perhaps one off; the rounded text tells.
+    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int decimals = digits - 1 - exponent;
+        if (exponent < -4 || exponent >= digits || decimals > kFastPrecision)
+            return false;
+        const int length = fastFixed(text, value, decimals);
+        const int significant = significantDigits(text, length);
+        if (significant != digits) {
+            // Rounding carried into one more digit (9.99995 -> 10.000), or the exponent
+            // was taken one too high or too low.
+            exponent += significant > digits ? 1 : -1;
+            continue;
+        }
+        int end = length;
+        if (decimals > 0) {
+            while (text[end - 1] == '0')
+                --end;
+            if (text[end - 1] == '.')
+                --end;
+        }
+        out.append(text, static_cast<std::size_t>(end));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void appendFixed(std::string& out, double value, int width, int precision) {
@@ -135,6 +186,8 @@ void appendFixed(std::string& out, double value, int width, int precision) {
 }
 
 void appendDigitForm(std::string& out, double value, int digits) {
+    if (fastDigitForm(out, value, digits))
+        return;
     // The standard defines the general form of to_chars at a precision as printf's %.*g.
     char text[64];
     if (std::isfinite(value) && digits > 0 && digits <= 17) {

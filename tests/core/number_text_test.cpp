@@ -56,7 +56,11 @@ TEST(DigitForm, WritesWhatPrintfWrites) {
     const std::vector<double> values =
         withRandomValues({0.0,  -0.0,    1.0,     0.00005,  0.0001,  9.99995,  99995.0,  1e-5,
                           1e15, -1e20,   1.5e300, DBL_MAX,  DBL_MIN, 4.9e-324, INFINITY, -INFINITY,
-                          NAN,  0.99995, 123456,  999999.5, 0.5,     2.0 / 3.0},
+                          NAN,  0.99995, 123456,  999999.5, 0.5,     2.0 / 3.0,
+                          // rounding that carries into one more digit, and the edges of the
+                          // fixed form and of its fast path
+                          9.99995, 0.000099995, 0.000099994, 9999.5, 99999.5, 9.5, 0.95,
+                          1e-5, 9.9999e-6, 1e9, 999999999.5, 1e4, 1e6, 100, 0.001, -0.03125},
                          11);
     for (double value : values)
         for (int digits : {2, 4, 5, 6})

@@ -50,7 +50,10 @@ std::vector<Found> collectRowRanges(std::size_t rows, std::size_t rowsPerThread,
     const std::size_t parts = threadsForRows(rows, rowsPerThread);
     std::vector<std::vector<Found>> found(parts);
     forRowParts(rows, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
-        work(first, last, found[part]);
+        // Filled here and moved once: the vectors of neighbouring parts share cache lines.
+        std::vector<Found> mine;
+        work(first, last, mine);
+        found[part] = std::move(mine);
     });
     std::size_t total = 0;
     for (const auto& part : found)

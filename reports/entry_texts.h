@@ -60,14 +60,16 @@ std::array<std::size_t, Lists> countCharacters(std::size_t count, std::size_t pe
     std::vector<std::array<std::size_t, Lists>> counted(parts);
     core::forRowParts(count, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
         std::array<std::string, Lists> texts;
-        counted[part].fill(0);
+        // Counted here and stored once: the parts' counts share cache lines.
+        std::array<std::size_t, Lists> sum{};
         for (std::size_t k = first; k < last; ++k) {
             for (std::string& text : texts)
                 text.clear();
             make(k, texts);
             for (std::size_t l = 0; l < Lists; ++l)
-                counted[part][l] += texts[l].size();
+                sum[l] += texts[l].size();
         }
+        counted[part] = sum;
     });
     std::array<std::size_t, Lists> total{};
     for (const auto& part : counted)

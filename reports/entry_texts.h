@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/parallel.h"
@@ -15,18 +16,20 @@
 namespace kavrel::reports {
 
 // Makes the texts of results 0..count-1, each into `Lists` texts: make(k, texts) appends
-// result k's texts to texts[0..Lists-1] (and does nothing else to them). The results go in batches; a
-// batch is split into parts of `perPart` results made at the same time, each into stores
-// of its own (one per list), and take(stores) gets the parts in order, on the calling
-// thread. make must only read what no other part changes.
+// result k's texts to texts[0..Lists-1] (and does nothing else to them). The results go
+// in batches; a batch is split into parts of `perPart` results made at the same time,
+// each into stores of its own (one per list), and take(stores) gets the parts in order,
+// on the calling thread, while the next batch is being made. make must only read what no
+// other part changes.
 template <std::size_t Lists, typename Make, typename Take>
 void makeEntries(std::size_t count, std::size_t perPart, Make&& make, Take&& take) {
+    using Batch = std::vector<std::array<platform::EntryStore, Lists>>;
     perPart = std::max<std::size_t>(perPart, 1);
     const std::size_t parts = core::threadsForRows(count, perPart);
     const std::size_t perBatch = parts * perPart;
-    for (std::size_t start = 0; start < count; start += perBatch) {
+    auto makeBatch = [&](std::size_t start) {
         const std::size_t size = std::min(perBatch, count - start);
-        std::vector<std::array<platform::EntryStore, Lists>> made(parts);
+        Batch made(parts);
         core::forRowParts(size, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
             // The texts go straight into the characters of the part's stores.
             std::array<std::string, Lists> chars;
@@ -44,8 +47,21 @@ void makeEntries(std::size_t count, std::size_t perPart, Make&& make, Take&& tak
             for (std::size_t l = 0; l < Lists; ++l)
                 made[part][l] = platform::EntryStore(std::move(chars[l]), std::move(lengths[l]));
         });
-        for (auto& stores : made)
-            take(stores);
+        return made;
+    };
+    if (count == 0)
+        return;
+    Batch ready = makeBatch(0);
+    for (std::size_t start = 0; start < count; start += perBatch) {
+        Batch next;
+        {
+            std::jthread maker;
+            if (start + perBatch < count)
+                maker = std::jthread([&] { next = makeBatch(start + perBatch); });
+            for (auto& stores : ready)
+                take(stores);
+        }
+        ready = std::move(next);
     }
 }
 

@@ -1,9 +1,7 @@
 #include "analysis/closure.h"
 
 #include <algorithm>
-#include <barrier>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "analysis/relation.h"
@@ -22,7 +20,7 @@ void unite(std::uint64_t* __restrict target, const std::uint64_t* __restrict sou
             target[w + c] |= source[w + c];
 }
 
-// Relations smaller than twice this are closed on one thread: meeting twice for every 64
+// Relations smaller than twice this are closed on one thread: meeting for every 64
 // intermediate observations would cost the threads more than they save.
 constexpr std::size_t kClosureRowsPerThread = 256;
 
@@ -60,41 +58,19 @@ void takePivots(BitRelation& bits, std::size_t i, std::size_t first, std::size_t
 }
 
 // The closure of the first n rows and columns, which are all the relation has (bits
-// beyond n are 0).
+// beyond n are 0). For each word, the first step on the calling thread, then the other
+// rows shared out among the cores.
 void closeWhole(BitRelation& bits, std::size_t n) {
-    const std::size_t threads = core::threadsForRows(n, kClosureRowsPerThread);
-    auto rows = [&](std::size_t from, std::size_t to, std::size_t first, std::size_t last) {
-        for (std::size_t i = from; i < to; ++i)
-            if (i < first || i >= last)
-                takePivots(bits, i, first, last);
-    };
-    if (threads == 1) {
-        for (std::size_t first = 0; first < n; first += kWordBits) {
-            const std::size_t last = std::min(first + kWordBits, n);
-            closePivots(bits, first, last);
-            rows(0, n, first, last);
-        }
-        return;
+    const std::size_t parts = core::threadsForRows(n, kClosureRowsPerThread);
+    for (std::size_t first = 0; first < n; first += kWordBits) {
+        const std::size_t last = std::min(first + kWordBits, n);
+        closePivots(bits, first, last);
+        core::forRowParts(n, parts, [&](std::size_t, std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                if (i < first || i >= last)
+                    takePivots(bits, i, first, last);
+        });
     }
-    // The threads meet after the first step of each word, which one of them takes, and
-    // after the second, in which each takes its own rows.
-    std::barrier meeting(static_cast<std::ptrdiff_t>(threads));
-    auto work = [&](std::size_t t) {
-        const std::size_t from = n * t / threads;
-        const std::size_t to = n * (t + 1) / threads;
-        for (std::size_t first = 0; first < n; first += kWordBits) {
-            const std::size_t last = std::min(first + kWordBits, n);
-            if (t == 0)
-                closePivots(bits, first, last);
-            meeting.arrive_and_wait();
-            rows(from, to, first, last);
-            meeting.arrive_and_wait();
-        }
-    };
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work, t);
-    work(0);
 }
 
 }  // namespace

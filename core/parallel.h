@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/worker_pool.h"
+
 namespace kavrel::core {
 
 // The n x n passes share their rows out in ranges of at least this many: fewer rows are
@@ -21,19 +23,17 @@ inline std::size_t threadsForRows(std::size_t rows, std::size_t rowsPerThread) {
     return std::clamp<std::size_t>(rows / std::max<std::size_t>(rowsPerThread, 1), 1, cores);
 }
 
-// Calls work(part, first, last) for `parts` consecutive ranges of the rows 0..rows-1, each
-// on a thread of its own (the first on the calling thread).
+// Calls work(part, first, last) for `parts` consecutive ranges of the rows 0..rows-1, at
+// the worker threads and the calling thread.
 template <typename Work>
 void forRowParts(std::size_t rows, std::size_t parts, Work&& work) {
     if (parts <= 1) {
         work(std::size_t{0}, std::size_t{0}, rows);
         return;
     }
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < parts; ++t)
-        helpers.emplace_back(
-            [&work, rows, parts, t] { work(t, rows * t / parts, rows * (t + 1) / parts); });
-    work(std::size_t{0}, std::size_t{0}, rows / parts);
+    runParts(parts, [&work, rows, parts](std::size_t t) {
+        work(t, rows * t / parts, rows * (t + 1) / parts);
+    });
 }
 
 // Calls work(first, last) for consecutive ranges of the rows 0..rows-1 (see threadsForRows).

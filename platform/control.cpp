@@ -89,11 +89,11 @@ std::size_t Control::insertString(std::size_t position, std::string_view entry) 
     return position;
 }
 
-void Control::addStrings(const EntryStore& entries) {
+void Control::addStrings(EntryStore&& entries) {
     if (entries.empty())
         return;
     lastInsertedAt_ = items_.size();
-    items_.append(entries);
+    items_.append(std::move(entries));
     marked_.resize(items_.size(), false);
     notify(Change::ItemInserted);
 }

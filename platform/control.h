@@ -62,12 +62,11 @@ class Control {
     void resetContent();
     std::size_t addString(std::string_view entry);
     std::size_t insertString(std::size_t position, std::string_view entry);
-    // Appends a run of entries at once (one notice for all of them).
-    void addStrings(const EntryStore& entries);
-    // Room for `entries` more entries of `characters` characters in all.
-    void reserveItems(std::size_t entries, std::size_t characters) {
-        items_.reserve(entries, characters);
-    }
+    // Appends a run of entries at once, taking their characters (one notice for all of
+    // them); `entries` is left empty.
+    void addStrings(EntryStore&& entries);
+    // Room for `entries` more entries.
+    void reserveItems(std::size_t entries) { items_.reserve(entries); }
     std::size_t count() const { return items_.size(); }
     std::string_view item(std::size_t index) const { return items_.at(index); }
     const EntryStore& items() const { return items_; }

@@ -1,6 +1,6 @@
 #include "platform/entry_store.h"
 
-#include <cstring>
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -17,27 +17,34 @@ std::uint32_t lengthOf(std::string_view entry) {
 
 }  // namespace
 
-EntryStore::EntryStore(std::string chars, std::vector<std::uint32_t> lengths)
-    : chars_(std::move(chars)), lengths_(std::move(lengths)) {
-    starts_.reserve(lengths_.size());
+EntryStore EntryStore::ofLines(std::string chars, std::vector<std::uint32_t> lengths) {
+    EntryStore store;
+    store.starts_.reserve(lengths.size());
     std::uint64_t start = 0;
-    for (std::uint32_t length : lengths_) {
-        starts_.push_back(start);
-        start += length;
+    for (std::uint32_t length : lengths) {
+        store.starts_.push_back(start);
+        store.characters_ += length;
+        start += std::uint64_t{length} + 1;
     }
-    if (start != chars_.size())
+    if (start != chars.size())
         throw std::invalid_argument("list entries: lengths and characters differ");
+    store.lengths_ = std::move(lengths);
+    if (!chars.empty()) {
+        store.blocks_.push_back(std::move(chars));
+        store.bases_.push_back(0);
+    }
+    store.lines_ = true;
+    return store;
 }
 
-void EntryStore::appendLines(std::string& text) const {
-    const std::size_t at = text.size();
-    text.resize(at + chars_.size() + size());
-    char* out = text.data() + at;
-    for (std::size_t k = 0; k < size(); ++k) {
-        std::memcpy(out, chars_.data() + starts_[k], lengths_[k]);
-        out += lengths_[k];
-        *out++ = '\n';
-    }
+std::string_view EntryStore::operator[](std::size_t k) const {
+    const std::uint64_t place = starts_[k];
+    // The last block whose base is at most the place.
+    const std::size_t b =
+        static_cast<std::size_t>(std::upper_bound(bases_.begin(), bases_.end(), place) -
+                                 bases_.begin()) -
+        1;
+    return std::string_view(blocks_[b]).substr(place - bases_[b], lengths_[k]);
 }
 
 std::string_view EntryStore::at(std::size_t k) const {
@@ -46,40 +53,70 @@ std::string_view EntryStore::at(std::size_t k) const {
     return (*this)[k];
 }
 
+void EntryStore::appendLines(std::string& text) const {
+    if (lines_ && blocks_.size() == 1) {
+        text.append(blocks_.front());
+        return;
+    }
+    text.reserve(text.size() + characters_ + size());
+    for (std::string_view entry : *this) {
+        text.append(entry);
+        text.push_back('\n');
+    }
+}
+
 void EntryStore::push_back(std::string_view entry) {
-    const std::uint32_t length = lengthOf(entry);
-    starts_.push_back(chars_.size());
-    lengths_.push_back(length);
-    chars_.append(entry);
+    insert(size(), entry);
 }
 
 void EntryStore::insert(std::size_t position, std::string_view entry) {
     const std::uint32_t length = lengthOf(entry);
-    const auto at = static_cast<std::ptrdiff_t>(position);
-    starts_.insert(starts_.begin() + at, chars_.size());
+    if (blocks_.empty()) {
+        blocks_.emplace_back();
+        bases_.push_back(0);
+    }
+    std::string& last = blocks_.back();
+    const std::uint64_t place = bases_.back() + last.size();
+    const auto at = static_cast<std::ptrdiff_t>(std::min(position, size()));
+    starts_.insert(starts_.begin() + at, place);
     lengths_.insert(lengths_.begin() + at, length);
-    chars_.append(entry);
+    last.append(entry);
+    characters_ += length;
+    lines_ = false;
 }
 
-void EntryStore::append(const EntryStore& more) {
-    const std::uint64_t offset = chars_.size();
+void EntryStore::append(EntryStore&& more) {
+    if (more.empty()) {
+        more.clear();
+        return;
+    }
+    // Its blocks go after the last one, which then takes no more characters.
+    const std::uint64_t offset = blocks_.empty() ? 0 : bases_.back() + blocks_.back().size();
+    for (std::size_t b = 0; b < more.blocks_.size(); ++b) {
+        blocks_.push_back(std::move(more.blocks_[b]));
+        bases_.push_back(more.bases_[b] + offset);
+    }
     starts_.reserve(starts_.size() + more.size());
     for (std::uint64_t start : more.starts_)
         starts_.push_back(start + offset);
     lengths_.insert(lengths_.end(), more.lengths_.begin(), more.lengths_.end());
-    chars_.append(more.chars_);
+    characters_ += more.characters_;
+    lines_ = false;
+    more.clear();
 }
 
-void EntryStore::reserve(std::size_t entries, std::size_t characters) {
+void EntryStore::reserve(std::size_t entries) {
     starts_.reserve(starts_.size() + entries);
     lengths_.reserve(lengths_.size() + entries);
-    chars_.reserve(chars_.size() + characters);
 }
 
 void EntryStore::clear() {
-    std::string().swap(chars_);
+    std::vector<std::string>().swap(blocks_);
+    std::vector<std::uint64_t>().swap(bases_);
     std::vector<std::uint64_t>().swap(starts_);
     std::vector<std::uint32_t>().swap(lengths_);
+    characters_ = 0;
+    lines_ = false;
 }
 
 std::vector<std::string> entryTexts(const EntryStore& store) {

@@ -1,8 +1,9 @@
-// The entries of a list: their characters in one growing block, and for each entry where
+// The entries of a list: their characters in a few large blocks, and for each entry where
 // it starts and how long it is (12 bytes). A list of millions of short result lines then
-// costs little more than its characters, and appending a run of entries copies each
-// character once. Entries keep their insertion order; putting one in among the others
-// moves only the places, never the characters.
+// costs little more than its characters. A run of entries made elsewhere (on another
+// thread, say) joins a list with its block, without a copy of its characters. Entries keep
+// their insertion order; putting one in among the others moves only the places, never the
+// characters.
 #pragma once
 
 #include <cstddef>
@@ -16,29 +17,28 @@ namespace kavrel::platform {
 class EntryStore {
   public:
     EntryStore() = default;
-    // The entries whose characters follow one another in `chars`, lengths[k] of them for
-    // entry k (the lengths add up to the size of chars).
-    EntryStore(std::string chars, std::vector<std::uint32_t> lengths);
+    // The entries whose characters follow one another in `chars`, entry k taking
+    // lengths[k] of them and each followed by one line feed (the lengths and line feeds
+    // add up to the size of chars).
+    static EntryStore ofLines(std::string chars, std::vector<std::uint32_t> lengths);
 
     std::size_t size() const { return starts_.size(); }
     bool empty() const { return starts_.empty(); }
     // Characters of all entries together.
-    std::size_t characters() const { return chars_.size(); }
+    std::size_t characters() const { return characters_; }
+
+    std::string_view operator[](std::size_t k) const;
+    // The entry at k; std::out_of_range past the end.
+    std::string_view at(std::size_t k) const;
     // Appends every entry, each followed by one line feed, to `text`.
     void appendLines(std::string& text) const;
 
-    std::string_view operator[](std::size_t k) const {
-        return std::string_view(chars_).substr(starts_[k], lengths_[k]);
-    }
-    // The entry at k; std::out_of_range past the end.
-    std::string_view at(std::size_t k) const;
-
     void push_back(std::string_view entry);
     void insert(std::size_t position, std::string_view entry);
-    // Appends every entry of `more`, in its order.
-    void append(const EntryStore& more);
-    // Room for `entries` more entries of `characters` characters in all.
-    void reserve(std::size_t entries, std::size_t characters);
+    // Appends every entry of `more`, in its order, taking its blocks; `more` is left empty.
+    void append(EntryStore&& more);
+    // Room for `entries` more entries.
+    void reserve(std::size_t entries);
     // Empties the store and gives its memory back.
     void clear();
 
@@ -61,9 +61,15 @@ class EntryStore {
     const_iterator end() const { return {*this, size()}; }
 
   private:
-    std::string chars_;
-    std::vector<std::uint64_t> starts_;
+    // The blocks lie one after the other in one range of places: block b holds the
+    // places bases_[b] onwards. New characters go at the end of the last block.
+    std::vector<std::string> blocks_;
+    std::vector<std::uint64_t> bases_;
+    std::vector<std::uint64_t> starts_;  // places
     std::vector<std::uint32_t> lengths_;
+    std::size_t characters_ = 0;
+    // The one block holds exactly the entries in order, each followed by a line feed.
+    bool lines_ = false;
 };
 
 // Copies of the entries, for callers that compare or keep them as strings.

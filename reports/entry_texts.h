@@ -41,11 +41,16 @@ void makeEntries(std::size_t count, std::size_t perPart, Make&& make, Take&& tak
                 for (std::size_t l = 0; l < Lists; ++l)
                     before[l] = chars[l].size();
                 make(start + k, chars);
-                for (std::size_t l = 0; l < Lists; ++l)
+                for (std::size_t l = 0; l < Lists; ++l) {
                     lengths[l].push_back(static_cast<std::uint32_t>(chars[l].size() - before[l]));
+                    chars[l] += '\n';
+                }
             }
-            for (std::size_t l = 0; l < Lists; ++l)
-                made[part][l] = platform::EntryStore(std::move(chars[l]), std::move(lengths[l]));
+            // Each entry with its line feed, as an entry list holds it; no room to spare.
+            for (std::size_t l = 0; l < Lists; ++l) {
+                chars[l].shrink_to_fit();
+                made[part][l] = platform::EntryStore::ofLines(std::move(chars[l]), std::move(lengths[l]));
+            }
         });
         return made;
     };

@@ -113,10 +113,10 @@ void showMatrix(Window& dialog, MatrixRow rowOf, const char* titleFormat) {
             rowOf(s, r, row.data());
             appendMatrixLine(texts[0], s, row, r);
         },
-        [&](const auto& lines) {
+        [&](auto& lines) {
             for (std::string_view line : lines[0])
                 track(line);
-            viewer.hMatList->addStrings(lines[0]);
+            viewer.hMatList->addStrings(std::move(lines[0]));
         });
     dialog.item(ids::kTitle).setText(core::format(titleFormat, s.NumObs, s.NumObs));
 }

@@ -56,13 +56,13 @@ class EntryTarget {
     EntryTarget(platform::Control& list, std::string& entryList, std::size_t entries,
                 std::size_t characters)
         : list_(list), entryList_(entryList) {
-        list_.reserveItems(entries, characters);
+        list_.reserveItems(entries);
         entryList_.reserve(entryList_.size() + characters + entries);
     }
 
-    void take(const platform::EntryStore& texts) {
-        list_.addStrings(texts);
+    void take(platform::EntryStore& texts) {
         texts.appendLines(entryList_);
+        list_.addStrings(std::move(texts));
     }
 
   private:
@@ -94,7 +94,7 @@ void writeWarpPairs(core::AnalysisState& s, const std::vector<ObservationPair>& 
     const auto characters = countCharacters<2>(pairs.size(), kEntriesPerPart, make);
     EntryTarget ij(panel(ids::kWarpPairsIJ), s.WarpVioIJBuff, pairs.size(), characters[0]);
     EntryTarget ji(panel(ids::kWarpPairsJI), s.WarpVioJIBuff, pairs.size(), characters[1]);
-    makeEntries<2>(pairs.size(), kEntriesPerPart, make, [&](const auto& texts) {
+    makeEntries<2>(pairs.size(), kEntriesPerPart, make, [&](auto& texts) {
         ij.take(texts[0]);
         ji.take(texts[1]);
     });
@@ -124,7 +124,7 @@ void writeGarpViolations(core::AnalysisState& s, const std::vector<ObservationPa
     EntryTarget list(panel(ids::kGarpList), s.GarpVioBuff, violations.size(),
                      countCharacters<1>(violations.size(), kEntriesPerPart, make)[0]);
     makeEntries<1>(violations.size(), kEntriesPerPart, make,
-                   [&](const auto& texts) { list.take(texts[0]); });
+                   [&](auto& texts) { list.take(texts[0]); });
 }
 
 // What the last GARP test left in ptr_M: the closure of the direct relation of these

@@ -1,6 +1,7 @@
 #include "apps/batch/panel_report.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -35,18 +36,34 @@ PanelTexts readPanel(const platform::Window& main, std::int64_t iterations) {
 
 namespace {
 
-// A string as JSON writes it (bytes that are no UTF-8 become U+FFFD). Printable ASCII
-// without quote or backslash, which nearly every result text is, stands as it is.
-void appendQuoted(std::string& out, std::string_view text) {
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
-    });
-    if (plain) {
-        out.append(1, '"').append(text).append(1, '"');
+// Whether a text stands in JSON as it is: printable ASCII without quote or backslash,
+// which nearly every result text is.
+bool plainJson(std::string_view text) {
+    for (char c : text)
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
+            return false;
+    return true;
+}
+
+// A string as JSON writes it (bytes that are no UTF-8 become U+FFFD), after `before`.
+void appendQuoted(std::string& out, std::string_view before, std::string_view text) {
+    if (plainJson(text)) {
+        const std::size_t at = out.size();
+        out.resize(at + before.size() + text.size() + 2);
+        char* to = out.data() + at;
+        std::memcpy(to, before.data(), before.size());
+        to += before.size();
+        *to++ = '"';
+        std::memcpy(to, text.data(), text.size());
+        to[text.size()] = '"';
         return;
     }
+    out.append(before);
     out += nlohmann::json(std::string(text))
                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+void appendQuoted(std::string& out, std::string_view text) {
+    appendQuoted(out, {}, text);
 }
 
 // Writes the members of JSON objects one by one, the way an indented dump lays them out.
@@ -82,10 +99,12 @@ class JsonWriter {
             return;
         }
         pending_ += '[';
-        const std::string inner = indent() + "  ";
-        for (std::size_t k = 0; k < entries.size(); ++k) {
-            pending_.append(k ? ",\n" : "\n").append(inner);
-            appendQuoted(pending_, entries[k]);
+        // Each entry after its separator, a line feed and the indentation.
+        const std::string first = "\n" + indent() + "  ";
+        const std::string next = "," + first;
+        std::size_t k = 0;
+        for (std::string_view entry : entries) {
+            appendQuoted(pending_, k++ ? next : first, entry);
             if (pending_.size() >= kPiece)
                 flush();
         }

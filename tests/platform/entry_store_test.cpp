@@ -1,0 +1,63 @@
+// The entries of a list kept in blocks: what goes in comes out in its place, whether it
+// came one by one, put in among the others, or as a run made elsewhere.
+#include "platform/entry_store.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kavrel::platform {
+namespace {
+
+EntryStore lines(const std::vector<std::string>& entries) {
+    std::string chars;
+    std::vector<std::uint32_t> lengths;
+    for (const std::string& entry : entries) {
+        chars += entry + "\n";
+        lengths.push_back(static_cast<std::uint32_t>(entry.size()));
+    }
+    return EntryStore::ofLines(chars, lengths);
+}
+
+TEST(EntryStoreTest, KeepsEveryEntryInItsPlaceAcrossBlocks) {
+    EntryStore store;
+    store.push_back("first");
+    EntryStore run = lines({"a", "", "bc"});
+    store.append(std::move(run));
+    EXPECT_TRUE(run.empty());
+    // Single entries after a run go at the end of its block; one put in among the
+    // others moves only its place.
+    store.push_back("last");
+    store.insert(1, "second");
+    store.append(lines({"x"}));
+    store.append(EntryStore());
+    EXPECT_EQ(entryTexts(store),
+              (std::vector<std::string>{"first", "second", "a", "", "bc", "last", "x"}));
+    EXPECT_EQ(store.characters(), 5u + 6 + 1 + 0 + 2 + 4 + 1);
+    EXPECT_EQ(store.at(6), "x");
+    EXPECT_THROW(store.at(7), std::out_of_range);
+
+    std::string text = "before\n";
+    store.appendLines(text);
+    EXPECT_EQ(text, "before\nfirst\nsecond\na\n\nbc\nlast\nx\n");
+    // A run as it was made gives its block whole.
+    text.clear();
+    lines({"p", "q"}).appendLines(text);
+    EXPECT_EQ(text, "p\nq\n");
+
+    store.clear();
+    EXPECT_TRUE(store.empty());
+    EXPECT_EQ(store.characters(), 0u);
+    store.push_back("again");
+    EXPECT_EQ(store[0], "again");
+}
+
+TEST(EntryStoreTest, RefusesLengthsThatDoNotMatchTheCharacters) {
+    EXPECT_THROW(EntryStore::ofLines("ab\n", {3}), std::invalid_argument);
+    EXPECT_THROW(EntryStore::ofLines("ab", {2}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace kavrel::platform

@@ -37,14 +37,24 @@ EntryStore EntryStore::ofLines(std::string chars, std::vector<std::uint32_t> len
     return store;
 }
 
-std::string_view EntryStore::operator[](std::size_t k) const {
+std::string_view EntryStore::entry(std::size_t k, std::size_t& block) const {
     const std::uint64_t place = starts_[k];
-    // The last block whose base is at most the place.
-    const std::size_t b =
-        static_cast<std::size_t>(std::upper_bound(bases_.begin(), bases_.end(), place) -
-                                 bases_.begin()) -
-        1;
-    return std::string_view(blocks_[b]).substr(place - bases_[b], lengths_[k]);
+    const auto inBlock = [&](std::size_t b) {
+        return b < blocks_.size() && bases_[b] <= place &&
+               place - bases_[b] + lengths_[k] <= blocks_[b].size();
+    };
+    if (!inBlock(block)) {
+        // The last block whose base is at most the place.
+        block = static_cast<std::size_t>(std::upper_bound(bases_.begin(), bases_.end(), place) -
+                                         bases_.begin()) -
+                1;
+    }
+    return std::string_view(blocks_[block]).substr(place - bases_[block], lengths_[k]);
+}
+
+std::string_view EntryStore::operator[](std::size_t k) const {
+    std::size_t block = blocks_.size();
+    return entry(k, block);
 }
 
 std::string_view EntryStore::at(std::size_t k) const {

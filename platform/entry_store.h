@@ -42,11 +42,12 @@ class EntryStore {
     // Empties the store and gives its memory back.
     void clear();
 
-    // Walks the entries in order as string views.
+    // Walks the entries in order as string views; it remembers the block of the last
+    // entry, where the next one usually lies.
     class const_iterator {
       public:
         const_iterator(const EntryStore& store, std::size_t k) : store_(&store), k_(k) {}
-        std::string_view operator*() const { return (*store_)[k_]; }
+        std::string_view operator*() const { return store_->entry(k_, block_); }
         const_iterator& operator++() {
             ++k_;
             return *this;
@@ -56,11 +57,15 @@ class EntryStore {
       private:
         const EntryStore* store_;
         std::size_t k_;
+        mutable std::size_t block_ = 0;
     };
     const_iterator begin() const { return {*this, 0}; }
     const_iterator end() const { return {*this, size()}; }
 
   private:
+    // Entry k; `block` is where to look first, and becomes the entry's block.
+    std::string_view entry(std::size_t k, std::size_t& block) const;
+
     // The blocks lie one after the other in one range of places: block b holds the
     // places bases_[b] onwards. New characters go at the end of the last block.
     std::vector<std::string> blocks_;

@@ -22,7 +22,7 @@ void unite(std::uint64_t* __restrict target, const std::uint64_t* __restrict sou
 
 // Relations smaller than twice this are closed on one thread: meeting for every 64
 // intermediate observations would cost the threads more than they save.
-constexpr std::size_t kClosureRowsPerThread = 256;
+constexpr std::size_t kClosureRowsPerThread = 128;
 
 constexpr std::size_t kWordBits = BitRelation::kWordBits;
 

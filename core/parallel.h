@@ -14,7 +14,7 @@ namespace kavrel::core {
 
 // The n x n passes share their rows out in ranges of at least this many: fewer rows are
 // done on the calling thread, where starting threads would cost more than it saves.
-inline constexpr std::size_t kRowsPerThread = 128;
+inline constexpr std::size_t kRowsPerThread = 32;
 
 // How many threads share `rows` rows with at least `rowsPerThread` on each: one a core at
 // most, one when there are few rows.

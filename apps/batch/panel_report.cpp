@@ -39,10 +39,13 @@ namespace {
 // Whether a text stands in JSON as it is: printable ASCII without quote or backslash,
 // which nearly every result text is.
 bool plainJson(std::string_view text) {
-    for (char c : text)
-        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
-            return false;
-    return true;
+    // Every character looked at, without a branch: the loop runs in vector steps.
+    bool special = false;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        special |= (u < 0x20) | (u >= 0x7f) | (u == '"') | (u == '\\');
+    }
+    return !special;
 }
 
 // A string as JSON writes it (bytes that are no UTF-8 become U+FFFD), after `before`.

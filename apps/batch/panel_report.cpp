@@ -1,6 +1,7 @@
 #include "apps/batch/panel_report.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -39,13 +40,24 @@ namespace {
 // Whether a text stands in JSON as it is: printable ASCII without quote or backslash,
 // which nearly every result text is.
 bool plainJson(std::string_view text) {
-    // Every character looked at, without a branch: the loop runs in vector steps.
-    bool special = false;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
+    // Eight characters at a time. Each test below marks a byte that is special, and can
+    // mark a byte above one that is, but never a word without one.
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    auto anyZero = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    std::uint64_t special = 0;
+    std::size_t k = 0;
+    for (; k + 8 <= text.size(); k += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + k, 8);
+        special |= (w & highs) | ((w - ones * 0x20) & ~w & highs) | anyZero(w ^ (ones * 0x7f)) |
+                   anyZero(w ^ (ones * '"')) | anyZero(w ^ (ones * '\\'));
+    }
+    for (; k < text.size(); ++k) {
+        const auto u = static_cast<unsigned char>(text[k]);
         special |= (u < 0x20) | (u >= 0x7f) | (u == '"') | (u == '\\');
     }
-    return !special;
+    return special == 0;
 }
 
 // A string as JSON writes it (bytes that are no UTF-8 become U+FFFD), after `before`.

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
+
+#include "platform/prefault.h"
 
 namespace kavrel::core {
 
@@ -19,9 +22,14 @@ class Block {
     bool obtain(std::size_t count) noexcept {
         release();
         std::size_t size = count == 0 ? 1 : count;
-        data_.reset(new (std::nothrow) T[size]());
+        data_.reset(new (std::nothrow) T[size]);
         size_ = data_ ? size : 0;
-        return static_cast<bool>(data_);
+        if (!data_)
+            return false;
+        // Its pages are made ready at once, then zeroed.
+        platform::prefault(data_.get(), size * sizeof(T));
+        std::fill_n(data_.get(), size, T());
+        return true;
     }
     void release() noexcept {
         data_.reset();

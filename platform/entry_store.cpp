@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/prefault.h"
+
 namespace kavrel::platform {
 namespace {
 
@@ -118,6 +120,8 @@ void EntryStore::append(EntryStore&& more) {
 void EntryStore::reserve(std::size_t entries) {
     starts_.reserve(starts_.size() + entries);
     lengths_.reserve(lengths_.size() + entries);
+    prefault(starts_.data() + starts_.size(), (starts_.capacity() - starts_.size()) * 8);
+    prefault(lengths_.data() + lengths_.size(), (lengths_.capacity() - lengths_.size()) * 4);
 }
 
 void EntryStore::clear() {

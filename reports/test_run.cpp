@@ -15,6 +15,7 @@
 #include "core/number_text.h"
 #include "core/shell_values.h"
 #include "platform/entry_store.h"
+#include "platform/prefault.h"
 #include "platform/services.h"
 #include "reports/entry_texts.h"
 #include "resources/main_window.h"
@@ -58,6 +59,8 @@ class EntryTarget {
         : list_(list), entryList_(entryList) {
         list_.reserveItems(entries);
         entryList_.reserve(entryList_.size() + characters + entries);
+        platform::prefault(entryList_.data() + entryList_.size(),
+                           entryList_.capacity() - entryList_.size());
     }
 
     void take(platform::EntryStore& texts) {

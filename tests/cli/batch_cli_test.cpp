@@ -202,6 +202,10 @@ TEST_F(BatchTest, FailuresExitWithOneAfterTheirMessages) {
     } cases[] = {
         {out() + "--rows 3 --goods 2 '" + (dir / "missing.txt").string() + "'",
          "File Read Error: An error has occured reading this file."},
+        // a file whose reading fails (a process's memory, unmapped at its start) is no
+        // data, not an empty one
+        {out() + "--rows 3 --goods 2 /proc/self/mem",
+         "File Read Error: An error has occured reading this file."},
         {"--out '" + (dir / "nowhere").string() + "' --skip 1 --rows 12 --goods 3 " + method1,
          "File creation error: " + (dir / "nowhere" / "results.txt").string() +
              " cannot be opened for saving.  Please check path to ensure the \"nowhere\" "

@@ -48,6 +48,20 @@ TEST_F(TextFileTest, OnlyARegularFileIsOpen) {
     }
 }
 
+TEST_F(TextFileTest, AReadErrorEndsThePiecesAndIsReported) {
+    // The memory of a process reads as a regular file whose first bytes are not mapped:
+    // its first read fails (EIO) instead of ending the file.
+    LineReader failing("/proc/self/mem");
+    ASSERT_TRUE(failing.isOpen());
+    EXPECT_EQ(failing.next(10), std::nullopt);
+    EXPECT_TRUE(failing.failed());
+    // The end of a file is no failure.
+    LineReader whole(write("one line\n"));
+    EXPECT_EQ(whole.next(100), "one line\n");
+    EXPECT_EQ(whole.next(100), std::nullopt);
+    EXPECT_FALSE(whole.failed());
+}
+
 TEST_F(TextFileTest, ReplacesTheFileWithCrLfLines) {
     std::filesystem::path target = dir / "out.txt";
     std::ofstream(target) << "an older and much longer content that must go";

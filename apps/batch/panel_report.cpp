@@ -65,12 +65,10 @@ void appendQuoted(std::string& out, std::string_view before, std::string_view te
     if (plainJson(text)) {
         const std::size_t at = out.size();
         out.resize(at + before.size() + text.size() + 2);
-        char* to = out.data() + at;
-        std::memcpy(to, before.data(), before.size());
-        to += before.size();
+        char* to = std::copy(before.begin(), before.end(), out.data() + at);
         *to++ = '"';
-        std::memcpy(to, text.data(), text.size());
-        to[text.size()] = '"';
+        to = std::copy(text.begin(), text.end(), to);
+        *to = '"';
         return;
     }
     out.append(before);

@@ -1,0 +1,36 @@
+// The axioms at an efficiency level e in [0, 1]. With E the expenditure matrix:
+// i is directly revealed preferred to j (i R0 j) when e E[i][i] >= E[i][j], strictly
+// (i P0 j) when e E[i][i] > E[i][j]; R is the transitive closure of R0. Violations:
+// - GARP: ordered pairs (i, j), i != j, with i R j and j P0 i;
+// - SARP: ordered pairs (i, j), i != j, with different bundles, i R j and j R0 i;
+// - WARP (Samuelson's, strict): unordered pairs {i, j} with different bundles, i R0 j and
+//   j R0 i.
+// An axiom holds when it has no violation. At e = 1, GARP is the program's GARP test.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "measures/demand.h"
+
+namespace kavrel::measures {
+
+enum class Axiom { Garp, Sarp, Warp };
+
+struct AxiomCounts {
+    std::int64_t garp = 0;
+    std::int64_t sarp = 0;
+    std::int64_t warp = 0;
+};
+
+// The violations of each axiom at e (the closure on all cores).
+AxiomCounts violationsAt(const Demand& d, double e);
+
+// Whether the axiom holds at e, in n^2 steps (through the strongly connected components
+// of R0: GARP fails exactly when a strict relation joins two observations of one
+// component, SARP when any relation joins two different bundles of one). `classes` are the
+// bundle classes of the data (bundleClasses).
+bool holdsAt(Axiom axiom, const Demand& d, double e, const std::vector<std::ptrdiff_t>& classes);
+
+}  // namespace kavrel::measures

@@ -1,0 +1,68 @@
+#include "measures/ccei.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kavrel::measures {
+namespace {
+
+// 0, 1 and the ratios E[i][j] / E[i][i] between them: the only places where a relation
+// can change as e goes from 0 to 1.
+std::vector<double> candidates(const Demand& d) {
+    std::vector<double> values = {0.0, 1.0};
+    for (std::ptrdiff_t i = 0; i < d.n; ++i) {
+        const double own = d.own(i);
+        if (own == 0)
+            continue;
+        for (std::ptrdiff_t j = 0; j < d.n; ++j) {
+            const double ratio = d.at(i, j) / own;
+            if (j != i && ratio > 0 && ratio < 1)
+                values.push_back(ratio);
+        }
+    }
+    return values;
+}
+
+}  // namespace
+
+double ccei(Axiom axiom, const Demand& d) {
+    const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
+    std::vector<double> values = candidates(d);
+    // The axiom holds on a first stretch of the candidates in increasing order: find the
+    // last candidate where it holds and the first where it fails. The candidates still in
+    // question stay in values[first, last), all between the two found so far.
+    bool anyHolds = false, anyFails = false;
+    double holds = 0, fails = 1;
+    std::size_t first = 0, last = values.size();
+    while (first < last) {
+        const std::size_t middle = first + (last - first) / 2;
+        std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(first),
+                         values.begin() + static_cast<std::ptrdiff_t>(middle),
+                         values.begin() + static_cast<std::ptrdiff_t>(last));
+        const double e = values[middle];
+        if (holdsAt(axiom, d, e, classes)) {
+            anyHolds = true;
+            holds = e;
+            first = middle + 1;  // those at or above e
+        } else {
+            anyFails = true;
+            fails = e;
+            last = middle;  // those at or below e
+        }
+    }
+    if (!anyFails)
+        return 1.0;
+    if (!anyHolds)
+        return 0.0;
+    // Between the two neighbouring candidates every relation is what it is just above the
+    // lower one: strict relations of a ratio equal to it have come in, weak ones of the
+    // upper one have not. GARP can fail there already (its index is then the lower one,
+    // where it still holds) or hold right up to the upper one (whose weak relations make
+    // it fail); SARP and WARP, which read weak relations only, always hold there.
+    const double between = holds + (fails - holds) / 2;
+    if (between > holds && between < fails && !holdsAt(axiom, d, between, classes))
+        return holds;
+    return fails;
+}
+
+}  // namespace kavrel::measures

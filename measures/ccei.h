@@ -1,0 +1,23 @@
+// Afriat's critical cost efficiency index: the efficiency up to which an axiom holds, the
+// least upper bound of the e in [0, 1] at which it holds (axioms.h). An axiom may hold at
+// its index itself (GARP, when the strict relations of that ratio are what make it fail)
+// or only below it (when the weak ones are). 1 when the axiom holds at e = 1; 0 when it
+// fails at e = 0 already.
+//
+// The relations change only where e reaches a ratio E[i][j] / E[i][i], so the index is 0,
+// 1 or one of those ratios, and an axiom can only start failing as e grows (for
+// non-negative own expenditures; a negative one turns its relations around). The index is
+// found exactly: a search over the distinct ratios, each step taking the middle one of
+// those left (without sorting them all) and testing the axiom there in n^2 steps, finds
+// the last ratio where it holds and the next where it fails; one test between the two
+// tells which of them bounds it.
+#pragma once
+
+#include "measures/axioms.h"
+#include "measures/demand.h"
+
+namespace kavrel::measures {
+
+double ccei(Axiom axiom, const Demand& d);
+
+}  // namespace kavrel::measures

@@ -1,0 +1,43 @@
+#include "measures/demand.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+
+namespace kavrel::measures {
+
+std::vector<std::ptrdiff_t> bundleClasses(const Demand& d) {
+    const auto n = static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0));
+    auto row = [&](std::size_t i) { return d.quantities + i * static_cast<std::size_t>(d.goods); };
+    // Quantities in order of value, 0 and -0 alike; a NaN after every number, NaNs by
+    // their bits (so that the order is strict and weak).
+    auto before = [](double a, double b) {
+        if (std::isnan(a) || std::isnan(b)) {
+            if (!std::isnan(a) || !std::isnan(b))
+                return !std::isnan(a);
+            return std::bit_cast<std::uint64_t>(a) < std::bit_cast<std::uint64_t>(b);
+        }
+        return a < b;
+    };
+    auto same = [&](double a, double b) { return !before(a, b) && !before(b, a); };
+    auto less = [&](std::size_t a, std::size_t b) {
+        return std::lexicographical_compare(row(a), row(a) + d.goods, row(b), row(b) + d.goods,
+                                            before);
+    };
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // Sorted by bundle (equal bundles by observation), so that each run of equal bundles
+    // starts with its first observation.
+    std::stable_sort(order.begin(), order.end(), less);
+    std::vector<std::ptrdiff_t> classes(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool equal = k > 0 && std::equal(row(order[k]), row(order[k]) + d.goods,
+                                               row(order[k - 1]), same);
+        classes[order[k]] = equal ? classes[order[k - 1]] : static_cast<std::ptrdiff_t>(order[k]);
+    }
+    return classes;
+}
+
+}  // namespace kavrel::measures

@@ -1,0 +1,57 @@
+// The axioms at an efficiency level against the definitions taken literally, on small
+// random data with ties and bundles bought twice; at e = 1 GARP is the program's test.
+#include "measures/axioms.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "analysis/garp.h"
+#include "tests/measures/random_demand.h"
+
+namespace kavrel::measures {
+namespace {
+
+using testing::bruteViolations;
+using testing::randomDemand;
+
+void expectSame(const AxiomCounts& a, const AxiomCounts& b) {
+    EXPECT_EQ(a.garp, b.garp);
+    EXPECT_EQ(a.sarp, b.sarp);
+    EXPECT_EQ(a.warp, b.warp);
+}
+
+TEST(AxiomsTest, CountsAndVerdictsFollowTheDefinitions) {
+    std::mt19937 random(8);
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const testing::DemandData data = randomDemand(random);
+        const Demand d = data.view();
+        const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
+        for (double e : {1.0, 0.0, 0.5, 0.75, 0.9, 0.95, 2.0 / 3.0}) {
+            const AxiomCounts brute = bruteViolations(data, e);
+            expectSame(violationsAt(d, e), brute);
+            EXPECT_EQ(holdsAt(Axiom::Garp, d, e, classes), brute.garp == 0) << e;
+            EXPECT_EQ(holdsAt(Axiom::Sarp, d, e, classes), brute.sarp == 0) << e;
+            EXPECT_EQ(holdsAt(Axiom::Warp, d, e, classes), brute.warp == 0) << e;
+        }
+        // At e = 1, GARP's count is the program's.
+        core::BitRelation relation(static_cast<std::size_t>(data.n));
+        EXPECT_EQ(violationsAt(d, 1.0).garp,
+                  static_cast<std::int64_t>(
+                      analysis::garpViolations(data.cost, data.n, data.n, data.n, relation).size()));
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+TEST(AxiomsTest, BundlesBoughtTwiceAreOneBundle) {
+    // Observations 0 and 2 buy the same bundle; 1 another.
+    const testing::DemandData data =
+        testing::demandOf(3, 2, {1, 2, 2, 1, 3, 1}, {1, 1, 2, 0, 1, 1});
+    EXPECT_EQ(bundleClasses(data.view()), (std::vector<std::ptrdiff_t>{0, 1, 0}));
+    expectSame(violationsAt(data.view(), 1.0), bruteViolations(data, 1.0));
+}
+
+}  // namespace
+}  // namespace kavrel::measures

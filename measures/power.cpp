@@ -1,0 +1,98 @@
+#include "measures/power.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "core/block.h"
+#include "core/parallel.h"
+#include "measures/axioms.h"
+
+namespace kavrel::measures {
+namespace {
+
+// SplitMix64: a small generator whose every state gives well mixed numbers, so that a
+// draw's own generator can start from the seed and the draw's number.
+class Random {
+  public:
+    explicit Random(std::uint64_t state) : state_(state) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    // Uniform in (0, 1].
+    double open() { return (static_cast<double>(next() >> 11) + 1) * 0x1.0p-53; }
+
+  private:
+    std::uint64_t state_;
+};
+
+// Whether draw k fails GARP; `quantities` and `cost` are the part's own room.
+bool drawViolates(const Demand& d, std::uint64_t seed, std::int64_t k,
+                  std::vector<double>& quantities, core::Matrix& cost) {
+    Random random(Random(seed ^ (static_cast<std::uint64_t>(k) * 0xd1b54a32d192ed03ULL)).next());
+    const std::ptrdiff_t n = d.n, goods = d.goods;
+    std::vector<double> shares(static_cast<std::size_t>(goods));
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        double sum = 0;
+        for (double& share : shares)
+            sum += share = -std::log(random.open());
+        if (sum == 0) {  // every draw was exactly 1: equal shares
+            std::fill(shares.begin(), shares.end(), 1.0);
+            sum = static_cast<double>(goods);
+        }
+        const double budget = d.own(i);
+        for (std::ptrdiff_t g = 0; g < goods; ++g) {
+            const double price = d.prices[i * goods + g];
+            quantities[static_cast<std::size_t>(i * goods + g)] =
+                price > 0 ? shares[static_cast<std::size_t>(g)] / sum * budget / price : 0.0;
+        }
+    }
+    for (std::ptrdiff_t i = 0; i < n; ++i)
+        for (std::ptrdiff_t j = 0; j < n; ++j) {
+            double total = 0;
+            for (std::ptrdiff_t g = 0; g < goods; ++g)
+                total += d.prices[i * goods + g] * quantities[static_cast<std::size_t>(j * goods + g)];
+            cost[static_cast<std::size_t>(i * n + j)] = total;
+        }
+    const Demand drawn{cost, n, n, d.prices, quantities.data(), goods};
+    return !holdsAt(Axiom::Garp, drawn, 1.0, {});
+}
+
+}  // namespace
+
+Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std::size_t parts) {
+    Power power;
+    power.draws = draws;
+    power.seed = seed;
+    if (draws < 1 || d.n < 1)
+        return power;
+    const auto total = static_cast<std::size_t>(draws);
+    if (parts == 0)
+        parts = core::threadsForRows(total, 16);
+    std::vector<std::int64_t> violating(parts, 0);
+    core::forRowParts(total, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
+        std::vector<double> quantities(static_cast<std::size_t>(d.n * d.goods));
+        core::Matrix cost;
+        if (!cost.obtain(static_cast<std::size_t>(d.n * d.n)))
+            throw std::bad_alloc();
+        std::int64_t count = 0;
+        for (std::size_t k = first; k < last; ++k)
+            count += drawViolates(d, seed, static_cast<std::int64_t>(k), quantities, cost) ? 1 : 0;
+        violating[part] = count;
+    });
+    std::int64_t failed = 0;
+    for (std::int64_t count : violating)
+        failed += count;
+    power.bronars = static_cast<double>(failed) / static_cast<double>(draws);
+    power.standardError =
+        std::sqrt(power.bronars * (1 - power.bronars) / static_cast<double>(draws));
+    const bool passes = holdsAt(Axiom::Garp, d, 1.0, {});
+    power.predictiveSuccess = (passes ? 1.0 : 0.0) - (1 - power.bronars);
+    return power;
+}
+
+}  // namespace kavrel::measures

@@ -90,8 +90,10 @@ Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std:
     power.bronars = static_cast<double>(failed) / static_cast<double>(draws);
     power.standardError =
         std::sqrt(power.bronars * (1 - power.bronars) / static_cast<double>(draws));
+    // pass - (draws that pass) / draws, in whole numbers until the one division.
     const bool passes = holdsAt(Axiom::Garp, d, 1.0, {});
-    power.predictiveSuccess = (passes ? 1.0 : 0.0) - (1 - power.bronars);
+    power.predictiveSuccess =
+        static_cast<double>((passes ? draws : 0) - (draws - failed)) / static_cast<double>(draws);
     return power;
 }
 

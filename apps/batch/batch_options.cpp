@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 
 namespace kavrel::batch {
@@ -86,11 +87,32 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
     app.add_flag("--json", options.json,
                  "Print the result panel, the summary verdict and the statistics as one JSON "
                  "object");
+    std::string measureNames;
+    app.add_option("--measures", measureNames,
+                   "Add the measures NAMES (comma-separated: ccei, the critical cost "
+                   "efficiency index of GARP, WARP and SARP; axioms, the SARP violations; "
+                   "power, Bronars' power and the predictive success; all)")
+        ->check(CLI::Validator(
+            [](std::string& names) {
+                MeasureRequest ignored;
+                return takeMeasureNames(names, ignored).value_or("");
+            },
+            "NAMES"));
+    app.add_option("--efficiency", options.measures.efficiency,
+                   "Add the GARP, SARP and WARP violations at this efficiency, 0 to 1")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--draws", options.measures.draws,
+                   "Random data sets for the power (default 1000)")
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{100000000}));
+    app.add_option("--seed", options.measures.seed,
+                   "Seed of the random data sets (default 1): the same seed, the same result");
     app.add_option("DATAFILE", options.dataFile,
                    "The data file; - reads the data from standard input")
         ->required();
     try {
         app.parse(argc, argv);
+        if (!measureNames.empty())
+            takeMeasureNames(measureNames, options.measures);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return 0;

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "apps/batch/batch_measures.h"
+
 namespace kavrel::batch {
 
 struct BatchOptions {
@@ -17,6 +19,7 @@ struct BatchOptions {
     std::vector<std::string> converts;  // "log10", "ln" or "exp", applied in order
     bool matrices = false;              // write the four matrix files after Begin
     bool json = false;
+    MeasureRequest measures;            // --measures, --efficiency, --draws, --seed
     std::string dataFile;
 };
 

@@ -79,6 +79,8 @@ class Run {
         // After Save, so that the summary's rereading of the panel cannot change the file.
         panel.summary = summary();
         panel.stats = statistics();
+        if (options_.measures.any())
+            panel.measures = computeMeasures(options_.measures);
         bool matricesWritten = !options_.matrices || writeMatrices();
         if (options_.json)
             printJson(out_, panel);

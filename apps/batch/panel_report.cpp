@@ -1,6 +1,8 @@
 #include "apps/batch/panel_report.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -36,6 +38,14 @@ PanelTexts readPanel(const platform::Window& main, std::int64_t iterations) {
 }
 
 namespace {
+
+std::string shortest(double value) {
+    if (!std::isfinite(value))
+        return "null";
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
 
 // Whether a text stands in JSON as it is: printable ASCII without quote or backslash,
 // which nearly every result text is.
@@ -105,6 +115,16 @@ class JsonWriter {
         member(key);
         pending_ += std::to_string(value);
     }
+    void number(const char* key, std::uint64_t value) {
+        member(key);
+        pending_ += std::to_string(value);
+    }
+    // A JSON number exact to the last digit: the shortest text that reads back as the
+    // same double (null for a value JSON cannot hold).
+    void number(const char* key, double value) {
+        member(key);
+        pending_ += shortest(value);
+    }
     void list(const char* key, const platform::EntryStore& entries) {
         member(key);
         if (entries.empty()) {
@@ -148,6 +168,40 @@ class JsonWriter {
     std::vector<bool> firsts_;  // per open object: no member written yet
 };
 
+void writeMeasures(JsonWriter& json, const MeasureValues& m) {
+    if (!m.ccei && !m.sarpViolations && !m.power && !m.atEfficiency)
+        return;
+    json.open("measures");
+    if (m.ccei) {
+        json.number("ccei", *m.ccei);
+        json.number("ccei_warp", *m.cceiWarp);
+        json.number("ccei_sarp", *m.cceiSarp);
+    }
+    if (m.sarpViolations) {
+        json.open("sarp");
+        json.number("violations", *m.sarpViolations);
+        json.close();
+    }
+    if (m.power) {
+        json.open("power");
+        json.number("bronars", m.power->bronars);
+        json.number("draws", m.power->draws);
+        json.number("seed", m.power->seed);
+        json.number("standard_error", m.power->standardError);
+        json.close();
+        json.number("predictive_success", m.power->predictiveSuccess);
+    }
+    if (m.atEfficiency) {
+        json.open("at_efficiency");
+        json.number("e", m.atEfficiency->e);
+        json.number("garp", m.atEfficiency->violations.garp);
+        json.number("sarp", m.atEfficiency->violations.sarp);
+        json.number("warp", m.atEfficiency->violations.warp);
+        json.close();
+    }
+    json.close();
+}
+
 const platform::EntryStore& entriesOf(const platform::EntryStore* list) {
     static const platform::EntryStore none;
     return list ? *list : none;
@@ -186,6 +240,7 @@ void printJson(std::ostream& out, const PanelTexts& p) {
     json.text("skewness", p.stats.skewness);
     json.text("kurtosis", p.stats.kurtosis);
     json.close();
+    writeMeasures(json, p.measures);
     json.close();
     json.flush();
     out << '\n';
@@ -224,6 +279,24 @@ void printText(std::ostream& out, const PanelTexts& p) {
         << "  Standard Deviation: " << p.stats.standardDeviation << '\n'
         << "  Moment coefficient of skewness: " << p.stats.skewness << '\n'
         << "  Moment coefficient of kurtosis: " << p.stats.kurtosis << '\n';
+    const MeasureValues& m = p.measures;
+    if (!m.ccei && !m.sarpViolations && !m.power && !m.atEfficiency)
+        return;
+    out << "Measures\n";
+    if (m.ccei)
+        out << "  Critical cost efficiency index: GARP " << shortest(*m.ccei) << ", WARP "
+            << shortest(*m.cceiWarp) << ", SARP " << shortest(*m.cceiSarp) << '\n';
+    if (m.sarpViolations)
+        out << "  SARP violations: " << *m.sarpViolations << '\n';
+    if (m.power)
+        out << "  Bronars' power: " << shortest(m.power->bronars) << " (standard error "
+            << shortest(m.power->standardError) << ", " << m.power->draws << " draws, seed "
+            << m.power->seed << ")\n"
+            << "  Predictive success: " << shortest(m.power->predictiveSuccess) << '\n';
+    if (m.atEfficiency)
+        out << "  At efficiency " << shortest(m.atEfficiency->e) << ": GARP "
+            << m.atEfficiency->violations.garp << ", SARP " << m.atEfficiency->violations.sarp
+            << ", WARP " << m.atEfficiency->violations.warp << " violations\n";
 }
 
 }  // namespace kavrel::batch

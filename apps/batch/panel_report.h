@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/batch/batch_measures.h"
 #include "platform/entry_store.h"
 #include "platform/window.h"
 
@@ -40,6 +41,7 @@ struct PanelTexts {
     std::int64_t iterations = 0;
     std::string summary;
     StatsTexts stats;
+    MeasureValues measures;  // those asked for
 };
 
 // The panel's texts; the summary and the statistics are filled in by their dialogs.

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/test_files.h"
 
 namespace {
@@ -147,6 +149,9 @@ TEST_F(BatchTest, RefusedCommandLinesExitWithTwo) {
         "--rows abc --goods 2 data.txt",
         "--rows 3 --goods 2.5 data.txt",
         "--rows 3 --goods 2 --colour red data.txt",
+        "--rows 3 --goods 2 --measures ccei,bogus data.txt",
+        "--rows 3 --goods 2 --efficiency 1.5 data.txt",
+        "--rows 3 --goods 2 --draws 0 data.txt",
     };
     for (const char* arguments : cases) {
         Outcome o = run(arguments);
@@ -188,7 +193,7 @@ TEST_F(BatchTest, HelpDocumentsEveryOptionAndStatus) {
     EXPECT_EQ(o.status, 0);
     for (const char* word :
          {"--skip", "--method", "--rows", "--goods", "--out", "--json", "--convert", "--matrices",
-          "DATAFILE", "Exit status", "0  the results file was written",
+          "--measures", "--efficiency", "--draws", "--seed", "DATAFILE", "Exit status", "0  the results file was written",
           "1  the program reported a failure", "2  the command line"})
         EXPECT_NE(o.out.find(word), std::string::npos) << word;
 }
@@ -278,4 +283,37 @@ TEST_F(BatchTest, StandardInputIsReadOncePipesAndDevicesAreRefused) {
     }
 }
 
+// The measures join the JSON as numbers, after everything the panel shows, and the same
+// seed gives the same power.
+TEST_F(BatchTest, MeasuresJoinTheJsonAsNumbers) {
+    fs::create_directories(dir / "run");
+    const std::string arguments = out() + "--skip 1 --rows 12 --goods 3 --json --measures all " +
+                                  "--efficiency 1 --draws 300 --seed 5 '" +
+                                  example("method1.txt") + "'";
+    Outcome o = run(arguments);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const nlohmann::json result = nlohmann::json::parse(o.out);
+    const nlohmann::json& m = result.at("measures");
+    // At e = 1 the GARP count is the program's; the data violate it, so every index is
+    // below 1 and GARP's is at least WARP's and SARP's.
+    EXPECT_EQ(std::to_string(m.at("at_efficiency").at("garp").get<long>()),
+              result.at("garp").at("violations").get<std::string>());
+    EXPECT_EQ(m.at("at_efficiency").at("e"), 1);
+    const double ccei = m.at("ccei").get<double>();
+    EXPECT_GT(ccei, 0.99);
+    EXPECT_LT(ccei, 1);
+    EXPECT_LE(m.at("ccei_sarp").get<double>(), ccei);
+    EXPECT_EQ(m.at("sarp").at("violations"), m.at("at_efficiency").at("sarp"));
+    EXPECT_EQ(m.at("power").at("draws"), 300);
+    EXPECT_EQ(m.at("power").at("seed"), 5);
+    const double power = m.at("power").at("bronars").get<double>();
+    EXPECT_DOUBLE_EQ(m.at("predictive_success").get<double>(), power - 1);
+    EXPECT_EQ(run(arguments).out, o.out);
+    // Read for a person without --json.
+    Outcome text = run(out() + "--skip 1 --rows 12 --goods 3 --measures ccei '" +
+                       example("method1.txt") + "'");
+    EXPECT_NE(text.out.find("Critical cost efficiency index: GARP "), std::string::npos);
+}
+
 }  // namespace
+

@@ -54,7 +54,7 @@ TEST(PowerTest, PredictiveSuccessSetsThePassAgainstThePower) {
     const testing::DemandData data = crossingLines();
     const Power power = bronarsPower(data.view(), 500, 5);
     const bool passes = violationsAt(data.view(), 1.0).garp == 0;
-    EXPECT_EQ(power.predictiveSuccess, (passes ? 1.0 : 0.0) - (1 - power.bronars));
+    EXPECT_DOUBLE_EQ(power.predictiveSuccess, (passes ? 1.0 : 0.0) - (1 - power.bronars));
     // One good: every choice on a budget line is its one bundle, and GARP cannot fail.
     const testing::DemandData single = testing::demandOf(3, 1, {1, 2, 3}, {4, 1, 2});
     EXPECT_EQ(bronarsPower(single.view(), 200, 9).bronars, 0);

@@ -1,0 +1,53 @@
+#include "apps/batch/batch_measures.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "core/analysis_state.h"
+#include "measures/ccei.h"
+#include "measures/demand.h"
+
+namespace kavrel::batch {
+
+std::optional<std::string> takeMeasureNames(const std::string& names, MeasureRequest& request) {
+    std::stringstream list(names);
+    std::string name;
+    std::string unknown;
+    while (std::getline(list, name, ',')) {
+        if (name == "ccei" || name == "all")
+            request.ccei = true;
+        if (name == "axioms" || name == "all")
+            request.axioms = true;
+        if (name == "power" || name == "all")
+            request.power = true;
+        if (name != "ccei" && name != "axioms" && name != "power" && name != "all")
+            unknown += (unknown.empty() ? "" : ", ") + ("'" + name + "'");
+    }
+    if (!unknown.empty())
+        return "--measures: unknown measure " + unknown +
+               " (known: ccei, axioms, power, all)";
+    return std::nullopt;
+}
+
+MeasureValues computeMeasures(const MeasureRequest& request) {
+    const core::AnalysisState& s = core::state();
+    const measures::Demand d{s.ptr_Expenditure, s.columnsE,          core::observedRows(s),
+                             s.ptr_Price.data(), s.ptr_Quantity.data(),
+                             std::min<std::ptrdiff_t>(s.columnsP, s.columnsQ)};
+    MeasureValues values;
+    if (request.ccei) {
+        values.ccei = measures::ccei(measures::Axiom::Garp, d);
+        values.cceiWarp = measures::ccei(measures::Axiom::Warp, d);
+        values.cceiSarp = measures::ccei(measures::Axiom::Sarp, d);
+    }
+    if (request.axioms)
+        values.sarpViolations = measures::violationsAt(d, 1.0).sarp;
+    if (request.power)
+        values.power = measures::bronarsPower(d, request.draws, request.seed);
+    if (request.efficiency)
+        values.atEfficiency = MeasureValues::AtEfficiency{
+            *request.efficiency, measures::violationsAt(d, *request.efficiency)};
+    return values;
+}
+
+}  // namespace kavrel::batch

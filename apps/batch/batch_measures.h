@@ -1,0 +1,43 @@
+// The measures kavrel-batch adds to a run (--measures, --efficiency, --draws, --seed):
+// which were asked for, and their values over the data the run analysed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "measures/axioms.h"
+#include "measures/power.h"
+
+namespace kavrel::batch {
+
+struct MeasureRequest {
+    bool ccei = false;    // the efficiency index of GARP, WARP and SARP
+    bool axioms = false;  // the SARP count at e = 1
+    bool power = false;   // Bronars' power and the predictive success
+    std::optional<double> efficiency;  // the three counts at this e
+    std::int64_t draws = 1000;
+    std::uint64_t seed = 1;
+
+    bool any() const { return ccei || axioms || power || efficiency; }
+};
+
+// Takes NAMES, comma-separated from ccei, axioms, power, or all for every one; the error
+// names what it did not know.
+std::optional<std::string> takeMeasureNames(const std::string& names, MeasureRequest& request);
+
+struct MeasureValues {
+    std::optional<double> ccei, cceiWarp, cceiSarp;
+    std::optional<std::int64_t> sarpViolations;
+    std::optional<measures::Power> power;
+    struct AtEfficiency {
+        double e = 1;
+        measures::AxiomCounts violations;
+    };
+    std::optional<AtEfficiency> atEfficiency;
+};
+
+// The measures asked for, over the observations of the analysis state.
+MeasureValues computeMeasures(const MeasureRequest& request);
+
+}  // namespace kavrel::batch

@@ -1,0 +1,75 @@
+// The measures on generated demand data (0 noisy demand, 1 GARP-consistent, 2 random):
+// the efficiency index of each axiom, the three counts at an efficiency, and the power.
+// Items are observations.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "bench/bench_session.h"
+#include "core/analysis_state.h"
+#include "measures/ccei.h"
+#include "measures/power.h"
+
+namespace kavrel::bench {
+namespace {
+
+measures::Demand loadedDemand() {
+    const core::AnalysisState& s = core::state();
+    return {s.ptr_Expenditure,  s.columnsE,           s.rows,
+            s.ptr_Price.data(), s.ptr_Quantity.data(), std::min(s.columnsP, s.columnsQ)};
+}
+
+void Ccei(benchmark::State& state, measures::Axiom axiom) {
+    if (!loadGenerated(state, static_cast<int>(state.range(1))))
+        return;
+    const measures::Demand d = loadedDemand();
+    double index = 0;
+    for (auto _ : state) {
+        index = measures::ccei(axiom, d);
+        benchmark::DoNotOptimize(index);
+    }
+    state.counters["index"] = index;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void AtEfficiency(benchmark::State& state) {
+    if (!loadGenerated(state, static_cast<int>(state.range(1))))
+        return;
+    const measures::Demand d = loadedDemand();
+    for (auto _ : state) {
+        const measures::AxiomCounts counts = measures::violationsAt(d, 0.95);
+        benchmark::DoNotOptimize(counts);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// 1,000 draws on noisy demand.
+void Power(benchmark::State& state) {
+    if (!loadGenerated(state, 0))
+        return;
+    const measures::Demand d = loadedDemand();
+    double power = 0;
+    for (auto _ : state) {
+        power = measures::bronarsPower(d, 1000, 1).bronars;
+        benchmark::DoNotOptimize(power);
+    }
+    state.counters["power"] = power;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int kind : {0, 2})
+        for (int n : {100, 1000, 2000})
+            b->Args({n, kind});
+    b->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(Ccei, GARP, measures::Axiom::Garp)->Apply(Sizes);
+BENCHMARK_CAPTURE(Ccei, WARP, measures::Axiom::Warp)->Apply(Sizes);
+BENCHMARK_CAPTURE(Ccei, SARP, measures::Axiom::Sarp)->Apply(Sizes);
+BENCHMARK(AtEfficiency)->Apply(Sizes);
+BENCHMARK(Power)->Arg(20)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace kavrel::bench

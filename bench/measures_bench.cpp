@@ -25,8 +25,9 @@ void Ccei(benchmark::State& state, measures::Axiom axiom) {
     const measures::Demand d = loadedDemand();
     double index = 0;
     for (auto _ : state) {
-        index = measures::ccei(axiom, d);
-        benchmark::DoNotOptimize(index);
+        const double found = measures::ccei(axiom, d);
+        benchmark::DoNotOptimize(found);
+        index = found;
     }
     state.counters["index"] = index;
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -50,8 +51,9 @@ void Power(benchmark::State& state) {
     const measures::Demand d = loadedDemand();
     double power = 0;
     for (auto _ : state) {
-        power = measures::bronarsPower(d, 1000, 1).bronars;
-        benchmark::DoNotOptimize(power);
+        const measures::Power drawn = measures::bronarsPower(d, 1000, 1);
+        benchmark::DoNotOptimize(drawn);
+        power = drawn.bronars;
     }
     state.counters["power"] = power;
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -5,13 +5,15 @@
 
 #include "apps/batch/batch_options.h"
 #include "apps/batch/batch_run.h"
+#include "apps/batch/panel_batch.h"
 
 int main(int argc, char** argv) {
     auto parsed = kavrel::batch::parseOptions(argc, argv);
     if (const int* status = std::get_if<int>(&parsed))
         return *status;
     try {
-        return kavrel::batch::runBatch(std::get<kavrel::batch::BatchOptions>(parsed));
+        const auto& options = std::get<kavrel::batch::BatchOptions>(parsed);
+        return options.panel ? kavrel::batch::runPanel(options) : kavrel::batch::runBatch(options);
     } catch (const std::bad_alloc&) {
         // Outside the program's procedures (which take their own out-of-memory path).
         std::cerr << "kavrel-batch: not enough memory to go on\n";

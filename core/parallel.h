@@ -19,7 +19,8 @@ inline constexpr std::size_t kRowsPerThread = 32;
 // How many threads share `rows` rows with at least `rowsPerThread` on each: one a core at
 // most, one when there are few rows.
 inline std::size_t threadsForRows(std::size_t rows, std::size_t rowsPerThread) {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // Asked once: the system answers from files of its own each time.
+    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     return std::clamp<std::size_t>(rows / std::max<std::size_t>(rowsPerThread, 1), 1, cores);
 }
 

@@ -1,5 +1,7 @@
 #include "measures/axioms.h"
 
+#include <algorithm>
+
 #include "analysis/closure.h"
 #include "core/bit_relation.h"
 #include "core/parallel.h"
@@ -74,6 +76,10 @@ bool holdsAt(Axiom axiom, const Demand& d, double e, const std::vector<std::ptrd
     }
     const std::vector<std::size_t> component =
         strongComponents(n, [&](std::size_t i, std::size_t j) { return related(d, e, i, j); });
+    // Components are numbered from 0 as they close: with n of them, each observation is
+    // alone in its own and nothing can violate.
+    if (n == 0 || *std::max_element(component.begin(), component.end()) + 1 == n)
+        return true;
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) {
             if (i == j || component[i] != component[j])

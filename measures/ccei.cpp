@@ -27,6 +27,9 @@ std::vector<double> candidates(const Demand& d) {
 
 double ccei(Axiom axiom, const Demand& d) {
     const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
+    // Most data sets of a panel pass: no search for them.
+    if (holdsAt(axiom, d, 1.0, classes))
+        return 1.0;
     std::vector<double> values = candidates(d);
     // The axiom holds on a first stretch of the candidates in increasing order: find the
     // last candidate where it holds and the first where it fails. The candidates still in

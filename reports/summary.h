@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/window.h"
 
@@ -21,6 +22,13 @@ bool SUMMARYPROC(platform::Window& dialog, unsigned message, std::uintptr_t wPar
 // these texts, not the values the tests computed; when the variance equals either test
 // value there is none.
 void SummaryOfResults(platform::Window& dialog);
+
+// The verdict for the variance v against the test values s1 (1%) and s5 (5%), by strict
+// comparisons: 'A' to 'D' as below, 0 when v equals either of them.
+char verdictLetter(double v, double s1, double s5);
+// The verdict of the panel's texts as the dialog reads them (the variance, sigma 1% and
+// 5%: as far as the result buffers hold them, then their leading numbers).
+char verdictOfTexts(std::string_view variance, std::string_view sigma1, std::string_view sigma5);
 
 // The four verdicts, printf formats filled with three numbers: V, the variance of the log
 // of expenditures, and the two test values. The double blanks belong to the texts.

@@ -53,6 +53,26 @@ const CLI::Validator kCount(
     },
     "COUNT");
 
+// "I/N" with 0 <= I < N.
+bool shardOf(const std::string& text, std::size_t& index, std::size_t& count) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos)
+        return false;
+    try {
+        std::size_t usedI = 0, usedN = 0;
+        const unsigned long i = std::stoul(text.substr(0, slash), &usedI);
+        const unsigned long n = std::stoul(text.substr(slash + 1), &usedN);
+        if (usedI != slash || usedN != text.size() - slash - 1 || n == 0 || i >= n ||
+            text[0] == '-' || text[slash + 1] == '-')
+            return false;
+        index = i;
+        count = n;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
@@ -67,8 +87,8 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
                    "Data placement method: 1, one line per observation; 2, a block of price "
                    "lines, one line, a block of quantity lines (default 1)")
         ->check(CLI::IsMember({1, 2}));
-    app.add_option("--rows", options.rows, "Number of observations, 1 to 32767")
-        ->required()
+    app.add_option("--rows", options.rows,
+                   "Number of observations, 1 to 32767 (required, except with --panel)")
         ->check(kCount);
     app.add_option("--goods", options.goods,
                    "Number of goods (price and quantity columns), 1 to 32767")
@@ -106,6 +126,18 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{100000000}));
     app.add_option("--seed", options.measures.seed,
                    "Seed of the random data sets (default 1): the same seed, the same result");
+    app.add_flag("--panel", options.panel,
+                 "DATAFILE is a panel: a subject id before each observation (Method 1 layout); "
+                 "print one CSV row per subject");
+    std::string shard;
+    app.add_option("--shard", shard,
+                   "With --panel, take only the subjects I, I+N, I+2N, ... (from 0), as I/N")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                std::size_t index = 0, count = 0;
+                return shardOf(text, index, count) ? "" : "not I/N with 0 <= I < N: " + text;
+            },
+            "I/N"));
     app.add_option("DATAFILE", options.dataFile,
                    "The data file; - reads the data from standard input")
         ->required();
@@ -113,6 +145,12 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
         app.parse(argc, argv);
         if (!measureNames.empty())
             takeMeasureNames(measureNames, options.measures);
+        if (!shard.empty())
+            shardOf(shard, options.shard.index, options.shard.count);
+        if (!options.panel && options.rows.empty())
+            throw CLI::RequiredError("--rows");
+        if (options.panel && (options.matrices || !options.converts.empty()))
+            throw CLI::ValidationError("--panel", "takes neither --matrices nor --convert");
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return 0;

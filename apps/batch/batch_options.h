@@ -1,6 +1,7 @@
 // The options of kavrel-batch.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -13,13 +14,18 @@ namespace kavrel::batch {
 struct BatchOptions {
     int skip = 0;                       // header lines, 0 to 7
     int method = 1;                     // placement method, 1 or 2
-    std::string rows;                   // observations, an integer as typed into the description
+    std::string rows;                   // observations, an integer as typed (not with --panel)
     std::string goods;                  // goods (price and quantity columns), likewise
     std::optional<std::string> out;     // program directory of this run
     std::vector<std::string> converts;  // "log10", "ln" or "exp", applied in order
     bool matrices = false;              // write the four matrix files after Begin
     bool json = false;
     MeasureRequest measures;            // --measures, --efficiency, --draws, --seed
+    bool panel = false;                 // many subjects, one CSV row each
+    struct Shard {
+        std::size_t index = 0;  // from 0
+        std::size_t count = 1;
+    } shard;
     std::string dataFile;
 };
 

@@ -1,0 +1,123 @@
+#include "apps/batch/subject_row.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "analysis/garp.h"
+#include "analysis/tsur.h"
+#include "analysis/warp.h"
+#include "core/bit_relation.h"
+#include "core/block.h"
+#include "core/number_text.h"
+#include "measures/ccei.h"
+#include "measures/demand.h"
+#include "reports/summary.h"
+
+namespace kavrel::batch {
+namespace {
+
+std::string shortestNumber(double value) {
+    if (!std::isfinite(value))
+        return "";
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// A CSV field: quoted when it holds a comma, a quote or a line break.
+std::string field(const std::string& text) {
+    if (text.find_first_of(",\"\n\r") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
+}
+
+std::size_t measureColumns(const MeasureRequest& r) {
+    return (r.ccei ? 3 : 0) + (r.axioms ? 1 : 0) + (r.power ? 3 : 0) + (r.efficiency ? 4 : 0);
+}
+
+}  // namespace
+
+std::string panelHeader(const MeasureRequest& r) {
+    std::string header =
+        "subject,observations,warp_violations,garp_violations,rho,compare_with,sigma_1,sigma_5,"
+        "iterations,verdict";
+    if (r.ccei)
+        header += ",ccei,ccei_warp,ccei_sarp";
+    if (r.axioms)
+        header += ",sarp_violations";
+    if (r.power)
+        header += ",power,power_standard_error,predictive_success";
+    if (r.efficiency)
+        header += ",e,garp_at_e,sarp_at_e,warp_at_e";
+    return header + ",error\n";
+}
+
+std::string subjectRow(const Subject& subject, const MeasureRequest& request) {
+    std::string row = field(std::string(subject.id)) + ",";
+    if (!subject.error.empty() || subject.observations() == 0) {
+        row += std::string(9 + measureColumns(request), ',');
+        return row + field(subject.error.empty() ? "no observations" : subject.error) + "\n";
+    }
+    const std::ptrdiff_t n = subject.observations(), goods = subject.goods;
+    // The expenditure matrix, each cell added up good after good as the program does.
+    core::Matrix cost;
+    cost.obtain(static_cast<std::size_t>(n * n));
+    for (std::ptrdiff_t i = 0; i < n; ++i)
+        for (std::ptrdiff_t j = 0; j < n; ++j) {
+            double sum = 0;
+            for (std::ptrdiff_t g = 0; g < goods; ++g)
+                sum += subject.prices[static_cast<std::size_t>(i * goods + g)] *
+                       subject.quantities[static_cast<std::size_t>(j * goods + g)];
+            cost[static_cast<std::size_t>(i * n + j)] = sum;
+        }
+    const std::size_t warp = analysis::warpPairs(cost, n, n).size();
+    core::BitRelation relation(static_cast<std::size_t>(n));
+    std::vector<analysis::ObservationPair> garp = analysis::garpViolations(cost, n, n, n, relation);
+    const std::size_t garpCount = garp.size();
+    // The Tsur test reads the first `rows` pairs, as the pair list holds them.
+    garp.resize(std::min(garp.size(), static_cast<std::size_t>(n)));
+    core::Matrix efficiencies;
+    efficiencies.obtain(static_cast<std::size_t>(n));
+    const analysis::TsurInputs in{cost, n, n, n, static_cast<double>(n), garp, &relation};
+    analysis::TsurWork work{efficiencies};
+    const analysis::TsurValues tsur = analysis::tsurTest(in, work);
+    const analysis::LogVariance variance =
+        analysis::logVariance(cost, n, n, static_cast<double>(n));
+
+    const std::string rho = core::digitForm(tsur.rho, 6);
+    const std::string sigma1 = core::digitForm(tsur.sigma1, 4);
+    const std::string sigma5 = core::digitForm(tsur.sigma5, 4);
+    const std::string compare = variance.defined ? core::digitForm(variance.value, 5) : "undefined";
+    const char verdict = reports::verdictOfTexts(compare, sigma1, sigma5);
+    row += std::to_string(n) + "," + core::countText(static_cast<double>(warp), 4) + "," +
+           core::countText(static_cast<double>(garpCount), 4) + "," + rho + "," + compare + "," +
+           sigma1 + "," + sigma5 + "," + std::to_string(tsur.iterations) + "," +
+           (verdict ? std::string(1, verdict) : std::string());
+
+    const measures::Demand d{cost, n, n, subject.prices.data(), subject.quantities.data(), goods};
+    if (request.ccei)
+        row += "," + shortestNumber(measures::ccei(measures::Axiom::Garp, d)) + "," +
+               shortestNumber(measures::ccei(measures::Axiom::Warp, d)) + "," +
+               shortestNumber(measures::ccei(measures::Axiom::Sarp, d));
+    if (request.axioms)
+        row += "," + std::to_string(measures::violationsAt(d, 1.0).sarp);
+    if (request.power) {
+        // One subject's draws on this thread: the subjects share the cores.
+        const measures::Power p = measures::bronarsPower(d, request.draws, request.seed, 1);
+        row += "," + shortestNumber(p.bronars) + "," + shortestNumber(p.standardError) + "," +
+               shortestNumber(p.predictiveSuccess);
+    }
+    if (request.efficiency) {
+        const measures::AxiomCounts c = measures::violationsAt(d, *request.efficiency);
+        row += "," + shortestNumber(*request.efficiency) + "," + std::to_string(c.garp) + "," +
+               std::to_string(c.sarp) + "," + std::to_string(c.warp);
+    }
+    return row + ",\n";
+}
+
+}  // namespace kavrel::batch

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -313,6 +314,91 @@ TEST_F(BatchTest, MeasuresJoinTheJsonAsNumbers) {
     Outcome text = run(out() + "--skip 1 --rows 12 --goods 3 --measures ccei '" +
                        example("method1.txt") + "'");
     EXPECT_NE(text.out.find("Critical cost efficiency index: GARP "), std::string::npos);
+}
+
+// A panel: each subject's row holds what a run on that subject alone shows; a subject with
+// bad lines gets its error and the others their rows; shards share the subjects out.
+TEST_F(BatchTest, APanelGivesEachSubjectTheRowOfItsOwnRun) {
+    // Subjects a (the first example), b (its first five observations), c (a short line)
+    // and d (the first example again).
+    std::string panel = "subject year pfood pclothing pfuel qfood qclothing qfuel\n";
+    std::string alone = slurp(example("method1.txt"));
+    std::vector<std::string> lines;
+    std::istringstream in(alone);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    lines.erase(lines.begin());  // its header
+    for (const char* id : {"a", "b", "c", "d"}) {
+        const std::size_t count = std::string(id) == "b" ? 5 : lines.size();
+        for (std::size_t k = 0; k < count; ++k)
+            panel += std::string(id) + " " + (std::string(id) == "c" && k == 2 ? "1 2 3" : lines[k]) + "\n";
+    }
+    const fs::path file = kavrel::testing::writeFile(dir, "panel.txt", panel);
+    const std::string measures = "--measures ccei,axioms --efficiency 0.999 ";
+    Outcome o = run("--panel --skip 1 --goods 3 " + measures + "'" + file.string() + "'");
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> rows;
+    std::istringstream csv(o.out);
+    for (std::string row; std::getline(csv, row);)
+        rows.push_back(row);
+    ASSERT_EQ(rows.size(), 5u) << o.out;
+    EXPECT_EQ(rows[0],
+              "subject,observations,warp_violations,garp_violations,rho,compare_with,sigma_1,"
+              "sigma_5,iterations,verdict,ccei,ccei_warp,ccei_sarp,sarp_violations,e,garp_at_e,"
+              "sarp_at_e,warp_at_e,error");
+    EXPECT_EQ(rows[1], rows[4].replace(0, 1, "a"));
+    EXPECT_NE(rows[3].find("c,,,"), std::string::npos) << rows[3];
+    EXPECT_NE(rows[3].find("line 21: 3 numbers after the subject id, 7 expected"),
+              std::string::npos)
+        << rows[3];
+
+    // Subject a alone, through the program's own commands.
+    fs::create_directories(dir / "run");
+    Outcome single = run(out() + "--skip 1 --rows 12 --goods 3 --json " + measures + "'" +
+                         example("method1.txt") + "'");
+    ASSERT_EQ(single.status, 0) << single.err;
+    const nlohmann::json j = nlohmann::json::parse(single.out);
+    auto number = [](const nlohmann::json& value) {
+        std::ostringstream text;
+        text << value;  // the JSON number as written
+        return text.str();
+    };
+    const nlohmann::json& m = j.at("measures");
+    const std::string expected =
+        "a,12," + j["warp"]["violations"].get<std::string>() + "," +
+        j["garp"]["violations"].get<std::string>() + "," + j["tsur"]["rho"].get<std::string>() +
+        "," + j["tsur"]["compare_with"].get<std::string>() + "," +
+        j["tsur"]["sigma_1"].get<std::string>() + "," + j["tsur"]["sigma_5"].get<std::string>() +
+        "," + number(j["tsur"]["iterations"]) + ",B," + number(m["ccei"]) + "," +
+        number(m["ccei_warp"]) + "," + number(m["ccei_sarp"]) + "," +
+        number(m["sarp"]["violations"]) + "," + number(m["at_efficiency"]["e"]) + "," +
+        number(m["at_efficiency"]["garp"]) + "," + number(m["at_efficiency"]["sarp"]) + "," +
+        number(m["at_efficiency"]["warp"]) + ",";
+    EXPECT_EQ(rows[1], expected);
+    EXPECT_NE(j.at("summary").get<std::string>().find("should not reject"), std::string::npos);
+
+    // Three shards hold every subject once, in the file's order within each.
+    std::string joined;
+    for (int shard = 0; shard < 3; ++shard) {
+        Outcome part = run("--panel --skip 1 --goods 3 " + measures + "--shard " +
+                           std::to_string(shard) + "/3 '" + file.string() + "'");
+        ASSERT_EQ(part.status, 0) << part.err;
+        joined += part.out.substr(part.out.find('\n') + 1);
+    }
+    EXPECT_EQ(joined, rows[1] + "\n" + rows[4].replace(0, 1, "d") + "\n" + rows[2] + "\n" +
+                          rows[3] + "\n");
+}
+
+TEST_F(BatchTest, APanelRefusesWhatItCannotHonour) {
+    for (const char* arguments :
+         {"--panel --rows 3 --goods 2 --shard 3/3 p.txt", "--panel --goods 2 --shard x p.txt",
+          "--panel p.txt", "--goods 2 p.txt", "--panel --goods 2 --matrices p.txt",
+          "--panel --goods 2 --convert ln p.txt"}) {
+        Outcome o = run(arguments);
+        EXPECT_EQ(o.status, 2) << arguments;
+    }
+    Outcome missing = run("--panel --goods 2 '" + (dir / "missing.txt").string() + "'");
+    EXPECT_EQ(missing.status, 1);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ inline constexpr int kUndo = 1048;
 inline constexpr int kSummary = 1039;
 inline constexpr int kClose = 1035;
 inline constexpr int kCalculate = 7000;
+inline constexpr int kMeasures = 1059;
 inline constexpr int kAbout = 1037;
 inline constexpr int kHelp = 1036;
 }  // namespace mainwin

@@ -17,9 +17,11 @@
 #include "resources/main_window.h"
 #include "resources/math_dialog.h"
 #include "resources/matrix_dialog.h"
+#include "resources/measures_dialog.h"
 #include "resources/stats_dialog.h"
 #include "resources/summary_dialog.h"
 #include "shell/about.h"
+#include "shell/measures_window.h"
 #include "shell/services.h"
 #include "shell/startup.h"
 #include "tools/statistics.h"
@@ -33,11 +35,12 @@ namespace ids = resources::mainwin;
 namespace {
 
 // The result-related buttons, in the order UM_DISABLERESULTS disables them.
-constexpr int kResultButtons[] = {ids::kSave,   ids::kClear,   ids::kUndo, ids::kSummary,
-                                  ids::kMatrix, ids::kConvert, ids::kStats};
+constexpr int kResultButtons[] = {ids::kSave,   ids::kClear,   ids::kUndo,  ids::kSummary,
+                                  ids::kMatrix, ids::kConvert, ids::kStats, ids::kMeasures};
 // The buttons Begin enables, in its order.
 constexpr int kBeginEnables[] = {ids::kSave,    ids::kClear,  ids::kBegin,   ids::kUndo,
-                                 ids::kSummary, ids::kMatrix, ids::kConvert, ids::kStats};
+                                 ids::kSummary, ids::kMatrix, ids::kConvert, ids::kStats,
+                                 ids::kMeasures};
 
 using core::Outcome;
 
@@ -186,6 +189,9 @@ Outcome RunCommand(Window& window, int id) {
             return withData(window, kLoadBeforeConvert, resources::MathTemplate(), tools::MATHPROC);
         case ids::kMatrix:
             return Matrix(window);
+        case ids::kMeasures:
+            return withData(window, kLoadBeforeMeasures, resources::MeasuresTemplate(),
+                            MEASURESPROC);
         case ids::kCalculate:
             return Calculate(window);
         default:

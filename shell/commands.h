@@ -28,6 +28,8 @@ inline constexpr const char* kLoadBeforeStats =
     "Please load a data file first, then press the Stats button.";
 inline constexpr const char* kLoadBeforeConvert =
     "Please load a data file first, then press the Math button.";
+inline constexpr const char* kLoadBeforeMeasures =
+    "Please load a data file first, then press the Measures button.";
 inline constexpr const char* kLoadBeforeMatrix =
     "Please load a data file first, then press Matrix button.";
 inline constexpr const char* kSaveQuestion = "Do you want to save?";

@@ -15,6 +15,7 @@
 #include "resources/main_window.h"
 #include "resources/math_dialog.h"
 #include "resources/matrix_dialog.h"
+#include "resources/measures_dialog.h"
 #include "resources/stats_dialog.h"
 #include "resources/summary_dialog.h"
 #include "tests/gui/desktop_session.h"
@@ -72,6 +73,11 @@ int main(int argc, char** argv) {
         {"Kavrel",
          click(ids::kStats),
          {dialog("Stats", {picture(file("stats.png")), click(kavrel::resources::stats::kOk)})}},
+        {"Kavrel",
+         click(ids::kMeasures),
+         {dialog("Measures", {picture(file("measures.png")),
+                              click(kavrel::resources::measures::kHelp),
+                              click(kavrel::resources::measures::kOk)})}},
         {"Kavrel",
          click(ids::kConvert),
          {dialog("Math", {picture(file("math.png")), click(kavrel::resources::math::kCancel)})}},

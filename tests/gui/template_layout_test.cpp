@@ -24,6 +24,7 @@
 #include "resources/main_window.h"
 #include "resources/math_dialog.h"
 #include "resources/matrix_dialog.h"
+#include "resources/measures_dialog.h"
 #include "resources/stats_dialog.h"
 #include "resources/summary_dialog.h"
 #include "tests/gui/desktop_session.h"
@@ -39,7 +40,8 @@ const DialogTemplate* templateNamed(const QString& name) {
     for (const DialogTemplate* t :
          {&resources::MainWindowTemplate(), &resources::InfoTemplate(),
           &resources::SummaryTemplate(), &resources::MatrixTemplate(), &resources::StatsTemplate(),
-          &resources::MathTemplate(), &resources::CalcTemplate(), &resources::AboutTemplate()})
+          &resources::MathTemplate(), &resources::CalcTemplate(), &resources::AboutTemplate(),
+          &resources::MeasuresTemplate()})
         if (QString::fromStdString(t->name) == name)
             return t;
     return nullptr;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "core/analysis_state.h"
+#include "core/number_text.h"
 #include "core/program_directory.h"
 #include "core/shell_values.h"
 #include "platform/headless/user.h"
@@ -10,6 +14,7 @@
 #include "resources/info_dialog.h"
 #include "resources/main_window.h"
 #include "resources/matrix_dialog.h"
+#include "resources/measures_dialog.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace kavrel::shell {
@@ -34,6 +39,7 @@ TEST_F(CommandsTest, CommandsThatNeedDataAskForAFileFirst) {
         {ids::kStats, "Please load a data file first, then press the Stats button."},
         {ids::kConvert, "Please load a data file first, then press the Math button."},
         {ids::kMatrix, "Please load a data file first, then press Matrix button."},
+        {ids::kMeasures, "Please load a data file first, then press the Measures button."},
     };
     for (const Case& c : cases) {
         ui.clearRecords();
@@ -78,14 +84,15 @@ TEST_F(CommandsTest, BeginEnablesTheResultCommands) {
     openDescribed(writeFile("data.txt", testing::kThreeObservations), 0, 1, "3", "3");
     ASSERT_FALSE(core::state().szFile.empty());
     EXPECT_FALSE(enabled(ids::kSave));
+    EXPECT_FALSE(enabled(ids::kMeasures));
     press(ids::kBegin);
     for (int id : {ids::kSave, ids::kClear, ids::kBegin, ids::kUndo, ids::kSummary, ids::kMatrix,
-                   ids::kConvert, ids::kStats})
+                   ids::kConvert, ids::kStats, ids::kMeasures})
         EXPECT_TRUE(enabled(id)) << id;
     // A later Open returns to the start state, even when its picker is cancelled.
     press(ids::kOpen);
     for (int id : {ids::kSave, ids::kClear, ids::kUndo, ids::kSummary, ids::kMatrix, ids::kConvert,
-                   ids::kStats})
+                   ids::kStats, ids::kMeasures})
         EXPECT_FALSE(enabled(id)) << id;
     EXPECT_EQ(field(ids::kWarpViolations), "");
 }
@@ -209,6 +216,7 @@ TEST_F(CommandsTest, TheResultCommandsOpenTheirDialogsOnceDataAreLoaded) {
                  {ids::kStats, "Stats", 1},
                  {ids::kConvert, "Math", 2},
                  {ids::kMatrix, "Matrix", 1},
+                 {ids::kMeasures, "Measures", 1},
                  {ids::kAbout, "About", 1}};
     for (const Case& c : cases) {
         std::string opened;
@@ -300,6 +308,35 @@ TEST_F(CommandsTest, OpeningAFileThatCannotBeReadFails) {
     core::Outcome outcome = RunCommand(*main, ids::kOpen);
     EXPECT_EQ(outcome.kind, core::Outcome::Kind::Failed);
     EXPECT_EQ(outcome.why, "the data file cannot be read");
+}
+
+// The dialog shows the measures of the data the window holds, each in its field.
+TEST_F(CommandsTest, MeasuresShowsTheMeasuresOfTheLoadedData) {
+    ASSERT_NE(start(), nullptr);
+    // Two observations whose budget lines cross, each bundle cheaper at the other's prices.
+    openDescribed(writeFile("data.txt", "1 10 5 1 0\n2 8 10 0 1\n"), 0, 1, "2", "2");
+    press(ids::kBegin);
+    std::map<int, std::string> shown;
+    ui.scriptDialog("Measures", {[&](platform::Window& d) {
+                                     for (const auto& control : d.controls())
+                                         shown[control->id()] = control->text();
+                                 },
+                                 user::clickStep(platform::kIdOk)});
+    press(ids::kMeasures);
+    namespace m = resources::measures;
+    // GARP holds below 0.8 (10 x 0.8 = 8, the cost of bundle 0 at 2's prices): every index
+    // is 0.8; one SARP violation each way.
+    EXPECT_EQ(shown[m::kCceiGarp], "0.8");
+    EXPECT_EQ(shown[m::kCceiWarp], "0.8");
+    EXPECT_EQ(shown[m::kCceiSarp], "0.8");
+    EXPECT_EQ(shown[m::kSarpViolations], "2");
+    const double power = core::atof(shown[m::kPower]);
+    EXPECT_GT(power, 0);
+    EXPECT_LE(power, 1);
+    // The data fail GARP: the predictive success is the power less 1.
+    EXPECT_NEAR(core::atof(shown[m::kPredictiveSuccess]), power - 1, 1e-5);
+    EXPECT_EQ(shown[m::kDraws], "Power from 1000 random data sets, seed 1.");
+    EXPECT_TRUE(ui.boxes().empty());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Every dialog's Help button opens its topic by context number, owned by the dialog, and
-// leaves the dialog open: one table over the five dialogs that have one.
+// leaves the dialog open: one table over the six dialogs that have one.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{ids::kMatrix, "Matrix", 264, platform::kIdOk},
                       HelpCase{ids::kConvert, "Math", 265, platform::kIdCancel},
                       HelpCase{ids::kStats, "Stats", 272, platform::kIdOk},
-                      HelpCase{ids::kSummary, "Summary", 273, platform::kIdOk}),
+                      HelpCase{ids::kSummary, "Summary", 273, platform::kIdOk},
+                      HelpCase{ids::kMeasures, "Measures", 274, platform::kIdOk}),
     [](const auto& info) { return std::string(info.param.templateName); });
 
 }  // namespace

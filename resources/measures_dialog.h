@@ -1,0 +1,23 @@
+// The measures dialog's template "Measures" and the ids of its controls.
+#pragma once
+
+#include "platform/template.h"
+
+namespace kavrel::resources {
+
+namespace measures {
+inline constexpr int kCceiGarp = 1101;
+inline constexpr int kCceiWarp = 1102;
+inline constexpr int kCceiSarp = 1103;
+inline constexpr int kSarpViolations = 1104;
+inline constexpr int kPower = 1105;
+inline constexpr int kPowerError = 1106;
+inline constexpr int kPredictiveSuccess = 1107;
+inline constexpr int kDraws = 1108;  // how the power was drawn
+inline constexpr int kOk = 1;
+inline constexpr int kHelp = 998;
+}  // namespace measures
+
+const platform::DialogTemplate& MeasuresTemplate();
+
+}  // namespace kavrel::resources

@@ -1,0 +1,68 @@
+#include "shell/measures_window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/analysis_state.h"
+#include "core/number_text.h"
+#include "measures/ccei.h"
+#include "measures/power.h"
+#include "platform/services.h"
+#include "resources/measures_dialog.h"
+
+namespace kavrel::shell {
+namespace {
+
+namespace ids = resources::measures;
+
+// The measures, six significant digits each, over the observations the tests read.
+void fill(platform::Window& dialog) {
+    const core::AnalysisState& s = core::state();
+    const measures::Demand d{s.ptr_Expenditure,  s.columnsE,           core::observedRows(s),
+                             s.ptr_Price.data(), s.ptr_Quantity.data(),
+                             std::min<std::ptrdiff_t>(s.columnsP, s.columnsQ)};
+    auto show = [&](int id, double value) { dialog.item(id).setText(core::digitForm(value, 6)); };
+    show(ids::kCceiGarp, measures::ccei(measures::Axiom::Garp, d));
+    show(ids::kCceiWarp, measures::ccei(measures::Axiom::Warp, d));
+    show(ids::kCceiSarp, measures::ccei(measures::Axiom::Sarp, d));
+    dialog.item(ids::kSarpViolations).setText(std::to_string(measures::violationsAt(d, 1.0).sarp));
+    // Each random data set costs an expenditure matrix of its own: for large data the
+    // dialog leaves the power to kavrel-batch rather than keep the person waiting.
+    const double work = static_cast<double>(kMeasuresDraws) * static_cast<double>(d.n) *
+                        static_cast<double>(d.n) * static_cast<double>(std::max<std::ptrdiff_t>(d.goods, 1));
+    if (work > kMeasuresWork) {
+        dialog.item(ids::kDraws).setText("Power not drawn for data this large: see kavrel-batch.");
+        return;
+    }
+    const measures::Power power = measures::bronarsPower(d, kMeasuresDraws, kMeasuresSeed);
+    show(ids::kPower, power.bronars);
+    show(ids::kPowerError, power.standardError);
+    show(ids::kPredictiveSuccess, power.predictiveSuccess);
+    dialog.item(ids::kDraws).setText("Power from " + std::to_string(kMeasuresDraws) +
+                                     " random data sets, seed " +
+                                     std::to_string(kMeasuresSeed) + ".");
+}
+
+}  // namespace
+
+bool MEASURESPROC(platform::Window& dialog, unsigned message, std::uintptr_t wParam, std::intptr_t) {
+    if (message == platform::msg::kInitDialog) {
+        fill(dialog);
+        return true;
+    }
+    if (message != platform::msg::kCommand)
+        return false;
+    switch (static_cast<int>(wParam)) {
+        case ids::kHelp:
+            platform::showHelp(&dialog, platform::HelpCommand::Context, kMeasuresHelpContext);
+            return true;
+        case platform::kIdOk:
+        case platform::kIdCancel:
+            platform::endDialog(dialog, 1);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace kavrel::shell

@@ -149,8 +149,9 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
             shardOf(shard, options.shard.index, options.shard.count);
         if (!options.panel && options.rows.empty())
             throw CLI::RequiredError("--rows");
-        if (options.panel && (options.matrices || !options.converts.empty()))
-            throw CLI::ValidationError("--panel", "takes neither --matrices nor --convert");
+        if (options.panel && (options.matrices || options.json || !options.converts.empty()))
+            throw CLI::ValidationError("--panel",
+                                       "writes CSV rows: it takes no --matrices, --json or --convert");
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return 0;

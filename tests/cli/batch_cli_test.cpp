@@ -393,7 +393,7 @@ TEST_F(BatchTest, APanelRefusesWhatItCannotHonour) {
     for (const char* arguments :
          {"--panel --rows 3 --goods 2 --shard 3/3 p.txt", "--panel --goods 2 --shard x p.txt",
           "--panel p.txt", "--goods 2 p.txt", "--panel --goods 2 --matrices p.txt",
-          "--panel --goods 2 --convert ln p.txt"}) {
+          "--panel --goods 2 --convert ln p.txt", "--panel --goods 2 --json p.txt"}) {
         Outcome o = run(arguments);
         EXPECT_EQ(o.status, 2) << arguments;
     }

@@ -13,7 +13,7 @@
 namespace kavrel::core {
 
 // The n x n passes share their rows out in ranges of at least this many: fewer rows are
-// done on the calling thread, where starting threads would cost more than it saves.
+// done on the calling thread, where handing them out would cost more than it saves.
 inline constexpr std::size_t kRowsPerThread = 32;
 
 // How many threads share `rows` rows with at least `rowsPerThread` on each: one a core at
@@ -24,7 +24,7 @@ inline std::size_t threadsForRows(std::size_t rows, std::size_t rowsPerThread) {
     return std::clamp<std::size_t>(rows / std::max<std::size_t>(rowsPerThread, 1), 1, cores);
 }
 
-// Calls work(part, first, last) for `parts` consecutive ranges of the rows 0..rows-1, at
+// Calls work(part, first, last) for `parts` consecutive ranges of the rows 0..rows-1, on
 // the worker threads and the calling thread.
 template <typename Work>
 void forRowParts(std::size_t rows, std::size_t parts, Work&& work) {

@@ -73,7 +73,7 @@ class EntryTarget {
     std::string& entryList_;
 };
 
-// Results a part of the texts holds: enough to outweigh starting a thread.
+// Results a part of the texts holds: enough to outweigh handing it to a worker thread.
 constexpr std::size_t kEntriesPerPart = 1 << 11;
 
 // The two texts of a violating pair, "%s(P) - %s(Q): %s" and "%s(Q) - %s(P): %s" with the

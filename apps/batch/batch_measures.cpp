@@ -6,6 +6,7 @@
 #include "core/analysis_state.h"
 #include "measures/ccei.h"
 #include "measures/demand.h"
+#include "measures/houtman_maks.h"
 
 namespace kavrel::batch {
 
@@ -20,12 +21,14 @@ std::optional<std::string> takeMeasureNames(const std::string& names, MeasureReq
             request.axioms = true;
         if (name == "power" || name == "all")
             request.power = true;
-        if (name != "ccei" && name != "axioms" && name != "power" && name != "all")
+        if (name == "hm" || name == "all")
+            request.houtmanMaks = true;
+        if (name != "ccei" && name != "axioms" && name != "power" && name != "hm" && name != "all")
             unknown += (unknown.empty() ? "" : ", ") + ("'" + name + "'");
     }
     if (!unknown.empty())
         return "--measures: unknown measure " + unknown +
-               " (known: ccei, axioms, power, all)";
+               " (known: ccei, axioms, hm, power, all)";
     return std::nullopt;
 }
 
@@ -44,6 +47,13 @@ MeasureValues computeMeasures(const MeasureRequest& request) {
         values.sarpViolations = measures::violationsAt(d, 1.0).sarp;
     if (request.power)
         values.power = measures::bronarsPower(d, request.draws, request.seed);
+    if (request.houtmanMaks) {
+        const measures::HoutmanMaks hm = measures::houtmanMaks(d, request.timeLimit);
+        MeasureValues::HoutmanMaks shown{hm.kept, {}, hm.exact};
+        for (std::ptrdiff_t i : hm.dropped)
+            shown.dropped.push_back(core::element(s.ptr_TotalData, s.columnsT, i + 1, 1));
+        values.houtmanMaks = shown;
+    }
     if (request.efficiency)
         values.atEfficiency = MeasureValues::AtEfficiency{
             *request.efficiency, measures::violationsAt(d, *request.efficiency)};

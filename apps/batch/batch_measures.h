@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "measures/axioms.h"
 #include "measures/power.h"
@@ -15,14 +16,16 @@ struct MeasureRequest {
     bool ccei = false;    // the efficiency index of GARP, WARP and SARP
     bool axioms = false;  // the SARP count at e = 1
     bool power = false;   // Bronars' power and the predictive success
+    bool houtmanMaks = false;
+    double timeLimit = 60;  // seconds for the indices solved as integer programs
     std::optional<double> efficiency;  // the three counts at this e
     std::int64_t draws = 1000;
     std::uint64_t seed = 1;
 
-    bool any() const { return ccei || axioms || power || efficiency; }
+    bool any() const { return ccei || axioms || power || houtmanMaks || efficiency; }
 };
 
-// Takes NAMES, comma-separated from ccei, axioms, power, or all for every one; the error
+// Takes NAMES, comma-separated from ccei, axioms, hm, power, or all for every one; the error
 // names what it did not know.
 std::optional<std::string> takeMeasureNames(const std::string& names, MeasureRequest& request);
 
@@ -30,6 +33,12 @@ struct MeasureValues {
     std::optional<double> ccei, cceiWarp, cceiSarp;
     std::optional<std::int64_t> sarpViolations;
     std::optional<measures::Power> power;
+    struct HoutmanMaks {
+        std::int64_t kept = 0;
+        std::vector<double> dropped;  // their labels
+        bool exact = true;
+    };
+    std::optional<HoutmanMaks> houtmanMaks;
     struct AtEfficiency {
         double e = 1;
         measures::AxiomCounts violations;

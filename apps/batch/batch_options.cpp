@@ -111,7 +111,8 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
     app.add_option("--measures", measureNames,
                    "Add the measures NAMES (comma-separated: ccei, the critical cost "
                    "efficiency index of GARP, WARP and SARP; axioms, the SARP violations; "
-                   "power, Bronars' power and the predictive success; all)")
+                   "hm, the Houtman-Maks index; power, Bronars' power and the predictive "
+                   "success; all)")
         ->check(CLI::Validator(
             [](std::string& names) {
                 MeasureRequest ignored;
@@ -124,6 +125,10 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
     app.add_option("--draws", options.measures.draws,
                    "Random data sets for the power (default 1000)")
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{100000000}));
+    app.add_option("--time-limit", options.measures.timeLimit,
+                   "Seconds for the indices solved as integer programs (default 60); beyond "
+                   "them the best found is given, marked as not exact")
+        ->check(CLI::PositiveNumber);
     app.add_option("--seed", options.measures.seed,
                    "Seed of the random data sets (default 1): the same seed, the same result");
     app.add_flag("--panel", options.panel,

@@ -125,6 +125,22 @@ class JsonWriter {
         member(key);
         pending_ += shortest(value);
     }
+    void numbers(const char* key, const std::vector<double>& values) {
+        member(key);
+        if (values.empty()) {
+            pending_ += "[]";
+            return;
+        }
+        pending_ += '[';
+        const std::string inner = "\n" + indent() + "  ";
+        for (std::size_t k = 0; k < values.size(); ++k)
+            pending_.append(k ? "," + inner : inner).append(shortest(values[k]));
+        pending_.append(1, '\n').append(indent()).append(1, ']');
+    }
+    void boolean(const char* key, bool value) {
+        member(key);
+        pending_ += value ? "true" : "false";
+    }
     void list(const char* key, const platform::EntryStore& entries) {
         member(key);
         if (entries.empty()) {
@@ -169,7 +185,7 @@ class JsonWriter {
 };
 
 void writeMeasures(JsonWriter& json, const MeasureValues& m) {
-    if (!m.ccei && !m.sarpViolations && !m.power && !m.atEfficiency)
+    if (!m.ccei && !m.sarpViolations && !m.power && !m.houtmanMaks && !m.atEfficiency)
         return;
     json.open("measures");
     if (m.ccei) {
@@ -180,6 +196,13 @@ void writeMeasures(JsonWriter& json, const MeasureValues& m) {
     if (m.sarpViolations) {
         json.open("sarp");
         json.number("violations", *m.sarpViolations);
+        json.close();
+    }
+    if (m.houtmanMaks) {
+        json.open("houtman_maks");
+        json.number("kept", m.houtmanMaks->kept);
+        json.numbers("dropped", m.houtmanMaks->dropped);
+        json.boolean("exact", m.houtmanMaks->exact);
         json.close();
     }
     if (m.power) {
@@ -280,7 +303,7 @@ void printText(std::ostream& out, const PanelTexts& p) {
         << "  Moment coefficient of skewness: " << p.stats.skewness << '\n'
         << "  Moment coefficient of kurtosis: " << p.stats.kurtosis << '\n';
     const MeasureValues& m = p.measures;
-    if (!m.ccei && !m.sarpViolations && !m.power && !m.atEfficiency)
+    if (!m.ccei && !m.sarpViolations && !m.power && !m.houtmanMaks && !m.atEfficiency)
         return;
     out << "Measures\n";
     if (m.ccei)
@@ -288,6 +311,15 @@ void printText(std::ostream& out, const PanelTexts& p) {
             << shortest(*m.cceiWarp) << ", SARP " << shortest(*m.cceiSarp) << '\n';
     if (m.sarpViolations)
         out << "  SARP violations: " << *m.sarpViolations << '\n';
+    if (m.houtmanMaks) {
+        out << "  Houtman-Maks index: " << m.houtmanMaks->kept << " observations kept";
+        if (!m.houtmanMaks->dropped.empty()) {
+            out << ", dropped";
+            for (double label : m.houtmanMaks->dropped)
+                out << ' ' << shortest(label);
+        }
+        out << (m.houtmanMaks->exact ? "" : " (not proven best within the time limit)") << '\n';
+    }
     if (m.power)
         out << "  Bronars' power: " << shortest(m.power->bronars) << " (standard error "
             << shortest(m.power->standardError) << ", " << m.power->draws << " draws, seed "

@@ -11,6 +11,7 @@
 #include "core/number_text.h"
 #include "measures/ccei.h"
 #include "measures/demand.h"
+#include "measures/houtman_maks.h"
 #include "reports/summary.h"
 
 namespace kavrel::batch {
@@ -37,7 +38,8 @@ std::string field(const std::string& text) {
 }
 
 std::size_t measureColumns(const MeasureRequest& r) {
-    return (r.ccei ? 3 : 0) + (r.axioms ? 1 : 0) + (r.power ? 3 : 0) + (r.efficiency ? 4 : 0);
+    return (r.ccei ? 3 : 0) + (r.axioms ? 1 : 0) + (r.houtmanMaks ? 3 : 0) + (r.power ? 3 : 0) +
+           (r.efficiency ? 4 : 0);
 }
 
 }  // namespace
@@ -50,6 +52,8 @@ std::string panelHeader(const MeasureRequest& r) {
         header += ",ccei,ccei_warp,ccei_sarp";
     if (r.axioms)
         header += ",sarp_violations";
+    if (r.houtmanMaks)
+        header += ",hm_kept,hm_dropped,hm_exact";
     if (r.power)
         header += ",power,power_standard_error,predictive_success";
     if (r.efficiency)
@@ -106,6 +110,15 @@ std::string subjectRow(const Subject& subject, const MeasureRequest& request) {
                shortestNumber(measures::ccei(measures::Axiom::Sarp, d));
     if (request.axioms)
         row += "," + std::to_string(measures::violationsAt(d, 1.0).sarp);
+    if (request.houtmanMaks) {
+        // The dropped observations by their labels, separated by semicolons.
+        const measures::HoutmanMaks hm = measures::houtmanMaks(d, request.timeLimit);
+        std::string dropped;
+        for (std::ptrdiff_t i : hm.dropped)
+            dropped += (dropped.empty() ? "" : ";") +
+                       shortestNumber(subject.labels[static_cast<std::size_t>(i)]);
+        row += "," + std::to_string(hm.kept) + "," + dropped + "," + (hm.exact ? "true" : "false");
+    }
     if (request.power) {
         // One subject's draws on this thread: the subjects share the cores.
         const measures::Power p = measures::bronarsPower(d, request.draws, request.seed, 1);

@@ -305,6 +305,10 @@ TEST_F(BatchTest, MeasuresJoinTheJsonAsNumbers) {
     EXPECT_LT(ccei, 1);
     EXPECT_LE(m.at("ccei_sarp").get<double>(), ccei);
     EXPECT_EQ(m.at("sarp").at("violations"), m.at("at_efficiency").at("sarp"));
+    // Dropping 2002 alone leaves eleven years that satisfy GARP.
+    EXPECT_EQ(m.at("houtman_maks").at("kept"), 11);
+    EXPECT_EQ(m.at("houtman_maks").at("dropped"), nlohmann::json::array({2002}));
+    EXPECT_EQ(m.at("houtman_maks").at("exact"), true);
     EXPECT_EQ(m.at("power").at("draws"), 300);
     EXPECT_EQ(m.at("power").at("seed"), 5);
     const double power = m.at("power").at("bronars").get<double>();
@@ -334,7 +338,7 @@ TEST_F(BatchTest, APanelGivesEachSubjectTheRowOfItsOwnRun) {
             panel += std::string(id) + " " + (std::string(id) == "c" && k == 2 ? "1 2 3" : lines[k]) + "\n";
     }
     const fs::path file = kavrel::testing::writeFile(dir, "panel.txt", panel);
-    const std::string measures = "--measures ccei,axioms --efficiency 0.999 ";
+    const std::string measures = "--measures ccei,axioms,hm --efficiency 0.999 ";
     Outcome o = run("--panel --skip 1 --goods 3 " + measures + "'" + file.string() + "'");
     ASSERT_EQ(o.status, 0) << o.err;
     std::vector<std::string> rows;
@@ -344,8 +348,8 @@ TEST_F(BatchTest, APanelGivesEachSubjectTheRowOfItsOwnRun) {
     ASSERT_EQ(rows.size(), 5u) << o.out;
     EXPECT_EQ(rows[0],
               "subject,observations,warp_violations,garp_violations,rho,compare_with,sigma_1,"
-              "sigma_5,iterations,verdict,ccei,ccei_warp,ccei_sarp,sarp_violations,e,garp_at_e,"
-              "sarp_at_e,warp_at_e,error");
+              "sigma_5,iterations,verdict,ccei,ccei_warp,ccei_sarp,sarp_violations,hm_kept,"
+              "hm_dropped,hm_exact,e,garp_at_e,sarp_at_e,warp_at_e,error");
     EXPECT_EQ(rows[1], rows[4].replace(0, 1, "a"));
     EXPECT_NE(rows[3].find("c,,,"), std::string::npos) << rows[3];
     EXPECT_NE(rows[3].find("line 21: 3 numbers after the subject id, 7 expected"),
@@ -371,7 +375,9 @@ TEST_F(BatchTest, APanelGivesEachSubjectTheRowOfItsOwnRun) {
         j["tsur"]["sigma_1"].get<std::string>() + "," + j["tsur"]["sigma_5"].get<std::string>() +
         "," + number(j["tsur"]["iterations"]) + ",B," + number(m["ccei"]) + "," +
         number(m["ccei_warp"]) + "," + number(m["ccei_sarp"]) + "," +
-        number(m["sarp"]["violations"]) + "," + number(m["at_efficiency"]["e"]) + "," +
+        number(m["sarp"]["violations"]) + "," + number(m["houtman_maks"]["kept"]) + "," +
+        number(m["houtman_maks"]["dropped"][0]) + "," + number(m["houtman_maks"]["exact"]) + "," +
+        number(m["at_efficiency"]["e"]) + "," +
         number(m["at_efficiency"]["garp"]) + "," + number(m["at_efficiency"]["sarp"]) + "," +
         number(m["at_efficiency"]["warp"]) + ",";
     EXPECT_EQ(rows[1], expected);

@@ -1,0 +1,64 @@
+// Houtman and Maks' index against every subset of small random data: the largest subset
+// that satisfies GARP, and the dropped observations leave one.
+#include "measures/houtman_maks.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <random>
+
+#include "tests/measures/random_demand.h"
+
+namespace kavrel::measures {
+namespace {
+
+// Whether the observations of `mask` satisfy GARP among themselves.
+bool subsetSatisfiesGarp(const testing::DemandData& data, unsigned mask) {
+    const auto n = static_cast<std::size_t>(data.n);
+    auto kept = [&](std::size_t i) { return (mask >> i) & 1u; };
+    auto cost = [&](std::size_t i, std::size_t j) { return data.cost[i * n + j]; };
+    std::vector<std::vector<bool>> r(n, std::vector<bool>(n));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
+            r[i][j] = kept(i) && kept(j) && cost(i, i) >= cost(i, j);
+    for (std::size_t k = 0; k < n; ++k)
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j)
+                if (r[i][k] && r[k][j])
+                    r[i][j] = true;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
+            if (i != j && r[i][j] && cost(j, j) > cost(j, i))
+                return false;
+    return true;
+}
+
+TEST(HoutmanMaksTest, KeepsTheLargestSubsetThatSatisfiesGarp) {
+    std::mt19937 random(77);
+    int violating = 0;
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const testing::DemandData data = testing::randomDemand(random, 10);
+        const auto n = static_cast<unsigned>(data.n);
+        int best = 0;
+        for (unsigned mask = 0; mask < (1u << n); ++mask)
+            if (std::popcount(mask) > best && subsetSatisfiesGarp(data, mask))
+                best = std::popcount(mask);
+        const HoutmanMaks hm = houtmanMaks(data.view(), 0);
+        EXPECT_TRUE(hm.exact);
+        EXPECT_EQ(hm.kept, best);
+        EXPECT_EQ(hm.bound, best);
+        unsigned kept = (1u << n) - 1;
+        for (std::ptrdiff_t i : hm.dropped)
+            kept &= ~(1u << i);
+        EXPECT_EQ(std::popcount(kept), best);
+        EXPECT_TRUE(subsetSatisfiesGarp(data, kept));
+        violating += best < static_cast<int>(n) ? 1 : 0;
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(violating, 20);  // the data violate GARP often enough to test something
+}
+
+}  // namespace
+}  // namespace kavrel::measures

@@ -15,7 +15,7 @@ platform::ControlTemplate valueField(int id, int y, const char* name) {
 
 platform::DialogTemplate build() {
     using namespace measures;
-    platform::DialogTemplate t = rows::dialog("Measures", "Measures", 180, 152, 12);
+    platform::DialogTemplate t = rows::dialog("Measures", "Measures", 180, 164, 12);
     t.controls = {
         label("Critical cost efficiency index", 6, 5, 168, 9),
         label("GARP:", 50, 18, 40, 9),
@@ -26,15 +26,17 @@ platform::DialogTemplate build() {
         valueField(kCceiSarp, 41, "Critical cost efficiency index SARP"),
         label("SARP violations:", 6, 58, 84, 9),
         valueField(kSarpViolations, 57, "SARP violations"),
-        label("Bronars' power:", 6, 74, 84, 9),
-        valueField(kPower, 73, "Bronars' power"),
-        label("Standard error:", 6, 86, 84, 9),
-        valueField(kPowerError, 85, "Standard error of the power"),
-        label("Predictive success:", 6, 98, 84, 9),
-        valueField(kPredictiveSuccess, 97, "Predictive success"),
-        {kDraws, platform::ControlKind::StaticText, "", 6, 112, 168, 9, platform::style::kNone},
-        rows::pushButton(kOk, "&OK", 52, 127, 30, 18),
-        rows::pushButton(kHelp, "&Help", 98, 127, 30, 18),
+        label("Houtman-Maks, kept:", 6, 70, 84, 9),
+        valueField(kHoutmanMaks, 69, "Houtman-Maks index, observations kept"),
+        label("Bronars' power:", 6, 86, 84, 9),
+        valueField(kPower, 85, "Bronars' power"),
+        label("Standard error:", 6, 98, 84, 9),
+        valueField(kPowerError, 97, "Standard error of the power"),
+        label("Predictive success:", 6, 110, 84, 9),
+        valueField(kPredictiveSuccess, 109, "Predictive success"),
+        {kDraws, platform::ControlKind::StaticText, "", 6, 124, 168, 9, platform::style::kNone},
+        rows::pushButton(kOk, "&OK", 52, 139, 30, 18),
+        rows::pushButton(kHelp, "&Help", 98, 139, 30, 18),
     };
     return t;
 }

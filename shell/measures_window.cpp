@@ -6,6 +6,7 @@
 #include "core/analysis_state.h"
 #include "core/number_text.h"
 #include "measures/ccei.h"
+#include "measures/houtman_maks.h"
 #include "measures/power.h"
 #include "platform/services.h"
 #include "resources/measures_dialog.h"
@@ -26,6 +27,10 @@ void fill(platform::Window& dialog) {
     show(ids::kCceiWarp, measures::ccei(measures::Axiom::Warp, d));
     show(ids::kCceiSarp, measures::ccei(measures::Axiom::Sarp, d));
     dialog.item(ids::kSarpViolations).setText(std::to_string(measures::violationsAt(d, 1.0).sarp));
+    const measures::HoutmanMaks hm = measures::houtmanMaks(d, kMeasuresSeconds);
+    dialog.item(ids::kHoutmanMaks)
+        .setText(std::to_string(hm.kept) + " of " + std::to_string(d.n) +
+                 (hm.exact ? "" : " (best found)"));
     // Each random data set costs an expenditure matrix of its own: for large data the
     // dialog leaves the power to kavrel-batch rather than keep the person waiting.
     const double work = static_cast<double>(kMeasuresDraws) * static_cast<double>(d.n) *

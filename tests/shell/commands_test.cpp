@@ -330,6 +330,7 @@ TEST_F(CommandsTest, MeasuresShowsTheMeasuresOfTheLoadedData) {
     EXPECT_EQ(shown[m::kCceiWarp], "0.8");
     EXPECT_EQ(shown[m::kCceiSarp], "0.8");
     EXPECT_EQ(shown[m::kSarpViolations], "2");
+    EXPECT_EQ(shown[m::kHoutmanMaks], "1 of 2");
     const double power = core::atof(shown[m::kPower]);
     EXPECT_GT(power, 0);
     EXPECT_LE(power, 1);

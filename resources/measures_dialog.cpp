@@ -15,7 +15,7 @@ platform::ControlTemplate valueField(int id, int y, const char* name) {
 
 platform::DialogTemplate build() {
     using namespace measures;
-    platform::DialogTemplate t = rows::dialog("Measures", "Measures", 180, 164, 12);
+    platform::DialogTemplate t = rows::dialog("Measures", "Measures", 180, 176, 12);
     t.controls = {
         label("Critical cost efficiency index", 6, 5, 168, 9),
         label("GARP:", 50, 18, 40, 9),
@@ -28,15 +28,17 @@ platform::DialogTemplate build() {
         valueField(kSarpViolations, 57, "SARP violations"),
         label("Houtman-Maks, kept:", 6, 70, 84, 9),
         valueField(kHoutmanMaks, 69, "Houtman-Maks index, observations kept"),
-        label("Bronars' power:", 6, 86, 84, 9),
-        valueField(kPower, 85, "Bronars' power"),
-        label("Standard error:", 6, 98, 84, 9),
-        valueField(kPowerError, 97, "Standard error of the power"),
-        label("Predictive success:", 6, 110, 84, 9),
-        valueField(kPredictiveSuccess, 109, "Predictive success"),
-        {kDraws, platform::ControlKind::StaticText, "", 6, 124, 168, 9, platform::style::kNone},
-        rows::pushButton(kOk, "&OK", 52, 139, 30, 18),
-        rows::pushButton(kHelp, "&Help", 98, 139, 30, 18),
+        label("Varian's index:", 6, 82, 84, 9),
+        valueField(kVarian, 81, "Varian's index"),
+        label("Bronars' power:", 6, 98, 84, 9),
+        valueField(kPower, 97, "Bronars' power"),
+        label("Standard error:", 6, 110, 84, 9),
+        valueField(kPowerError, 109, "Standard error of the power"),
+        label("Predictive success:", 6, 122, 84, 9),
+        valueField(kPredictiveSuccess, 121, "Predictive success"),
+        {kDraws, platform::ControlKind::StaticText, "", 6, 136, 168, 9, platform::style::kNone},
+        rows::pushButton(kOk, "&OK", 52, 151, 30, 18),
+        rows::pushButton(kHelp, "&Help", 98, 151, 30, 18),
     };
     return t;
 }

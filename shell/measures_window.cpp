@@ -7,6 +7,7 @@
 #include "core/number_text.h"
 #include "measures/ccei.h"
 #include "measures/houtman_maks.h"
+#include "measures/varian.h"
 #include "measures/power.h"
 #include "platform/services.h"
 #include "resources/measures_dialog.h"
@@ -31,6 +32,9 @@ void fill(platform::Window& dialog) {
     dialog.item(ids::kHoutmanMaks)
         .setText(std::to_string(hm.kept) + " of " + std::to_string(d.n) +
                  (hm.exact ? "" : " (best found)"));
+    const measures::VarianIndex varian = measures::varianIndex(d, kMeasuresSeconds);
+    dialog.item(ids::kVarian)
+        .setText(core::digitForm(varian.index, 6) + (varian.exact ? "" : " (best found)"));
     // Each random data set costs an expenditure matrix of its own: for large data the
     // dialog leaves the power to kavrel-batch rather than keep the person waiting.
     const double work = static_cast<double>(kMeasuresDraws) * static_cast<double>(d.n) *

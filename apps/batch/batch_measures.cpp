@@ -7,6 +7,7 @@
 #include "measures/ccei.h"
 #include "measures/demand.h"
 #include "measures/houtman_maks.h"
+#include "measures/varian.h"
 
 namespace kavrel::batch {
 
@@ -23,12 +24,15 @@ std::optional<std::string> takeMeasureNames(const std::string& names, MeasureReq
             request.power = true;
         if (name == "hm" || name == "all")
             request.houtmanMaks = true;
-        if (name != "ccei" && name != "axioms" && name != "power" && name != "hm" && name != "all")
+        if (name == "varian" || name == "all")
+            request.varian = true;
+        if (name != "ccei" && name != "axioms" && name != "power" && name != "hm" &&
+            name != "varian" && name != "all")
             unknown += (unknown.empty() ? "" : ", ") + ("'" + name + "'");
     }
     if (!unknown.empty())
         return "--measures: unknown measure " + unknown +
-               " (known: ccei, axioms, hm, power, all)";
+               " (known: ccei, axioms, hm, varian, power, all)";
     return std::nullopt;
 }
 
@@ -53,6 +57,10 @@ MeasureValues computeMeasures(const MeasureRequest& request) {
         for (std::ptrdiff_t i : hm.dropped)
             shown.dropped.push_back(core::element(s.ptr_TotalData, s.columnsT, i + 1, 1));
         values.houtmanMaks = shown;
+    }
+    if (request.varian) {
+        const measures::VarianIndex v = measures::varianIndex(d, request.timeLimit);
+        values.varian = MeasureValues::Varian{v.index, v.efficiencies, v.exact};
     }
     if (request.efficiency)
         values.atEfficiency = MeasureValues::AtEfficiency{

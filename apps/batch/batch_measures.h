@@ -17,15 +17,16 @@ struct MeasureRequest {
     bool axioms = false;  // the SARP count at e = 1
     bool power = false;   // Bronars' power and the predictive success
     bool houtmanMaks = false;
+    bool varian = false;
     double timeLimit = 60;  // seconds for the indices solved as integer programs
     std::optional<double> efficiency;  // the three counts at this e
     std::int64_t draws = 1000;
     std::uint64_t seed = 1;
 
-    bool any() const { return ccei || axioms || power || houtmanMaks || efficiency; }
+    bool any() const { return ccei || axioms || power || houtmanMaks || varian || efficiency; }
 };
 
-// Takes NAMES, comma-separated from ccei, axioms, hm, power, or all for every one; the error
+// Takes NAMES, comma-separated from ccei, axioms, hm, varian, power, or all for every one; the error
 // names what it did not know.
 std::optional<std::string> takeMeasureNames(const std::string& names, MeasureRequest& request);
 
@@ -39,6 +40,12 @@ struct MeasureValues {
         bool exact = true;
     };
     std::optional<HoutmanMaks> houtmanMaks;
+    struct Varian {
+        double index = 0;
+        std::vector<double> efficiencies;
+        bool exact = true;
+    };
+    std::optional<Varian> varian;
     struct AtEfficiency {
         double e = 1;
         measures::AxiomCounts violations;

@@ -111,7 +111,8 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
     app.add_option("--measures", measureNames,
                    "Add the measures NAMES (comma-separated: ccei, the critical cost "
                    "efficiency index of GARP, WARP and SARP; axioms, the SARP violations; "
-                   "hm, the Houtman-Maks index; power, Bronars' power and the predictive "
+                   "hm, the Houtman-Maks index; varian, Varian's index; power, Bronars' "
+                   "power and the predictive "
                    "success; all)")
         ->check(CLI::Validator(
             [](std::string& names) {

@@ -185,7 +185,8 @@ class JsonWriter {
 };
 
 void writeMeasures(JsonWriter& json, const MeasureValues& m) {
-    if (!m.ccei && !m.sarpViolations && !m.power && !m.houtmanMaks && !m.atEfficiency)
+    if (!m.ccei && !m.sarpViolations && !m.power && !m.houtmanMaks && !m.varian &&
+        !m.atEfficiency)
         return;
     json.open("measures");
     if (m.ccei) {
@@ -203,6 +204,13 @@ void writeMeasures(JsonWriter& json, const MeasureValues& m) {
         json.number("kept", m.houtmanMaks->kept);
         json.numbers("dropped", m.houtmanMaks->dropped);
         json.boolean("exact", m.houtmanMaks->exact);
+        json.close();
+    }
+    if (m.varian) {
+        json.open("varian");
+        json.number("index", m.varian->index);
+        json.numbers("efficiencies", m.varian->efficiencies);
+        json.boolean("exact", m.varian->exact);
         json.close();
     }
     if (m.power) {
@@ -303,7 +311,8 @@ void printText(std::ostream& out, const PanelTexts& p) {
         << "  Moment coefficient of skewness: " << p.stats.skewness << '\n'
         << "  Moment coefficient of kurtosis: " << p.stats.kurtosis << '\n';
     const MeasureValues& m = p.measures;
-    if (!m.ccei && !m.sarpViolations && !m.power && !m.houtmanMaks && !m.atEfficiency)
+    if (!m.ccei && !m.sarpViolations && !m.power && !m.houtmanMaks && !m.varian &&
+        !m.atEfficiency)
         return;
     out << "Measures\n";
     if (m.ccei)
@@ -320,6 +329,9 @@ void printText(std::ostream& out, const PanelTexts& p) {
         }
         out << (m.houtmanMaks->exact ? "" : " (not proven best within the time limit)") << '\n';
     }
+    if (m.varian)
+        out << "  Varian's index: " << shortest(m.varian->index)
+            << (m.varian->exact ? "" : " (not proven best within the time limit)") << '\n';
     if (m.power)
         out << "  Bronars' power: " << shortest(m.power->bronars) << " (standard error "
             << shortest(m.power->standardError) << ", " << m.power->draws << " draws, seed "

@@ -12,6 +12,7 @@
 #include "measures/ccei.h"
 #include "measures/demand.h"
 #include "measures/houtman_maks.h"
+#include "measures/varian.h"
 #include "reports/summary.h"
 
 namespace kavrel::batch {
@@ -38,7 +39,8 @@ std::string field(const std::string& text) {
 }
 
 std::size_t measureColumns(const MeasureRequest& r) {
-    return (r.ccei ? 3 : 0) + (r.axioms ? 1 : 0) + (r.houtmanMaks ? 3 : 0) + (r.power ? 3 : 0) +
+    return (r.ccei ? 3 : 0) + (r.axioms ? 1 : 0) + (r.houtmanMaks ? 3 : 0) + (r.varian ? 2 : 0) +
+           (r.power ? 3 : 0) +
            (r.efficiency ? 4 : 0);
 }
 
@@ -54,6 +56,8 @@ std::string panelHeader(const MeasureRequest& r) {
         header += ",sarp_violations";
     if (r.houtmanMaks)
         header += ",hm_kept,hm_dropped,hm_exact";
+    if (r.varian)
+        header += ",varian,varian_exact";
     if (r.power)
         header += ",power,power_standard_error,predictive_success";
     if (r.efficiency)
@@ -118,6 +122,10 @@ std::string subjectRow(const Subject& subject, const MeasureRequest& request) {
             dropped += (dropped.empty() ? "" : ";") +
                        shortestNumber(subject.labels[static_cast<std::size_t>(i)]);
         row += "," + std::to_string(hm.kept) + "," + dropped + "," + (hm.exact ? "true" : "false");
+    }
+    if (request.varian) {
+        const measures::VarianIndex v = measures::varianIndex(d, request.timeLimit);
+        row += "," + shortestNumber(v.index) + "," + (v.exact ? "true" : "false");
     }
     if (request.power) {
         // One subject's draws on this thread: the subjects share the cores.

@@ -309,6 +309,15 @@ TEST_F(BatchTest, MeasuresJoinTheJsonAsNumbers) {
     EXPECT_EQ(m.at("houtman_maks").at("kept"), 11);
     EXPECT_EQ(m.at("houtman_maks").at("dropped"), nlohmann::json::array({2002}));
     EXPECT_EQ(m.at("houtman_maks").at("exact"), true);
+    // Varian's index: the waste of the efficiencies, one each, at most 1.
+    const std::vector<double> efficiencies = m.at("varian").at("efficiencies");
+    ASSERT_EQ(efficiencies.size(), 12u);
+    double waste = 0;
+    for (double e : efficiencies)
+        waste += 1 - e;
+    EXPECT_DOUBLE_EQ(m.at("varian").at("index").get<double>(), waste / 12);
+    EXPECT_GT(waste, 0);
+    EXPECT_EQ(m.at("varian").at("exact"), true);
     EXPECT_EQ(m.at("power").at("draws"), 300);
     EXPECT_EQ(m.at("power").at("seed"), 5);
     const double power = m.at("power").at("bronars").get<double>();
@@ -338,7 +347,7 @@ TEST_F(BatchTest, APanelGivesEachSubjectTheRowOfItsOwnRun) {
             panel += std::string(id) + " " + (std::string(id) == "c" && k == 2 ? "1 2 3" : lines[k]) + "\n";
     }
     const fs::path file = kavrel::testing::writeFile(dir, "panel.txt", panel);
-    const std::string measures = "--measures ccei,axioms,hm --efficiency 0.999 ";
+    const std::string measures = "--measures ccei,axioms,hm,varian --efficiency 0.999 ";
     Outcome o = run("--panel --skip 1 --goods 3 " + measures + "'" + file.string() + "'");
     ASSERT_EQ(o.status, 0) << o.err;
     std::vector<std::string> rows;
@@ -349,7 +358,7 @@ TEST_F(BatchTest, APanelGivesEachSubjectTheRowOfItsOwnRun) {
     EXPECT_EQ(rows[0],
               "subject,observations,warp_violations,garp_violations,rho,compare_with,sigma_1,"
               "sigma_5,iterations,verdict,ccei,ccei_warp,ccei_sarp,sarp_violations,hm_kept,"
-              "hm_dropped,hm_exact,e,garp_at_e,sarp_at_e,warp_at_e,error");
+              "hm_dropped,hm_exact,varian,varian_exact,e,garp_at_e,sarp_at_e,warp_at_e,error");
     EXPECT_EQ(rows[1], rows[4].replace(0, 1, "a"));
     EXPECT_NE(rows[3].find("c,,,"), std::string::npos) << rows[3];
     EXPECT_NE(rows[3].find("line 21: 3 numbers after the subject id, 7 expected"),
@@ -377,6 +386,7 @@ TEST_F(BatchTest, APanelGivesEachSubjectTheRowOfItsOwnRun) {
         number(m["ccei_warp"]) + "," + number(m["ccei_sarp"]) + "," +
         number(m["sarp"]["violations"]) + "," + number(m["houtman_maks"]["kept"]) + "," +
         number(m["houtman_maks"]["dropped"][0]) + "," + number(m["houtman_maks"]["exact"]) + "," +
+        number(m["varian"]["index"]) + "," + number(m["varian"]["exact"]) + "," +
         number(m["at_efficiency"]["e"]) + "," +
         number(m["at_efficiency"]["garp"]) + "," + number(m["at_efficiency"]["sarp"]) + "," +
         number(m["at_efficiency"]["warp"]) + ",";

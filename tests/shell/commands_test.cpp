@@ -331,6 +331,8 @@ TEST_F(CommandsTest, MeasuresShowsTheMeasuresOfTheLoadedData) {
     EXPECT_EQ(shown[m::kCceiSarp], "0.8");
     EXPECT_EQ(shown[m::kSarpViolations], "2");
     EXPECT_EQ(shown[m::kHoutmanMaks], "1 of 2");
+    // One efficiency down to 0.8 (or the other to 0.5): the waste of 0.2 over 2.
+    EXPECT_EQ(shown[m::kVarian], "0.1");
     const double power = core::atof(shown[m::kPower]);
     EXPECT_GT(power, 0);
     EXPECT_LE(power, 1);

@@ -1,0 +1,104 @@
+#include "measures/varian.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+#include "measures/components.h"
+#include "measures/mip.h"
+
+namespace kavrel::measures {
+namespace {
+
+// The efficiencies of one component's members, and whether their order is proven best.
+bool solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members, double seconds,
+                    std::vector<double>& efficiencies) {
+    const int k = static_cast<int>(members.size());
+    auto at = [&](int a, int b) {
+        return d.at(members[static_cast<std::size_t>(a)], members[static_cast<std::size_t>(b)]);
+    };
+    Mip mip;
+    std::vector<int> e(static_cast<std::size_t>(k)), level(static_cast<std::size_t>(k));
+    for (int a = 0; a < k; ++a)
+        e[static_cast<std::size_t>(a)] = mip.column(0, 1, 1, false);
+    const double gap = 1.0 / (k + 1);
+    for (int a = 0; a < k; ++a)
+        level[static_cast<std::size_t>(a)] = mip.column(0, 1 - gap, 0, false);
+    std::vector<std::vector<int>> above(static_cast<std::size_t>(k), std::vector<int>(static_cast<std::size_t>(k), -1));
+    for (int a = 0; a < k; ++a)
+        for (int b = 0; b < k; ++b)
+            if (a != b)
+                above[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = mip.column(0, 1, 0, true);
+    for (int a = 0; a < k; ++a)
+        for (int b = 0; b < k; ++b) {
+            if (a == b)
+                continue;
+            const int psiAB = above[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+            const int psiBA = above[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)];
+            const int ua = level[static_cast<std::size_t>(a)], ub = level[static_cast<std::size_t>(b)];
+            mip.row({ua, ub, psiAB}, {1, -1, -1}, '<', -gap);
+            mip.row({psiAB, ua, ub}, {1, -1, 1}, '<', 1);
+            const double own = at(a, a), cost = at(a, b);
+            const int ea = e[static_cast<std::size_t>(a)];
+            // A relation a -> b (e_a own >= cost) ranks a at least as high as b; the margin
+            // keeps "not related" strict within the solver's tolerance.
+            const double margin = 1e-6 * std::max(own, 1.0);
+            mip.row({ea, psiAB}, {own, -(own + margin)}, '<', cost - margin);
+            // A strict relation a -> b (e_a own > cost) ranks a strictly higher.
+            mip.row({ea, psiBA}, {own, own}, '<', cost + own);
+        }
+    const Mip::Result result = mip.maximise(seconds);
+    // The order: b at or above a when psi_ba = 1; each e_a the least ratio of those.
+    for (int a = 0; a < k; ++a) {
+        double best = 1.0;
+        for (int b = 0; b < k; ++b) {
+            if (a == b)
+                continue;
+            const bool atOrAbove = !result.found ||
+                result.values[static_cast<std::size_t>(above[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)])] > 0.5;
+            const double own = at(a, a);
+            if (atOrAbove && own > 0)
+                best = std::min(best, std::max(at(a, b) / own, 0.0));
+        }
+        efficiencies[static_cast<std::size_t>(members[static_cast<std::size_t>(a)])] = best;
+    }
+    return result.optimal;
+}
+
+}  // namespace
+
+VarianIndex varianIndex(const Demand& d, double seconds) {
+    const auto n = static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0));
+    VarianIndex result;
+    result.efficiencies.assign(n, 1.0);
+    const std::vector<std::size_t> component = strongComponents(n, [&](std::size_t i, std::size_t j) {
+        return d.own(static_cast<std::ptrdiff_t>(i)) >=
+               d.at(static_cast<std::ptrdiff_t>(i), static_cast<std::ptrdiff_t>(j));
+    });
+    std::map<std::size_t, std::vector<std::ptrdiff_t>> members;
+    for (std::size_t i = 0; i < n; ++i)
+        members[component[i]].push_back(static_cast<std::ptrdiff_t>(i));
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& [id, list] : members) {
+        bool violates = false;
+        for (std::ptrdiff_t i : list)
+            for (std::ptrdiff_t j : list)
+                violates = violates || (i != j && d.own(i) > d.at(i, j));
+        if (!violates)
+            continue;
+        double left = 0;
+        if (seconds > 0)
+            left = std::max(seconds - std::chrono::duration<double>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count(),
+                            0.01);
+        result.exact = solveComponent(d, list, left, result.efficiencies) && result.exact;
+    }
+    double waste = 0;
+    for (double e : result.efficiencies)
+        waste += 1 - e;
+    result.index = n > 0 ? waste / static_cast<double>(n) : 0;
+    return result;
+}
+
+}  // namespace kavrel::measures

@@ -1,0 +1,104 @@
+// Varian's index against an exhaustive search over each observation's critical ratios on
+// small random data: every efficiency at a ratio of its row (reached, or approached from
+// below) or at 1, the largest sum with which the data satisfy GARP.
+#include "measures/varian.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+
+#include "tests/measures/random_demand.h"
+
+namespace kavrel::measures {
+namespace {
+
+// GARP with efficiency e_i of each observation, e_i reached (`at`) or approached from
+// below: a weak relation at exactly the ratio counts only when it is reached.
+bool satisfies(const testing::DemandData& data, const std::vector<double>& e,
+               const std::vector<bool>& at) {
+    const auto n = static_cast<std::size_t>(data.n);
+    auto cost = [&](std::size_t i, std::size_t j) { return data.cost[i * n + j]; };
+    std::vector<std::vector<bool>> r(n, std::vector<bool>(n)), p = r;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            const double own = cost(i, i);
+            const double ratio = cost(i, j) / own;
+            r[i][j] = e[i] > ratio || (at[i] && e[i] == ratio) || i == j;
+            p[i][j] = e[i] > ratio;
+        }
+    for (std::size_t k = 0; k < n; ++k)
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j)
+                if (r[i][k] && r[k][j])
+                    r[i][j] = true;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
+            if (i != j && r[i][j] && p[j][i])
+                return false;
+    return true;
+}
+
+// The least sum(1 - e_i) / n over every choice of ratio (reached or approached) or 1.
+double bruteIndex(const testing::DemandData& data) {
+    const auto n = static_cast<std::size_t>(data.n);
+    std::vector<std::vector<double>> choices(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        choices[i] = {1.0};
+        for (std::size_t j = 0; j < n; ++j) {
+            const double ratio = data.cost[i * n + j] / data.cost[i * n + i];
+            if (j != i && ratio >= 0 && ratio < 1)
+                choices[i].push_back(ratio);
+        }
+    }
+    std::vector<double> e(n);
+    std::vector<bool> at(n);
+    double best = 1e9;
+    std::function<void(std::size_t, double)> choose = [&](std::size_t i, double waste) {
+        if (waste >= best)
+            return;
+        if (i == n) {
+            if (satisfies(data, e, at))
+                best = waste;
+            return;
+        }
+        for (double c : choices[i])
+            for (bool reached : {true, false}) {
+                e[i] = c;
+                at[i] = reached;
+                choose(i + 1, waste + (1 - c));
+            }
+    };
+    choose(0, 0.0);
+    return best / static_cast<double>(n);
+}
+
+TEST(VarianTest, EqualsTheExhaustiveSearchOverTheCriticalRatios) {
+    std::mt19937 random(5);
+    int below = 0;
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const testing::DemandData data = testing::randomDemand(random, 6);
+        bool positive = true;
+        for (std::ptrdiff_t i = 0; i < data.n; ++i)
+            positive = positive && data.view().own(i) > 0;
+        if (!positive)
+            continue;  // the ratios need a positive own expenditure
+        const VarianIndex v = varianIndex(data.view(), 0);
+        EXPECT_TRUE(v.exact);
+        EXPECT_NEAR(v.index, bruteIndex(data), 1e-12);
+        double waste = 0;
+        for (double e : v.efficiencies)
+            waste += 1 - e;
+        EXPECT_DOUBLE_EQ(v.index, waste / static_cast<double>(data.n));
+        below += v.index > 0 ? 1 : 0;
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(below, 30);  // the data violate GARP often enough to test something
+}
+
+}  // namespace
+}  // namespace kavrel::measures

@@ -93,4 +93,24 @@ bool holdsAt(Axiom axiom, const Demand& d, double e, const std::vector<std::ptrd
     return true;
 }
 
+std::vector<std::vector<std::ptrdiff_t>> violatingComponents(const Demand& d) {
+    const std::size_t n = count(d);
+    const std::vector<std::size_t> component =
+        strongComponents(n, [&](std::size_t i, std::size_t j) { return related(d, 1.0, i, j); });
+    std::vector<std::vector<std::ptrdiff_t>> members(n);
+    for (std::size_t i = 0; i < n; ++i)
+        members[component[i]].push_back(static_cast<std::ptrdiff_t>(i));
+    std::vector<std::vector<std::ptrdiff_t>> violating;
+    for (std::vector<std::ptrdiff_t>& list : members) {
+        bool violates = false;
+        for (std::ptrdiff_t i : list)
+            for (std::ptrdiff_t j : list)
+                violates = violates || (i != j && strictly(d, 1.0, static_cast<std::size_t>(i),
+                                                           static_cast<std::size_t>(j)));
+        if (violates)
+            violating.push_back(std::move(list));
+    }
+    return violating;
+}
+
 }  // namespace kavrel::measures

@@ -33,4 +33,9 @@ AxiomCounts violationsAt(const Demand& d, double e);
 // bundle classes of the data (bundleClasses).
 bool holdsAt(Axiom axiom, const Demand& d, double e, const std::vector<std::ptrdiff_t>& classes);
 
+// The strongly connected components of the direct relation at e = 1 that hold a GARP
+// violation (a strict relation between two of their members), each as its members in
+// order: only their observations can lie on a violating cycle.
+std::vector<std::vector<std::ptrdiff_t>> violatingComponents(const Demand& d);
+
 }  // namespace kavrel::measures

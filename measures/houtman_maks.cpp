@@ -1,11 +1,9 @@
 #include "measures/houtman_maks.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <map>
 
-#include "measures/components.h"
+#include "measures/axioms.h"
 #include "measures/mip.h"
 
 namespace kavrel::measures {
@@ -66,32 +64,12 @@ Solved solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& member
 
 HoutmanMaks houtmanMaks(const Demand& d, double seconds) {
     const auto n = static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0));
-    const std::vector<std::size_t> component = strongComponents(n, [&](std::size_t i, std::size_t j) {
-        return d.own(static_cast<std::ptrdiff_t>(i)) >=
-               d.at(static_cast<std::ptrdiff_t>(i), static_cast<std::ptrdiff_t>(j));
-    });
-    // The components in which a strict relation joins two members: only they violate.
-    std::map<std::size_t, std::vector<std::ptrdiff_t>> members;
-    for (std::size_t i = 0; i < n; ++i)
-        members[component[i]].push_back(static_cast<std::ptrdiff_t>(i));
-    const auto start = std::chrono::steady_clock::now();
+    const Deadline deadline(seconds);
     HoutmanMaks result;
     result.kept = static_cast<std::int64_t>(n);
     result.bound = static_cast<std::int64_t>(n);
-    for (const auto& [id, list] : members) {
-        bool violates = false;
-        for (std::ptrdiff_t i : list)
-            for (std::ptrdiff_t j : list)
-                violates = violates || (i != j && d.own(i) > d.at(i, j));
-        if (!violates)
-            continue;
-        double left = 0;
-        if (seconds > 0) {
-            const double spent =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            left = std::max(seconds - spent, 0.01);
-        }
-        const Solved solved = solveComponent(d, list, left);
+    for (const std::vector<std::ptrdiff_t>& list : violatingComponents(d)) {
+        const Solved solved = solveComponent(d, list, deadline.left());
         result.dropped.insert(result.dropped.end(), solved.dropped.begin(), solved.dropped.end());
         result.kept -= static_cast<std::int64_t>(solved.dropped.size());
         result.bound -= static_cast<std::int64_t>(list.size()) - solved.bound;

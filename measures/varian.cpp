@@ -1,10 +1,8 @@
 #include "measures/varian.h"
 
 #include <algorithm>
-#include <chrono>
-#include <map>
 
-#include "measures/components.h"
+#include "measures/axioms.h"
 #include "measures/mip.h"
 
 namespace kavrel::measures {
@@ -71,29 +69,10 @@ VarianIndex varianIndex(const Demand& d, double seconds) {
     const auto n = static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0));
     VarianIndex result;
     result.efficiencies.assign(n, 1.0);
-    const std::vector<std::size_t> component = strongComponents(n, [&](std::size_t i, std::size_t j) {
-        return d.own(static_cast<std::ptrdiff_t>(i)) >=
-               d.at(static_cast<std::ptrdiff_t>(i), static_cast<std::ptrdiff_t>(j));
-    });
-    std::map<std::size_t, std::vector<std::ptrdiff_t>> members;
-    for (std::size_t i = 0; i < n; ++i)
-        members[component[i]].push_back(static_cast<std::ptrdiff_t>(i));
-    const auto start = std::chrono::steady_clock::now();
-    for (const auto& [id, list] : members) {
-        bool violates = false;
-        for (std::ptrdiff_t i : list)
-            for (std::ptrdiff_t j : list)
-                violates = violates || (i != j && d.own(i) > d.at(i, j));
-        if (!violates)
-            continue;
-        double left = 0;
-        if (seconds > 0)
-            left = std::max(seconds - std::chrono::duration<double>(
-                                          std::chrono::steady_clock::now() - start)
-                                          .count(),
-                            0.01);
-        result.exact = solveComponent(d, list, left, result.efficiencies) && result.exact;
-    }
+    const Deadline deadline(seconds);
+    for (const std::vector<std::ptrdiff_t>& list : violatingComponents(d))
+        result.exact =
+            solveComponent(d, list, deadline.left(), result.efficiencies) && result.exact;
     double waste = 0;
     for (double e : result.efficiencies)
         waste += 1 - e;

@@ -66,6 +66,8 @@ double bruteIndex(const testing::DemandData& data) {
         }
         for (double c : choices[i])
             for (bool reached : {true, false}) {
+                if (c == 0 && !reached)
+                    continue;  // no efficiency lies below 0
                 e[i] = c;
                 at[i] = reached;
                 choose(i + 1, waste + (1 - c));
@@ -98,6 +100,18 @@ TEST(VarianTest, EqualsTheExhaustiveSearchOverTheCriticalRatios) {
             return;
     }
     EXPECT_GT(below, 30);  // the data violate GARP often enough to test something
+}
+
+// Each bundle is free at the other's prices (a price of 0): each is revealed preferred to
+// the other at any efficiency, strictly at any above 0. Both must rank at one level, and
+// neither may then strictly prefer: both efficiencies fall to 0.
+TEST(VarianTest, ObservationsThatMustShareALevelBoundEachOther) {
+    const testing::DemandData data = testing::demandOf(2, 2, {1, 0, 0, 1}, {10, 0, 0, 10});
+    const VarianIndex v = varianIndex(data.view(), 0);
+    EXPECT_TRUE(v.exact);
+    EXPECT_EQ(v.efficiencies, (std::vector<double>{0, 0}));
+    EXPECT_EQ(v.index, 1);
+    EXPECT_EQ(bruteIndex(data), 1);
 }
 
 }  // namespace

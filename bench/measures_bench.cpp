@@ -14,9 +14,7 @@ namespace kavrel::bench {
 namespace {
 
 measures::Demand loadedDemand() {
-    const core::AnalysisState& s = core::state();
-    return {s.ptr_Expenditure,  s.columnsE,           s.rows,
-            s.ptr_Price.data(), s.ptr_Quantity.data(), std::min(s.columnsP, s.columnsQ)};
+    return measures::demandOf(core::state());
 }
 
 void Ccei(benchmark::State& state, measures::Axiom axiom) {

@@ -207,6 +207,13 @@ std::string digitForm(double value, int digits) {
     return text;
 }
 
+std::string shortestForm(double value) {
+    if (!std::isfinite(value))
+        return {};
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 std::string countText(double count, int digits) {
     if (std::fabs(count) < std::pow(10.0, digits))
         return digitForm(count, digits);

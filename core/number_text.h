@@ -22,6 +22,10 @@ std::string digitForm(double value, int digits);
 // The same, appended to a text, without printf's cost.
 void appendDigitForm(std::string& out, double value, int digits);
 
+// The shortest text that reads back as the same double (to_chars' own form), or an empty
+// text for an infinity or a NaN.
+std::string shortestForm(double value);
+
 // A count as text: its N-digit form while that form is exact (below 10^N), and its plain
 // decimal digits beyond, so that 345 reads 345 rather than 3.5e+02.
 std::string countText(double count, int digits);

@@ -8,6 +8,11 @@
 
 namespace kavrel::measures {
 
+Demand demandOf(const core::AnalysisState& s) {
+    return {s.ptr_Expenditure,  s.columnsE,           core::observedRows(s),
+            s.ptr_Price.data(), s.ptr_Quantity.data(), std::min<std::ptrdiff_t>(s.columnsP, s.columnsQ)};
+}
+
 std::vector<std::ptrdiff_t> bundleClasses(const Demand& d) {
     const auto n = static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0));
     auto row = [&](std::size_t i) { return d.quantities + i * static_cast<std::size_t>(d.goods); };

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/analysis_state.h"
 #include "core/block.h"
 
 namespace kavrel::measures {
@@ -22,6 +23,10 @@ struct Demand {
     }
     double own(std::ptrdiff_t i) const { return at(i, i); }
 };
+
+// The data of the analysis state: its expenditure matrix over the observations its tests
+// read, and its price and quantity blocks (as many goods as both hold).
+Demand demandOf(const core::AnalysisState& s);
 
 // For each observation, the number (from 0) of the first observation with the same bundle
 // (the same quantity of every good, 0 and -0 alike; a NaN matches only the same NaN): two

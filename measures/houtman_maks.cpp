@@ -20,23 +20,16 @@ Solved solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& member
                       double seconds) {
     const int k = static_cast<int>(members.size());
     Mip mip;
-    std::vector<int> keep(static_cast<std::size_t>(k)), level(static_cast<std::size_t>(k));
+    std::vector<int> keep(static_cast<std::size_t>(k));
     for (int a = 0; a < k; ++a)
         keep[static_cast<std::size_t>(a)] = mip.column(0, 1, 1, true);
-    // Utility levels at least `gap` apart where one is strictly above another; k levels
-    // fit below 1 - gap.
-    const double gap = 1.0 / (k + 1);
-    for (int a = 0; a < k; ++a)
-        level[static_cast<std::size_t>(a)] = mip.column(0, 1 - gap, 0, false);
+    const WeakOrder order(mip, k);
     for (int a = 0; a < k; ++a)
         for (int b = 0; b < k; ++b) {
             if (a == b)
                 continue;
-            const int above = mip.column(0, 1, 0, true);  // U_a >= U_b
-            const int ua = level[static_cast<std::size_t>(a)], ub = level[static_cast<std::size_t>(b)];
+            const int above = order.above(a, b);
             const int ka = keep[static_cast<std::size_t>(a)], kb = keep[static_cast<std::size_t>(b)];
-            mip.row({ua, ub, above}, {1, -1, -1}, '<', -gap);  // not above: U_a <= U_b - gap
-            mip.row({above, ua, ub}, {1, -1, 1}, '<', 1);       // above: U_a >= U_b
             const std::ptrdiff_t i = members[static_cast<std::size_t>(a)];
             const std::ptrdiff_t j = members[static_cast<std::size_t>(b)];
             if (d.own(i) >= d.at(i, j))  // a kept, directly preferred to a kept b

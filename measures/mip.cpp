@@ -15,6 +15,26 @@ void Mip::row(std::vector<int> columns, std::vector<double> coefficients, char s
     rows_.push_back({std::move(columns), std::move(coefficients), sense, rhs});
 }
 
+WeakOrder::WeakOrder(Mip& mip, int members)
+    : members_(members), above_(static_cast<std::size_t>(members) * static_cast<std::size_t>(members), -1) {
+    const double gap = 1.0 / (members + 1);
+    std::vector<int> level(static_cast<std::size_t>(members));
+    for (int& column : level)
+        column = mip.column(0, 1 - gap, 0, false);
+    for (int a = 0; a < members; ++a)
+        for (int b = 0; b < members; ++b)
+            if (a != b)
+                above_[static_cast<std::size_t>(a * members + b)] = mip.column(0, 1, 0, true);
+    for (int a = 0; a < members; ++a)
+        for (int b = 0; b < members; ++b) {
+            if (a == b)
+                continue;
+            const int ua = level[static_cast<std::size_t>(a)], ub = level[static_cast<std::size_t>(b)];
+            mip.row({ua, ub, above(a, b)}, {1, -1, -1}, '<', -gap);  // not above: U_a <= U_b - gap
+            mip.row({above(a, b), ua, ub}, {1, -1, 1}, '<', 1);      // above: U_a >= U_b
+        }
+}
+
 Mip::Result Mip::maximise(double seconds) const {
     std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(Cbc_newModel(), Cbc_deleteModel);
     Cbc_setLogLevel(model.get(), 0);

@@ -60,4 +60,22 @@ class Mip {
     std::vector<Row> rows_;
 };
 
+// A weak order of k members as columns of a program: utility levels U_a in [0, 1 - gap]
+// and 0/1 columns above(a, b) that are 1 exactly when U_a >= U_b (U_a <= U_b - gap
+// otherwise; k levels gap apart fit). Both indices that need a program rank their
+// observations so.
+class WeakOrder {
+  public:
+    WeakOrder(Mip& mip, int members);
+    // The column of "a ranks at least as high as b" (a != b).
+    int above(int a, int b) const {
+        return above_[static_cast<std::size_t>(a) * static_cast<std::size_t>(members_) +
+                      static_cast<std::size_t>(b)];
+    }
+
+  private:
+    int members_;
+    std::vector<int> above_;
+};
+
 }  // namespace kavrel::measures

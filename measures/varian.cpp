@@ -16,26 +16,16 @@ bool solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
         return d.at(members[static_cast<std::size_t>(a)], members[static_cast<std::size_t>(b)]);
     };
     Mip mip;
-    std::vector<int> e(static_cast<std::size_t>(k)), level(static_cast<std::size_t>(k));
+    std::vector<int> e(static_cast<std::size_t>(k));
     for (int a = 0; a < k; ++a)
         e[static_cast<std::size_t>(a)] = mip.column(0, 1, 1, false);
-    const double gap = 1.0 / (k + 1);
-    for (int a = 0; a < k; ++a)
-        level[static_cast<std::size_t>(a)] = mip.column(0, 1 - gap, 0, false);
-    std::vector<std::vector<int>> above(static_cast<std::size_t>(k), std::vector<int>(static_cast<std::size_t>(k), -1));
-    for (int a = 0; a < k; ++a)
-        for (int b = 0; b < k; ++b)
-            if (a != b)
-                above[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = mip.column(0, 1, 0, true);
+    const WeakOrder order(mip, k);
     for (int a = 0; a < k; ++a)
         for (int b = 0; b < k; ++b) {
             if (a == b)
                 continue;
-            const int psiAB = above[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-            const int psiBA = above[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)];
-            const int ua = level[static_cast<std::size_t>(a)], ub = level[static_cast<std::size_t>(b)];
-            mip.row({ua, ub, psiAB}, {1, -1, -1}, '<', -gap);
-            mip.row({psiAB, ua, ub}, {1, -1, 1}, '<', 1);
+            const int psiAB = order.above(a, b);
+            const int psiBA = order.above(b, a);
             const double own = at(a, a), cost = at(a, b);
             const int ea = e[static_cast<std::size_t>(a)];
             // A relation a -> b (e_a own >= cost) ranks a at least as high as b; the margin
@@ -53,7 +43,7 @@ bool solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
             if (a == b)
                 continue;
             const bool atOrAbove = !result.found ||
-                result.values[static_cast<std::size_t>(above[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)])] > 0.5;
+                result.values[static_cast<std::size_t>(order.above(b, a))] > 0.5;
             const double own = at(a, a);
             if (atOrAbove && own > 0)
                 best = std::min(best, std::max(at(a, b) / own, 0.0));

@@ -208,6 +208,26 @@ void killTimer(Window& window, int id) {
     current().stopTimer(window, id);
 }
 
+bool valuesDialogProcedure(Window& dialog, unsigned message, std::uintptr_t wParam, int helpId,
+                           unsigned long context, void (*fill)(Window& dialog)) {
+    if (message == msg::kInitDialog) {
+        fill(dialog);
+        return true;
+    }
+    if (message != msg::kCommand)
+        return false;
+    const int id = static_cast<int>(wParam);
+    if (id == helpId) {
+        showHelp(&dialog, HelpCommand::Context, context);
+        return true;
+    }
+    if (id == kIdOk || id == kIdCancel) {
+        endDialog(dialog, 1);
+        return true;
+    }
+    return false;
+}
+
 void showHelp(Window* owner, HelpCommand command, unsigned long data) {
     current().help(owner, command, data);
 }

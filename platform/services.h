@@ -74,6 +74,12 @@ bool setTimer(Window& window, int id, int milliseconds);
 void killTimer(Window& window, int id);
 
 void showHelp(Window* owner, HelpCommand command, unsigned long data);
+
+// The procedure of a dialog that shows values: fill(dialog) when it opens, the help topic
+// `context` on the button `helpId`, and an end with 1 on OK and on Cancel (Escape, the
+// window menu's Close). True when the message was handled.
+bool valuesDialogProcedure(Window& dialog, unsigned message, std::uintptr_t wParam, int helpId,
+                           unsigned long context, void (*fill)(Window& dialog));
 std::string pickFile(Window& owner);
 
 ScreenSize screenSize();

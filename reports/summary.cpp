@@ -63,23 +63,8 @@ char verdictOfTexts(std::string_view variance, std::string_view sigma1, std::str
 }
 
 bool SUMMARYPROC(platform::Window& dialog, unsigned message, std::uintptr_t wParam, std::intptr_t) {
-    if (message == platform::msg::kInitDialog) {
-        SummaryOfResults(dialog);
-        return true;
-    }
-    if (message != platform::msg::kCommand)
-        return false;
-    switch (static_cast<int>(wParam)) {
-        case ids::kHelp:
-            platform::showHelp(&dialog, platform::HelpCommand::Context, kSummaryHelpContext);
-            return true;
-        case platform::kIdOk:
-        case platform::kIdCancel:
-            platform::endDialog(dialog, 1);
-            return true;
-        default:
-            return false;
-    }
+    return platform::valuesDialogProcedure(dialog, message, wParam, ids::kHelp,
+                                           kSummaryHelpContext, SummaryOfResults);
 }
 
 void SummaryOfResults(platform::Window& dialog) {

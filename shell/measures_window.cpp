@@ -19,10 +19,7 @@ namespace ids = resources::measures;
 
 // The measures, six significant digits each, over the observations the tests read.
 void fill(platform::Window& dialog) {
-    const core::AnalysisState& s = core::state();
-    const measures::Demand d{s.ptr_Expenditure,  s.columnsE,           core::observedRows(s),
-                             s.ptr_Price.data(), s.ptr_Quantity.data(),
-                             std::min<std::ptrdiff_t>(s.columnsP, s.columnsQ)};
+    const measures::Demand d = measures::demandOf(core::state());
     auto show = [&](int id, double value) { dialog.item(id).setText(core::digitForm(value, 6)); };
     show(ids::kCceiGarp, measures::ccei(measures::Axiom::Garp, d));
     show(ids::kCceiWarp, measures::ccei(measures::Axiom::Warp, d));
@@ -55,23 +52,8 @@ void fill(platform::Window& dialog) {
 }  // namespace
 
 bool MEASURESPROC(platform::Window& dialog, unsigned message, std::uintptr_t wParam, std::intptr_t) {
-    if (message == platform::msg::kInitDialog) {
-        fill(dialog);
-        return true;
-    }
-    if (message != platform::msg::kCommand)
-        return false;
-    switch (static_cast<int>(wParam)) {
-        case ids::kHelp:
-            platform::showHelp(&dialog, platform::HelpCommand::Context, kMeasuresHelpContext);
-            return true;
-        case platform::kIdOk:
-        case platform::kIdCancel:
-            platform::endDialog(dialog, 1);
-            return true;
-        default:
-            return false;
-    }
+    return platform::valuesDialogProcedure(dialog, message, wParam, ids::kHelp,
+                                           kMeasuresHelpContext, fill);
 }
 
 }  // namespace kavrel::shell

@@ -38,9 +38,7 @@ std::optional<std::string> takeMeasureNames(const std::string& names, MeasureReq
 
 MeasureValues computeMeasures(const MeasureRequest& request) {
     const core::AnalysisState& s = core::state();
-    const measures::Demand d{s.ptr_Expenditure, s.columnsE,          core::observedRows(s),
-                             s.ptr_Price.data(), s.ptr_Quantity.data(),
-                             std::min<std::ptrdiff_t>(s.columnsP, s.columnsQ)};
+    const measures::Demand d = measures::demandOf(s);
     MeasureValues values;
     if (request.ccei) {
         values.ccei = measures::ccei(measures::Axiom::Garp, d);

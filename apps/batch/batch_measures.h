@@ -51,6 +51,10 @@ struct MeasureValues {
         measures::AxiomCounts violations;
     };
     std::optional<AtEfficiency> atEfficiency;
+
+    bool any() const {
+        return ccei || sarpViolations || power || houtmanMaks || varian || atEfficiency;
+    }
 };
 
 // The measures asked for, over the observations of the analysis state.

@@ -1,14 +1,13 @@
 #include "apps/batch/panel_report.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "core/number_text.h"
 #include "resources/main_window.h"
 
 namespace kavrel::batch {
@@ -39,12 +38,10 @@ PanelTexts readPanel(const platform::Window& main, std::int64_t iterations) {
 
 namespace {
 
+// A number as JSON holds it: its shortest exact form, null for one JSON cannot hold.
 std::string shortest(double value) {
-    if (!std::isfinite(value))
-        return "null";
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    std::string text = core::shortestForm(value);
+    return text.empty() ? "null" : text;
 }
 
 // Whether a text stands in JSON as it is: printable ASCII without quote or backslash,
@@ -185,8 +182,7 @@ class JsonWriter {
 };
 
 void writeMeasures(JsonWriter& json, const MeasureValues& m) {
-    if (!m.ccei && !m.sarpViolations && !m.power && !m.houtmanMaks && !m.varian &&
-        !m.atEfficiency)
+    if (!m.any())
         return;
     json.open("measures");
     if (m.ccei) {
@@ -311,8 +307,7 @@ void printText(std::ostream& out, const PanelTexts& p) {
         << "  Moment coefficient of skewness: " << p.stats.skewness << '\n'
         << "  Moment coefficient of kurtosis: " << p.stats.kurtosis << '\n';
     const MeasureValues& m = p.measures;
-    if (!m.ccei && !m.sarpViolations && !m.power && !m.houtmanMaks && !m.varian &&
-        !m.atEfficiency)
+    if (!m.any())
         return;
     out << "Measures\n";
     if (m.ccei)

@@ -1,14 +1,12 @@
 #include "apps/batch/subject_row.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "analysis/garp.h"
 #include "analysis/tsur.h"
 #include "analysis/warp.h"
 #include "core/bit_relation.h"
 #include "core/block.h"
 #include "core/number_text.h"
+#include "data/reader.h"
 #include "measures/ccei.h"
 #include "measures/demand.h"
 #include "measures/houtman_maks.h"
@@ -17,13 +15,6 @@
 
 namespace kavrel::batch {
 namespace {
-
-std::string shortestNumber(double value) {
-    if (!std::isfinite(value))
-        return "";
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 // A CSV field: quoted when it holds a comma, a quote or a line break.
 std::string field(const std::string& text) {
@@ -72,17 +63,10 @@ std::string subjectRow(const Subject& subject, const MeasureRequest& request) {
         return row + field(subject.error.empty() ? "no observations" : subject.error) + "\n";
     }
     const std::ptrdiff_t n = subject.observations(), goods = subject.goods;
-    // The expenditure matrix, each cell added up good after good as the program does.
     core::Matrix cost;
     cost.obtain(static_cast<std::size_t>(n * n));
-    for (std::ptrdiff_t i = 0; i < n; ++i)
-        for (std::ptrdiff_t j = 0; j < n; ++j) {
-            double sum = 0;
-            for (std::ptrdiff_t g = 0; g < goods; ++g)
-                sum += subject.prices[static_cast<std::size_t>(i * goods + g)] *
-                       subject.quantities[static_cast<std::size_t>(j * goods + g)];
-            cost[static_cast<std::size_t>(i * n + j)] = sum;
-        }
+    data::fillExpenditures(subject.prices.data(), goods, subject.quantities.data(), goods, n, goods,
+                           cost, n);
     const std::size_t warp = analysis::warpPairs(cost, n, n).size();
     core::BitRelation relation(static_cast<std::size_t>(n));
     std::vector<analysis::ObservationPair> garp = analysis::garpViolations(cost, n, n, n, relation);
@@ -109,9 +93,9 @@ std::string subjectRow(const Subject& subject, const MeasureRequest& request) {
 
     const measures::Demand d{cost, n, n, subject.prices.data(), subject.quantities.data(), goods};
     if (request.ccei)
-        row += "," + shortestNumber(measures::ccei(measures::Axiom::Garp, d)) + "," +
-               shortestNumber(measures::ccei(measures::Axiom::Warp, d)) + "," +
-               shortestNumber(measures::ccei(measures::Axiom::Sarp, d));
+        row += "," + core::shortestForm(measures::ccei(measures::Axiom::Garp, d)) + "," +
+               core::shortestForm(measures::ccei(measures::Axiom::Warp, d)) + "," +
+               core::shortestForm(measures::ccei(measures::Axiom::Sarp, d));
     if (request.axioms)
         row += "," + std::to_string(measures::violationsAt(d, 1.0).sarp);
     if (request.houtmanMaks) {
@@ -120,22 +104,22 @@ std::string subjectRow(const Subject& subject, const MeasureRequest& request) {
         std::string dropped;
         for (std::ptrdiff_t i : hm.dropped)
             dropped += (dropped.empty() ? "" : ";") +
-                       shortestNumber(subject.labels[static_cast<std::size_t>(i)]);
+                       core::shortestForm(subject.labels[static_cast<std::size_t>(i)]);
         row += "," + std::to_string(hm.kept) + "," + dropped + "," + (hm.exact ? "true" : "false");
     }
     if (request.varian) {
         const measures::VarianIndex v = measures::varianIndex(d, request.timeLimit);
-        row += "," + shortestNumber(v.index) + "," + (v.exact ? "true" : "false");
+        row += "," + core::shortestForm(v.index) + "," + (v.exact ? "true" : "false");
     }
     if (request.power) {
         // One subject's draws on this thread: the subjects share the cores.
         const measures::Power p = measures::bronarsPower(d, request.draws, request.seed, 1);
-        row += "," + shortestNumber(p.bronars) + "," + shortestNumber(p.standardError) + "," +
-               shortestNumber(p.predictiveSuccess);
+        row += "," + core::shortestForm(p.bronars) + "," + core::shortestForm(p.standardError) + "," +
+               core::shortestForm(p.predictiveSuccess);
     }
     if (request.efficiency) {
         const measures::AxiomCounts c = measures::violationsAt(d, *request.efficiency);
-        row += "," + shortestNumber(*request.efficiency) + "," + std::to_string(c.garp) + "," +
+        row += "," + core::shortestForm(*request.efficiency) + "," + std::to_string(c.garp) + "," +
                std::to_string(c.sarp) + "," + std::to_string(c.warp);
     }
     return row + ",\n";

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <random>
+#include <utility>
 
 #include "tests/measures/random_demand.h"
 
@@ -17,20 +18,13 @@ bool subsetSatisfiesGarp(const testing::DemandData& data, unsigned mask) {
     const auto n = static_cast<std::size_t>(data.n);
     auto kept = [&](std::size_t i) { return (mask >> i) & 1u; };
     auto cost = [&](std::size_t i, std::size_t j) { return data.cost[i * n + j]; };
-    std::vector<std::vector<bool>> r(n, std::vector<bool>(n));
+    testing::Relation r(n, std::vector<bool>(n)), p = r;
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t j = 0; j < n; ++j) {
             r[i][j] = kept(i) && kept(j) && cost(i, i) >= cost(i, j);
-    for (std::size_t k = 0; k < n; ++k)
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = 0; j < n; ++j)
-                if (r[i][k] && r[k][j])
-                    r[i][j] = true;
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j)
-            if (i != j && r[i][j] && cost(j, j) > cost(j, i))
-                return false;
-    return true;
+            p[i][j] = cost(i, i) > cost(i, j);
+        }
+    return testing::garpHoldsLiterally(std::move(r), p);
 }
 
 TEST(HoutmanMaksTest, KeepsTheLargestSubsetThatSatisfiesGarp) {

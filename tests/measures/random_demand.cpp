@@ -39,6 +39,25 @@ DemandData randomDemand(std::mt19937& random, int largest) {
     return demandOf(n, k, std::move(p), std::move(q));
 }
 
+void closeLiterally(Relation& r) {
+    const std::size_t n = r.size();
+    for (std::size_t k = 0; k < n; ++k)
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j)
+                if (r[i][k] && r[k][j])
+                    r[i][j] = true;
+}
+
+bool garpHoldsLiterally(Relation related, const Relation& strictly) {
+    closeLiterally(related);
+    const std::size_t n = related.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
+            if (i != j && related[i][j] && strictly[j][i])
+                return false;
+    return true;
+}
+
 AxiomCounts bruteViolations(const DemandData& data, double e) {
     const auto n = static_cast<std::size_t>(data.n);
     auto cost = [&](std::size_t i, std::size_t j) { return data.cost[i * n + j]; };
@@ -49,18 +68,14 @@ AxiomCounts bruteViolations(const DemandData& data, double e) {
                 return false;
         return true;
     };
-    std::vector<std::vector<bool>> r0(n, std::vector<bool>(n)), p0 = r0;
+    Relation r0(n, std::vector<bool>(n)), p0 = r0;
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) {
             r0[i][j] = e * cost(i, i) >= cost(i, j);
             p0[i][j] = e * cost(i, i) > cost(i, j);
         }
-    std::vector<std::vector<bool>> r = r0;
-    for (std::size_t k = 0; k < n; ++k)
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = 0; j < n; ++j)
-                if (r[i][k] && r[k][j])
-                    r[i][j] = true;
+    Relation r = r0;
+    closeLiterally(r);
     AxiomCounts c;
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) {

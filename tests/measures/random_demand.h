@@ -26,6 +26,14 @@ DemandData demandOf(std::ptrdiff_t n, std::ptrdiff_t goods, std::vector<double> 
 // bought twice.
 DemandData randomDemand(std::mt19937& random, int largest = 12);
 
+using Relation = std::vector<std::vector<bool>>;
+
+// The transitive closure by Warshall's loop on booleans.
+void closeLiterally(Relation& related);
+// Whether no i is revealed preferred (through `related`) to a j that is strictly directly
+// preferred to it (`strictly`), each pair looked at.
+bool garpHoldsLiterally(Relation related, const Relation& strictly);
+
 // The definitions taken literally: the closure by Warshall's loop on booleans, each pair
 // looked at.
 AxiomCounts bruteViolations(const DemandData& data, double e);

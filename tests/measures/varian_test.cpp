@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <utility>
 
 #include "tests/measures/random_demand.h"
 
@@ -21,7 +22,7 @@ bool satisfies(const testing::DemandData& data, const std::vector<double>& e,
                const std::vector<bool>& at) {
     const auto n = static_cast<std::size_t>(data.n);
     auto cost = [&](std::size_t i, std::size_t j) { return data.cost[i * n + j]; };
-    std::vector<std::vector<bool>> r(n, std::vector<bool>(n)), p = r;
+    testing::Relation r(n, std::vector<bool>(n)), p = r;
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) {
             const double own = cost(i, i);
@@ -29,16 +30,7 @@ bool satisfies(const testing::DemandData& data, const std::vector<double>& e,
             r[i][j] = e[i] > ratio || (at[i] && e[i] == ratio) || i == j;
             p[i][j] = e[i] > ratio;
         }
-    for (std::size_t k = 0; k < n; ++k)
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = 0; j < n; ++j)
-                if (r[i][k] && r[k][j])
-                    r[i][j] = true;
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j)
-            if (i != j && r[i][j] && p[j][i])
-                return false;
-    return true;
+    return testing::garpHoldsLiterally(std::move(r), p);
 }
 
 // The least sum(1 - e_i) / n over every choice of ratio (reached or approached) or 1.

@@ -8,6 +8,7 @@
 
 #include "core/analysis_state.h"
 #include "core/block.h"
+#include "core/expenditure.h"
 #include "core/number_text.h"
 #include "core/parallel.h"
 #include "core/shell_values.h"
@@ -217,39 +218,8 @@ void FillExpenditure() {
 
     // The dialog lets only equal column counts through; the lesser keeps the reads inside
     // the quantity block whatever the description.
-    fillExpenditures(s.ptr_Price.data(), prices, s.ptr_Quantity.data(), quantities, rows,
+    core::fillExpenditures(s.ptr_Price.data(), prices, s.ptr_Quantity.data(), quantities, rows,
                      std::min(prices, quantities), s.ptr_Expenditure, s.columnsE);
-}
-
-void fillExpenditures(const double* prices, std::ptrdiff_t priceColumns, const double* quantities,
-                      std::ptrdiff_t quantityColumns, std::ptrdiff_t rows, std::ptrdiff_t goods,
-                      core::Matrix& cost, std::ptrdiff_t columns) {
-    rows = std::max<std::ptrdiff_t>(rows, 0);
-    goods = std::max<std::ptrdiff_t>(goods, 0);
-    // Quantities good by good, so that the inner loop walks both rows in order.
-    std::vector<double> byGood(static_cast<std::size_t>(goods * rows));
-    for (std::ptrdiff_t j = 0; j < rows; ++j)
-        for (std::ptrdiff_t k = 0; k < goods; ++k)
-            byGood[static_cast<std::size_t>(k * rows + j)] = quantities[j * quantityColumns + k];
-
-    // E(i, j) = P(i, 1) Q(j, 1) + ... + P(i, goods) Q(j, goods): each product rounded,
-    // then added in the order of the goods. The rows are independent: they are shared out
-    // among the cores.
-    core::forRowRanges(static_cast<std::size_t>(rows), core::kRowsPerThread,
-                       [&](std::size_t first, std::size_t last) {
-                           for (auto i = static_cast<std::ptrdiff_t>(first);
-                                i < static_cast<std::ptrdiff_t>(last); ++i) {
-                               double* row = cost.data() + i * columns;
-                               std::fill_n(row, rows, 0.0);
-                               const double* price = prices + i * priceColumns;
-                               for (std::ptrdiff_t k = 0; k < goods; ++k) {
-                                   const double p = price[k];
-                                   const double* q = byGood.data() + k * rows;
-                                   for (std::ptrdiff_t j = 0; j < rows; ++j)
-                                       row[j] += p * q[j];
-                               }
-                           }
-                       });
 }
 
 }  // namespace kavrel::data

@@ -2,9 +2,6 @@
 // total-data, price, quantity and expenditure matrices of the analysis state.
 #pragma once
 
-#include <cstddef>
-
-#include "core/block.h"
 #include "core/common_texts.h"
 #include "platform/window.h"
 
@@ -17,12 +14,6 @@ int ReadData(platform::Window& window);
 void FillTotalData();
 // Fills ptr_Price, ptr_Quantity and ptr_Expenditure from ptr_TotalData.
 void FillExpenditure();
-// The expenditure matrix of `rows` observations (rows of `columns` values in `cost`): cell
-// (i, j) is the cost of bundle j at the prices of i, the products added good after good.
-// Prices and quantities are rows of priceColumns and quantityColumns values.
-void fillExpenditures(const double* prices, std::ptrdiff_t priceColumns, const double* quantities,
-                      std::ptrdiff_t quantityColumns, std::ptrdiff_t rows, std::ptrdiff_t goods,
-                      core::Matrix& cost, std::ptrdiff_t columns);
 
 // What the last read found in the file, for a front end that warns of a description the
 // file does not bear out; the program itself reads as described, whatever it finds.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/block.h"
+#include "core/expenditure.h"
 #include "core/parallel.h"
 #include "measures/axioms.h"
 
@@ -51,13 +52,7 @@ bool drawViolates(const Demand& d, std::uint64_t seed, std::int64_t k,
                 price > 0 ? shares[static_cast<std::size_t>(g)] / sum * budget / price : 0.0;
         }
     }
-    for (std::ptrdiff_t i = 0; i < n; ++i)
-        for (std::ptrdiff_t j = 0; j < n; ++j) {
-            double total = 0;
-            for (std::ptrdiff_t g = 0; g < goods; ++g)
-                total += d.prices[i * goods + g] * quantities[static_cast<std::size_t>(j * goods + g)];
-            cost[static_cast<std::size_t>(i * n + j)] = total;
-        }
+    core::fillExpenditures(d.prices, goods, quantities.data(), goods, n, goods, cost, n);
     const Demand drawn{cost, n, n, d.prices, quantities.data(), goods};
     return !holdsAt(Axiom::Garp, drawn, 1.0, {});
 }

@@ -5,8 +5,8 @@
 #include "analysis/warp.h"
 #include "core/bit_relation.h"
 #include "core/block.h"
+#include "core/expenditure.h"
 #include "core/number_text.h"
-#include "data/reader.h"
 #include "measures/ccei.h"
 #include "measures/demand.h"
 #include "measures/houtman_maks.h"
@@ -65,7 +65,7 @@ std::string subjectRow(const Subject& subject, const MeasureRequest& request) {
     const std::ptrdiff_t n = subject.observations(), goods = subject.goods;
     core::Matrix cost;
     cost.obtain(static_cast<std::size_t>(n * n));
-    data::fillExpenditures(subject.prices.data(), goods, subject.quantities.data(), goods, n, goods,
+    core::fillExpenditures(subject.prices.data(), goods, subject.quantities.data(), goods, n, goods,
                            cost, n);
     const std::size_t warp = analysis::warpPairs(cost, n, n).size();
     core::BitRelation relation(static_cast<std::size_t>(n));

@@ -123,38 +123,18 @@ class JsonWriter {
         pending_ += shortest(value);
     }
     void numbers(const char* key, const std::vector<double>& values) {
-        member(key);
-        if (values.empty()) {
-            pending_ += "[]";
-            return;
-        }
-        pending_ += '[';
-        const std::string inner = "\n" + indent() + "  ";
-        for (std::size_t k = 0; k < values.size(); ++k)
-            pending_.append(k ? "," + inner : inner).append(shortest(values[k]));
-        pending_.append(1, '\n').append(indent()).append(1, ']');
+        array(key, values, [&](const std::string& before, double value) {
+            pending_.append(before).append(shortest(value));
+        });
     }
     void boolean(const char* key, bool value) {
         member(key);
         pending_ += value ? "true" : "false";
     }
     void list(const char* key, const platform::EntryStore& entries) {
-        member(key);
-        if (entries.empty()) {
-            pending_ += "[]";
-            return;
-        }
-        pending_ += '[';
-        // Each entry after its separator, a line feed and the indentation.
-        const std::string first = "\n" + indent() + "  ";
-        const std::string next = "," + first;
-        std::size_t k = 0;
-        for (std::string_view entry : entries) {
-            appendQuoted(pending_, k++ ? next : first, entry);
-            if (pending_.size() >= kPiece)
-                flush();
-        }
-        pending_.append(1, '\n').append(indent()).append(1, ']');
+        array(key, entries, [&](const std::string& before, std::string_view entry) {
+            appendQuoted(pending_, before, entry);
+        });
     }
     void flush() {
         out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
@@ -163,6 +143,28 @@ class JsonWriter {
 
   private:
     static constexpr std::size_t kPiece = 1 << 20;
+
+    // An array, one element a line: put(before, element) appends each element after its
+    // separator, a line feed and the indentation.
+    template <typename Elements, typename Put>
+    void array(const char* key, const Elements& elements, Put&& put) {
+        member(key);
+        if (elements.empty()) {
+            pending_ += "[]";
+            return;
+        }
+        pending_ += '[';
+        const std::string first = "\n" + indent() + "  ";
+        const std::string next = "," + first;
+        bool firstElement = true;
+        for (const auto& element : elements) {
+            put(firstElement ? first : next, element);
+            firstElement = false;
+            if (pending_.size() >= kPiece)
+                flush();
+        }
+        pending_.append(1, '\n').append(indent()).append(1, ']');
+    }
 
     void member(const char* key) {
         if (firsts_.empty())

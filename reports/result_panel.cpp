@@ -1,9 +1,11 @@
 #include "reports/result_panel.h"
 
 #include <string>
+#include <utility>
 
 #include "core/analysis_state.h"
 #include "core/entry_list.h"
+#include "platform/entry_store.h"
 #include "resources/main_window.h"
 
 namespace kavrel::reports {
@@ -27,9 +29,11 @@ void emptyLists(platform::Window& window) {
 }
 
 void fillList(platform::Window& window, int id, const std::string& entryList) {
-    platform::Control& list = window.item(id);
+    // The entries go in as one run: millions of result lines take one copy each.
+    platform::EntryStore entries;
     for (std::string_view entry : core::entries(entryList))
-        list.addString(std::string(entry));
+        entries.push_back(entry);
+    window.item(id).addStrings(std::move(entries));
 }
 
 }  // namespace

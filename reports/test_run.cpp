@@ -11,7 +11,6 @@
 #include "analysis/warp.h"
 #include "core/analysis_state.h"
 #include "core/derived_matrices.h"
-#include "core/entry_list.h"
 #include "core/number_text.h"
 #include "core/shell_values.h"
 #include "platform/entry_store.h"

@@ -3,30 +3,11 @@
 // bound. The one place the solver's interface is named.
 #pragma once
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
+#include "measures/deadline.h"
+
 namespace kavrel::measures {
-
-// A time limit shared by several programs solved one after the other.
-class Deadline {
-  public:
-    // `seconds` from now; 0: none.
-    explicit Deadline(double seconds) : seconds_(seconds), start_(std::chrono::steady_clock::now()) {}
-    // The seconds the next program may take (0: no limit; a little at least).
-    double left() const {
-        if (seconds_ <= 0)
-            return 0;
-        const double spent =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        return std::max(seconds_ - spent, 0.01);
-    }
-
-  private:
-    double seconds_;
-    std::chrono::steady_clock::time_point start_;
-};
 
 class Mip {
   public:

@@ -1,5 +1,6 @@
 // The measures on generated demand data (0 noisy demand, 1 GARP-consistent, 2 random):
-// the efficiency index of each axiom, the three counts at an efficiency, and the power.
+// the efficiency index of each axiom, the three counts at an efficiency, the money pump
+// index and the power.
 // Items are observations.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include "bench/bench_session.h"
 #include "core/analysis_state.h"
 #include "measures/ccei.h"
+#include "measures/money_pump.h"
 #include "measures/power.h"
 
 namespace kavrel::bench {
@@ -42,6 +44,21 @@ void AtEfficiency(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void MoneyPump(benchmark::State& state) {
+    if (!loadGenerated(state, static_cast<int>(state.range(1))))
+        return;
+    const measures::Demand d = loadedDemand();
+    measures::MoneyPump pump;
+    for (auto _ : state) {
+        pump = measures::moneyPump(d, 60);
+        benchmark::DoNotOptimize(pump);
+    }
+    state.counters["min"] = pump.min;
+    state.counters["max"] = pump.max;
+    state.counters["exact"] = pump.exact ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // 1,000 draws on noisy demand.
 void Power(benchmark::State& state) {
     if (!loadGenerated(state, 0))
@@ -70,6 +87,7 @@ BENCHMARK_CAPTURE(Ccei, GARP, measures::Axiom::Garp)->Apply(Sizes);
 BENCHMARK_CAPTURE(Ccei, WARP, measures::Axiom::Warp)->Apply(Sizes);
 BENCHMARK_CAPTURE(Ccei, SARP, measures::Axiom::Sarp)->Apply(Sizes);
 BENCHMARK(AtEfficiency)->Apply(Sizes);
+BENCHMARK(MoneyPump)->Apply(Sizes);
 BENCHMARK(Power)->Arg(20)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace kavrel::bench

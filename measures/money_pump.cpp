@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/parallel.h"
 #include "measures/axioms.h"
 #include "measures/components.h"
 #include "measures/deadline.h"
@@ -12,6 +13,9 @@ namespace kavrel::measures {
 namespace {
 
 using Share = long double;
+
+// A pass over the relations shares its nodes out in ranges of at least this many.
+constexpr std::size_t kNodesPerThread = 64;
 
 // One strongly connected component of R0, its members numbered from 0 in the order of
 // the observations.
@@ -67,15 +71,26 @@ std::vector<int> bestCycle(const Component& c, const std::vector<int>& nodes, Ar
     // Below these, a change is rounding and not a better policy.
     const Share ratioSlack = 1e-15L, potentialSlack = 1e-13L * largestSpent;
 
+    // Each node's choice depends only on the last values, so the nodes are shared out
+    // among the cores and the result is the same on any number of them.
+    auto eachNode = [m](auto&& choose) {
+        core::forRowRanges(static_cast<std::size_t>(m), kNodesPerThread,
+                           [&](std::size_t first, std::size_t last) {
+                               for (auto p = static_cast<int>(first); p < static_cast<int>(last); ++p)
+                                   choose(p);
+                           });
+    };
     std::vector<int> policy(static_cast<std::size_t>(m), -1);
-    for (int p = 0; p < m; ++p)
+    eachNode([&](int p) {
         for (int q = 0; q < m; ++q)
             if (arc(node(p), node(q)) &&
                 (policy[static_cast<std::size_t>(p)] < 0 || gain(p, q) > gain(p, policy[static_cast<std::size_t>(p)])))
                 policy[static_cast<std::size_t>(p)] = q;
+    });
 
     std::vector<Share> ratio(static_cast<std::size_t>(m)), potential(static_cast<std::size_t>(m));
     std::vector<int> walked(static_cast<std::size_t>(m)), path, cycle, best;
+    std::vector<char> turned(static_cast<std::size_t>(m));
     auto follow = [&](int p) { return policy[static_cast<std::size_t>(p)]; };
     const int passes = 20 * m + 100;
     converged = false;
@@ -130,31 +145,35 @@ std::vector<int> bestCycle(const Component& c, const std::vector<int>& nodes, Ar
             }
         }
         // Better ratios first; only when there are none, better potentials.
-        bool changed = false;
-        for (int p = 0; p < m; ++p) {
+        std::fill(turned.begin(), turned.end(), 0);
+        eachNode([&](int p) {
             Share target = ratio[static_cast<std::size_t>(p)] + ratioSlack;
             for (int q = 0; q < m; ++q)
                 if (ratio[static_cast<std::size_t>(q)] > target && arc(node(p), node(q))) {
                     target = ratio[static_cast<std::size_t>(q)];
                     policy[static_cast<std::size_t>(p)] = q;
-                    changed = true;
+                    turned[static_cast<std::size_t>(p)] = 1;
                 }
-        }
-        if (!changed)
-            for (int p = 0; p < m; ++p) {
+        });
+        bool changed = std::find(turned.begin(), turned.end(), 1) != turned.end();
+        if (!changed) {
+            eachNode([&](int p) {
                 const Share r = ratio[static_cast<std::size_t>(p)];
                 Share target = potential[static_cast<std::size_t>(p)] + potentialSlack;
                 for (int q = 0; q < m; ++q) {
                     if (ratio[static_cast<std::size_t>(q)] < r - ratioSlack || !arc(node(p), node(q)))
                         continue;
-                    const Share value = gain(p, q) - r * c.spent(node(p)) + potential[static_cast<std::size_t>(q)];
+                    const Share value =
+                        gain(p, q) - r * c.spent(node(p)) + potential[static_cast<std::size_t>(q)];
                     if (value > target) {
                         target = value;
                         policy[static_cast<std::size_t>(p)] = q;
-                        changed = true;
+                        turned[static_cast<std::size_t>(p)] = 1;
                     }
                 }
-            }
+            });
+            changed = std::find(turned.begin(), turned.end(), 1) != turned.end();
+        }
         converged = !changed;
     }
     for (int& p : best)

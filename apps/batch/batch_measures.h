@@ -1,13 +1,17 @@
-// The measures kavrel-batch adds to a run (--measures, --efficiency, --draws, --seed):
+// The measures kavrel-batch adds to a run (--measures, --efficiency, --draws, --seed,
+// --time-limit):
 // which were asked for, and their values over the data the run analysed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "measures/axioms.h"
+#include "measures/demand.h"
 #include "measures/power.h"
 
 namespace kavrel::batch {
@@ -18,16 +22,19 @@ struct MeasureRequest {
     bool power = false;   // Bronars' power and the predictive success
     bool houtmanMaks = false;
     bool varian = false;
-    double timeLimit = 60;  // seconds for the indices solved as integer programs
+    bool moneyPump = false;  // the least and largest money pump index
+    double timeLimit = 60;   // seconds for each index that needs a search
     std::optional<double> efficiency;  // the three counts at this e
     std::int64_t draws = 1000;
     std::uint64_t seed = 1;
 
-    bool any() const { return ccei || axioms || power || houtmanMaks || varian || efficiency; }
+    bool any() const {
+        return ccei || axioms || power || houtmanMaks || varian || moneyPump || efficiency;
+    }
 };
 
-// Takes NAMES, comma-separated from ccei, axioms, hm, varian, power, or all for every one; the error
-// names what it did not know.
+// Takes NAMES, comma-separated from ccei, axioms, hm, varian, mpi, power, or all for every
+// one; the error names what it did not know.
 std::optional<std::string> takeMeasureNames(const std::string& names, MeasureRequest& request);
 
 struct MeasureValues {
@@ -46,6 +53,12 @@ struct MeasureValues {
         bool exact = true;
     };
     std::optional<Varian> varian;
+    struct MoneyPump {
+        bool defined = true;
+        double min = 0, max = 0;
+        bool exact = true;
+    };
+    std::optional<MoneyPump> moneyPump;
     struct AtEfficiency {
         double e = 1;
         measures::AxiomCounts violations;
@@ -53,9 +66,16 @@ struct MeasureValues {
     std::optional<AtEfficiency> atEfficiency;
 
     bool any() const {
-        return ccei || sarpViolations || power || houtmanMaks || varian || atEfficiency;
+        return ccei || sarpViolations || power || houtmanMaks || varian || moneyPump ||
+               atEfficiency;
     }
 };
+
+// The measures asked for over d, whose observation i is labelled label(i); the power's
+// draws in `powerParts` parts (0: one a core).
+MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& request,
+                            const std::function<double(std::ptrdiff_t)>& label,
+                            std::size_t powerParts = 0);
 
 // The measures asked for, over the observations of the analysis state.
 MeasureValues computeMeasures(const MeasureRequest& request);

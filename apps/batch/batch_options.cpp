@@ -111,8 +111,8 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
     app.add_option("--measures", measureNames,
                    "Add the measures NAMES (comma-separated: ccei, the critical cost "
                    "efficiency index of GARP, WARP and SARP; axioms, the SARP violations; "
-                   "hm, the Houtman-Maks index; varian, Varian's index; power, Bronars' "
-                   "power and the predictive "
+                   "hm, the Houtman-Maks index; varian, Varian's index; mpi, the least and "
+                   "largest money pump index; power, Bronars' power and the predictive "
                    "success; all)")
         ->check(CLI::Validator(
             [](std::string& names) {
@@ -127,8 +127,9 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
                    "Random data sets for the power (default 1000)")
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{100000000}));
     app.add_option("--time-limit", options.measures.timeLimit,
-                   "Seconds for the indices solved as integer programs (default 60); beyond "
-                   "them the best found is given, marked as not exact")
+                   "Seconds for each index that needs a search: Houtman-Maks, Varian, the "
+                   "least money pump (default 60); beyond them the best found is given, "
+                   "marked as not exact")
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", options.measures.seed,
                    "Seed of the random data sets (default 1): the same seed, the same result");

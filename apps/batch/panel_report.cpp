@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -211,6 +212,15 @@ void writeMeasures(JsonWriter& json, const MeasureValues& m) {
         json.boolean("exact", m.varian->exact);
         json.close();
     }
+    if (m.moneyPump) {
+        // null where a share of the spending means nothing
+        const double undefined = std::numeric_limits<double>::quiet_NaN();
+        json.open("mpi");
+        json.number("min", m.moneyPump->defined ? m.moneyPump->min : undefined);
+        json.number("max", m.moneyPump->defined ? m.moneyPump->max : undefined);
+        json.boolean("exact", m.moneyPump->exact);
+        json.close();
+    }
     if (m.power) {
         json.open("power");
         json.number("bronars", m.power->bronars);
@@ -329,6 +339,16 @@ void printText(std::ostream& out, const PanelTexts& p) {
     if (m.varian)
         out << "  Varian's index: " << shortest(m.varian->index)
             << (m.varian->exact ? "" : " (not proven best within the time limit)") << '\n';
+    if (m.moneyPump) {
+        out << "  Money pump index: ";
+        if (m.moneyPump->defined)
+            out << "least " << shortest(m.moneyPump->min) << ", largest "
+                << shortest(m.moneyPump->max) << " of a violating cycle's spending"
+                << (m.moneyPump->exact ? "" : " (the least not proven within the time limit)");
+        else
+            out << "undefined (an observation among those that violate GARP spends nothing)";
+        out << '\n';
+    }
     if (m.power)
         out << "  Bronars' power: " << shortest(m.power->bronars) << " (standard error "
             << shortest(m.power->standardError) << ", " << m.power->draws << " draws, seed "

@@ -7,10 +7,7 @@
 #include "core/block.h"
 #include "core/expenditure.h"
 #include "core/number_text.h"
-#include "measures/ccei.h"
 #include "measures/demand.h"
-#include "measures/houtman_maks.h"
-#include "measures/varian.h"
 #include "reports/summary.h"
 
 namespace kavrel::batch {
@@ -31,8 +28,7 @@ std::string field(const std::string& text) {
 
 std::size_t measureColumns(const MeasureRequest& r) {
     return (r.ccei ? 3 : 0) + (r.axioms ? 1 : 0) + (r.houtmanMaks ? 3 : 0) + (r.varian ? 2 : 0) +
-           (r.power ? 3 : 0) +
-           (r.efficiency ? 4 : 0);
+           (r.moneyPump ? 3 : 0) + (r.power ? 3 : 0) + (r.efficiency ? 4 : 0);
 }
 
 }  // namespace
@@ -49,6 +45,8 @@ std::string panelHeader(const MeasureRequest& r) {
         header += ",hm_kept,hm_dropped,hm_exact";
     if (r.varian)
         header += ",varian,varian_exact";
+    if (r.moneyPump)
+        header += ",mpi_min,mpi_max,mpi_exact";
     if (r.power)
         header += ",power,power_standard_error,predictive_success";
     if (r.efficiency)
@@ -92,36 +90,35 @@ std::string subjectRow(const Subject& subject, const MeasureRequest& request) {
            (verdict ? std::string(1, verdict) : std::string());
 
     const measures::Demand d{cost, n, n, subject.prices.data(), subject.quantities.data(), goods};
-    if (request.ccei)
-        row += "," + core::shortestForm(measures::ccei(measures::Axiom::Garp, d)) + "," +
-               core::shortestForm(measures::ccei(measures::Axiom::Warp, d)) + "," +
-               core::shortestForm(measures::ccei(measures::Axiom::Sarp, d));
-    if (request.axioms)
-        row += "," + std::to_string(measures::violationsAt(d, 1.0).sarp);
-    if (request.houtmanMaks) {
+    // One subject's draws on this thread: the subjects share the cores.
+    const MeasureValues m = measureValues(
+        d, request, [&](std::ptrdiff_t i) { return subject.labels[static_cast<std::size_t>(i)]; }, 1);
+    auto number = [](double value) { return "," + core::shortestForm(value); };
+    auto truth = [](bool value) { return std::string(value ? ",true" : ",false"); };
+    if (m.ccei)
+        row += number(*m.ccei) + number(*m.cceiWarp) + number(*m.cceiSarp);
+    if (m.sarpViolations)
+        row += "," + std::to_string(*m.sarpViolations);
+    if (m.houtmanMaks) {
         // The dropped observations by their labels, separated by semicolons.
-        const measures::HoutmanMaks hm = measures::houtmanMaks(d, request.timeLimit);
         std::string dropped;
-        for (std::ptrdiff_t i : hm.dropped)
-            dropped += (dropped.empty() ? "" : ";") +
-                       core::shortestForm(subject.labels[static_cast<std::size_t>(i)]);
-        row += "," + std::to_string(hm.kept) + "," + dropped + "," + (hm.exact ? "true" : "false");
+        for (double label : m.houtmanMaks->dropped)
+            dropped += (dropped.empty() ? "" : ";") + core::shortestForm(label);
+        row += "," + std::to_string(m.houtmanMaks->kept) + "," + dropped + truth(m.houtmanMaks->exact);
     }
-    if (request.varian) {
-        const measures::VarianIndex v = measures::varianIndex(d, request.timeLimit);
-        row += "," + core::shortestForm(v.index) + "," + (v.exact ? "true" : "false");
-    }
-    if (request.power) {
-        // One subject's draws on this thread: the subjects share the cores.
-        const measures::Power p = measures::bronarsPower(d, request.draws, request.seed, 1);
-        row += "," + core::shortestForm(p.bronars) + "," + core::shortestForm(p.standardError) + "," +
-               core::shortestForm(p.predictiveSuccess);
-    }
-    if (request.efficiency) {
-        const measures::AxiomCounts c = measures::violationsAt(d, *request.efficiency);
-        row += "," + core::shortestForm(*request.efficiency) + "," + std::to_string(c.garp) + "," +
-               std::to_string(c.sarp) + "," + std::to_string(c.warp);
-    }
+    if (m.varian)
+        row += number(m.varian->index) + truth(m.varian->exact);
+    if (m.moneyPump)  // the two shares empty where they mean nothing
+        row += (m.moneyPump->defined ? number(m.moneyPump->min) + number(m.moneyPump->max)
+                                     : std::string(",,")) +
+               truth(m.moneyPump->exact);
+    if (m.power)
+        row += number(m.power->bronars) + number(m.power->standardError) +
+               number(m.power->predictiveSuccess);
+    if (m.atEfficiency)
+        row += number(m.atEfficiency->e) + "," + std::to_string(m.atEfficiency->violations.garp) +
+               "," + std::to_string(m.atEfficiency->violations.sarp) + "," +
+               std::to_string(m.atEfficiency->violations.warp);
     return row + ",\n";
 }
 

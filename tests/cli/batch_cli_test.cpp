@@ -318,6 +318,11 @@ TEST_F(BatchTest, MeasuresJoinTheJsonAsNumbers) {
     EXPECT_DOUBLE_EQ(m.at("varian").at("index").get<double>(), waste / 12);
     EXPECT_GT(waste, 0);
     EXPECT_EQ(m.at("varian").at("exact"), true);
+    // The money pump: the least and largest share over every simple violating cycle of the
+    // twelve years, as a search through all of them finds them.
+    EXPECT_EQ(m.at("mpi").at("min"), 0.00120401436007372);
+    EXPECT_EQ(m.at("mpi").at("max"), 0.0023650212185154437);
+    EXPECT_EQ(m.at("mpi").at("exact"), true);
     EXPECT_EQ(m.at("power").at("draws"), 300);
     EXPECT_EQ(m.at("power").at("seed"), 5);
     const double power = m.at("power").at("bronars").get<double>();
@@ -327,6 +332,21 @@ TEST_F(BatchTest, MeasuresJoinTheJsonAsNumbers) {
     Outcome text = run(out() + "--skip 1 --rows 12 --goods 3 --measures ccei '" +
                        example("method1.txt") + "'");
     EXPECT_NE(text.out.find("Critical cost efficiency index: GARP "), std::string::npos);
+    // Where an observation among those that violate GARP spends nothing (prices of 0), a
+    // share of the spending means nothing: null.
+    const fs::path free = kavrel::testing::writeFile(dir, "free.txt", "1 0 0 1 1\n2 1 1 2 2\n");
+    Outcome pump = run(out() + "--rows 2 --goods 2 --json --measures mpi '" + free.string() + "'");
+    ASSERT_EQ(pump.status, 0) << pump.err;
+    const nlohmann::json undefined = nlohmann::json::parse(pump.out).at("measures").at("mpi");
+    EXPECT_TRUE(undefined.at("min").is_null() && undefined.at("max").is_null()) << undefined;
+    // An unknown name is refused, with the names known.
+    Outcome unknown = run(out() + "--rows 12 --goods 3 --measures ccei,pump '" +
+                          example("method1.txt") + "'");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("unknown measure 'pump' (known: ccei, axioms, hm, varian, mpi, "
+                               "power, all)"),
+              std::string::npos)
+        << unknown.err;
 }
 
 // A panel: each subject's row holds what a run on that subject alone shows; a subject with
@@ -347,7 +367,7 @@ TEST_F(BatchTest, APanelGivesEachSubjectTheRowOfItsOwnRun) {
             panel += std::string(id) + " " + (std::string(id) == "c" && k == 2 ? "1 2 3" : lines[k]) + "\n";
     }
     const fs::path file = kavrel::testing::writeFile(dir, "panel.txt", panel);
-    const std::string measures = "--measures ccei,axioms,hm,varian --efficiency 0.999 ";
+    const std::string measures = "--measures ccei,axioms,hm,varian,mpi --efficiency 0.999 ";
     Outcome o = run("--panel --skip 1 --goods 3 " + measures + "'" + file.string() + "'");
     ASSERT_EQ(o.status, 0) << o.err;
     std::vector<std::string> rows;
@@ -358,7 +378,7 @@ TEST_F(BatchTest, APanelGivesEachSubjectTheRowOfItsOwnRun) {
     EXPECT_EQ(rows[0],
               "subject,observations,warp_violations,garp_violations,rho,compare_with,sigma_1,"
               "sigma_5,iterations,verdict,ccei,ccei_warp,ccei_sarp,sarp_violations,hm_kept,"
-              "hm_dropped,hm_exact,varian,varian_exact,e,garp_at_e,sarp_at_e,warp_at_e,error");
+              "hm_dropped,hm_exact,varian,varian_exact,mpi_min,mpi_max,mpi_exact,e,garp_at_e,sarp_at_e,warp_at_e,error");
     EXPECT_EQ(rows[1], rows[4].replace(0, 1, "a"));
     EXPECT_NE(rows[3].find("c,,,"), std::string::npos) << rows[3];
     EXPECT_NE(rows[3].find("line 21: 3 numbers after the subject id, 7 expected"),
@@ -387,7 +407,8 @@ TEST_F(BatchTest, APanelGivesEachSubjectTheRowOfItsOwnRun) {
         number(m["sarp"]["violations"]) + "," + number(m["houtman_maks"]["kept"]) + "," +
         number(m["houtman_maks"]["dropped"][0]) + "," + number(m["houtman_maks"]["exact"]) + "," +
         number(m["varian"]["index"]) + "," + number(m["varian"]["exact"]) + "," +
-        number(m["at_efficiency"]["e"]) + "," +
+        number(m["mpi"]["min"]) + "," + number(m["mpi"]["max"]) + "," +
+        number(m["mpi"]["exact"]) + "," + number(m["at_efficiency"]["e"]) + "," +
         number(m["at_efficiency"]["garp"]) + "," + number(m["at_efficiency"]["sarp"]) + "," +
         number(m["at_efficiency"]["warp"]) + ",";
     EXPECT_EQ(rows[1], expected);

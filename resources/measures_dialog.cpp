@@ -15,7 +15,7 @@ platform::ControlTemplate valueField(int id, int y, const char* name) {
 
 platform::DialogTemplate build() {
     using namespace measures;
-    platform::DialogTemplate t = rows::dialog("Measures", "Measures", 180, 176, 12);
+    platform::DialogTemplate t = rows::dialog("Measures", "Measures", 180, 200, 12);
     t.controls = {
         label("Critical cost efficiency index", 6, 5, 168, 9),
         label("GARP:", 50, 18, 40, 9),
@@ -30,15 +30,19 @@ platform::DialogTemplate build() {
         valueField(kHoutmanMaks, 69, "Houtman-Maks index, observations kept"),
         label("Varian's index:", 6, 82, 84, 9),
         valueField(kVarian, 81, "Varian's index"),
-        label("Bronars' power:", 6, 98, 84, 9),
-        valueField(kPower, 97, "Bronars' power"),
-        label("Standard error:", 6, 110, 84, 9),
-        valueField(kPowerError, 109, "Standard error of the power"),
-        label("Predictive success:", 6, 122, 84, 9),
-        valueField(kPredictiveSuccess, 121, "Predictive success"),
-        {kDraws, platform::ControlKind::StaticText, "", 6, 136, 168, 9, platform::style::kNone},
-        rows::pushButton(kOk, "&OK", 52, 151, 30, 18),
-        rows::pushButton(kHelp, "&Help", 98, 151, 30, 18),
+        label("Money pump, least:", 6, 94, 84, 9),
+        valueField(kMoneyPumpLeast, 93, "Money pump index, least"),
+        label("Money pump, largest:", 6, 106, 84, 9),
+        valueField(kMoneyPumpLargest, 105, "Money pump index, largest"),
+        label("Bronars' power:", 6, 122, 84, 9),
+        valueField(kPower, 121, "Bronars' power"),
+        label("Standard error:", 6, 134, 84, 9),
+        valueField(kPowerError, 133, "Standard error of the power"),
+        label("Predictive success:", 6, 146, 84, 9),
+        valueField(kPredictiveSuccess, 145, "Predictive success"),
+        {kDraws, platform::ControlKind::StaticText, "", 6, 160, 168, 9, platform::style::kNone},
+        rows::pushButton(kOk, "&OK", 52, 175, 30, 18),
+        rows::pushButton(kHelp, "&Help", 98, 175, 30, 18),
     };
     return t;
 }

@@ -16,6 +16,8 @@ inline constexpr int kPredictiveSuccess = 1107;
 inline constexpr int kDraws = 1108;  // how the power was drawn
 inline constexpr int kHoutmanMaks = 1109;  // observations kept of all
 inline constexpr int kVarian = 1110;
+inline constexpr int kMoneyPumpLeast = 1111;
+inline constexpr int kMoneyPumpLargest = 1112;
 inline constexpr int kOk = 1;
 inline constexpr int kHelp = 998;
 }  // namespace measures

@@ -7,6 +7,7 @@
 #include "core/number_text.h"
 #include "measures/ccei.h"
 #include "measures/houtman_maks.h"
+#include "measures/money_pump.h"
 #include "measures/varian.h"
 #include "measures/power.h"
 #include "platform/services.h"
@@ -32,6 +33,15 @@ void fill(platform::Window& dialog) {
     const measures::VarianIndex varian = measures::varianIndex(d, kMeasuresSeconds);
     dialog.item(ids::kVarian)
         .setText(core::digitForm(varian.index, 6) + (varian.exact ? "" : " (best found)"));
+    const measures::MoneyPump pump = measures::moneyPump(d, kMeasuresSeconds);
+    if (pump.defined) {
+        dialog.item(ids::kMoneyPumpLeast)
+            .setText(core::digitForm(pump.min, 6) + (pump.exact ? "" : " (best found)"));
+        show(ids::kMoneyPumpLargest, pump.max);
+    } else {
+        dialog.item(ids::kMoneyPumpLeast).setText("undefined");
+        dialog.item(ids::kMoneyPumpLargest).setText("undefined");
+    }
     // Each random data set costs an expenditure matrix of its own: for large data the
     // dialog leaves the power to kavrel-batch rather than keep the person waiting.
     const double work = static_cast<double>(kMeasuresDraws) * static_cast<double>(d.n) *

@@ -333,6 +333,9 @@ TEST_F(CommandsTest, MeasuresShowsTheMeasuresOfTheLoadedData) {
     EXPECT_EQ(shown[m::kHoutmanMaks], "1 of 2");
     // One efficiency down to 0.8 (or the other to 0.5): the waste of 0.2 over 2.
     EXPECT_EQ(shown[m::kVarian], "0.1");
+    // The one cycle pumps 10 - 5 and 10 - 8 of the 20 spent on it.
+    EXPECT_EQ(shown[m::kMoneyPumpLeast], "0.35");
+    EXPECT_EQ(shown[m::kMoneyPumpLargest], "0.35");
     const double power = core::atof(shown[m::kPower]);
     EXPECT_GT(power, 0);
     EXPECT_LE(power, 1);

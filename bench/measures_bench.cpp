@@ -1,6 +1,6 @@
 // The measures on generated demand data (0 noisy demand, 1 GARP-consistent, 2 random):
 // the efficiency index of each axiom, the three counts at an efficiency, the money pump
-// index and the power.
+// index, the Houtman-Maks and Varian indices, and the power.
 // Items are observations.
 #include <benchmark/benchmark.h>
 
@@ -9,8 +9,10 @@
 #include "bench/bench_session.h"
 #include "core/analysis_state.h"
 #include "measures/ccei.h"
+#include "measures/houtman_maks.h"
 #include "measures/money_pump.h"
 #include "measures/power.h"
+#include "measures/varian.h"
 
 namespace kavrel::bench {
 namespace {
@@ -59,6 +61,36 @@ void MoneyPump(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The indices solved as integer programs, within a minute each: once, for they are slow
+// where the data violate much.
+void HoutmanMaks(benchmark::State& state) {
+    if (!loadGenerated(state, static_cast<int>(state.range(1))))
+        return;
+    const measures::Demand d = loadedDemand();
+    measures::HoutmanMaks hm;
+    for (auto _ : state) {
+        hm = measures::houtmanMaks(d, 60);
+        benchmark::DoNotOptimize(hm);
+    }
+    state.counters["kept"] = static_cast<double>(hm.kept);
+    state.counters["exact"] = hm.exact ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Varian(benchmark::State& state) {
+    if (!loadGenerated(state, static_cast<int>(state.range(1))))
+        return;
+    const measures::Demand d = loadedDemand();
+    measures::VarianIndex v;
+    for (auto _ : state) {
+        v = measures::varianIndex(d, 60);
+        benchmark::DoNotOptimize(v);
+    }
+    state.counters["index"] = v.index;
+    state.counters["exact"] = v.exact ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // 1,000 draws on noisy demand.
 void Power(benchmark::State& state) {
     if (!loadGenerated(state, 0))
@@ -88,6 +120,8 @@ BENCHMARK_CAPTURE(Ccei, WARP, measures::Axiom::Warp)->Apply(Sizes);
 BENCHMARK_CAPTURE(Ccei, SARP, measures::Axiom::Sarp)->Apply(Sizes);
 BENCHMARK(AtEfficiency)->Apply(Sizes);
 BENCHMARK(MoneyPump)->Apply(Sizes);
+BENCHMARK(HoutmanMaks)->Apply(Sizes)->Iterations(1);
+BENCHMARK(Varian)->Apply(Sizes)->Iterations(1);
 BENCHMARK(Power)->Arg(20)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace kavrel::bench

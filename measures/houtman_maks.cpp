@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "measures/axioms.h"
+#include "measures/components.h"
 #include "measures/mip.h"
 
 namespace kavrel::measures {
@@ -16,40 +18,216 @@ struct Solved {
     std::int64_t bound = 0;  // of those kept
 };
 
-Solved solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
-                      double seconds) {
-    const int k = static_cast<int>(members.size());
-    Mip mip;
-    std::vector<int> keep(static_cast<std::size_t>(k));
-    for (int a = 0; a < k; ++a)
-        keep[static_cast<std::size_t>(a)] = mip.column(0, 1, 1, true);
-    const WeakOrder order(mip, k);
-    for (int a = 0; a < k; ++a)
-        for (int b = 0; b < k; ++b) {
-            if (a == b)
-                continue;
-            const int above = order.above(a, b);
-            const int ka = keep[static_cast<std::size_t>(a)], kb = keep[static_cast<std::size_t>(b)];
-            const std::ptrdiff_t i = members[static_cast<std::size_t>(a)];
-            const std::ptrdiff_t j = members[static_cast<std::size_t>(b)];
-            if (d.own(i) >= d.at(i, j))  // a kept, directly preferred to a kept b
-                mip.row({above, ka, kb}, {1, -1, -1}, '>', -1);
-            if (d.own(j) > d.at(j, i))  // b kept, strictly directly preferred to a kept a
-                mip.row({above, ka, kb}, {1, 1, 1}, '<', 2);
-        }
-    const Mip::Result result = mip.maximise(seconds);
-    Solved solved;
-    solved.exact = result.optimal;
-    solved.bound = static_cast<std::int64_t>(std::floor(result.bound + 1e-6));
-    for (int a = 0; a < k; ++a) {
-        // Without a solution in time, the component is given up whole (nothing of it
-        // proven kept).
-        const bool kept = result.found && result.values[static_cast<std::size_t>(keep[static_cast<std::size_t>(a)])] > 0.5;
-        if (!kept)
-            solved.dropped.push_back(members[static_cast<std::size_t>(a)]);
+// A subset of a component's members (numbered from 0), and the components of the direct
+// relation among the kept ones.
+class Subset {
+  public:
+    Subset(const Demand& d, const std::vector<std::ptrdiff_t>& members)
+        : d_(&d), members_(&members), kept_(members.size(), 1) {}
+
+    std::size_t size() const { return members_->size(); }
+    bool kept(std::size_t a) const { return kept_[a] != 0; }
+    void keep(std::size_t a, bool kept) { kept_[a] = kept ? 1 : 0; }
+    std::size_t keptCount() const {
+        return static_cast<std::size_t>(std::count(kept_.begin(), kept_.end(), 1));
     }
-    if (!result.found)
-        solved.bound = k;
+    bool related(std::size_t a, std::size_t b) const {
+        return a != b && d_->own(of(a)) >= d_->at(of(a), of(b));
+    }
+    bool strictly(std::size_t a, std::size_t b) const {
+        return a != b && d_->own(of(a)) > d_->at(of(a), of(b));
+    }
+    // The components among the kept members (each dropped one alone in its own).
+    const std::vector<std::size_t>& components() {
+        component_ = strongComponents(size(), [&](std::size_t a, std::size_t b) {
+            return kept(a) && kept(b) && related(a, b);
+        });
+        return component_;
+    }
+    // Whether a strict relation joins the kept a and b of one component, after
+    // components(): exactly the pairs that violate GARP.
+    bool violates(std::size_t a, std::size_t b) const {
+        return kept(a) && kept(b) && component_[a] == component_[b] && strictly(a, b);
+    }
+    // For each kept member, its violating relations either way, after components(): all
+    // 0 exactly when the subset satisfies GARP.
+    std::vector<std::size_t> violations() const {
+        std::vector<std::size_t> count(size(), 0);
+        for (std::size_t a = 0; a < size(); ++a)
+            for (std::size_t b = 0; b < size(); ++b)
+                if (violates(a, b)) {
+                    ++count[a];
+                    ++count[b];
+                }
+        return count;
+    }
+    bool satisfiesGarp() {
+        components();
+        for (std::size_t a = 0; a < size(); ++a)
+            for (std::size_t b = 0; b < size(); ++b)
+                if (violates(a, b))
+                    return false;
+        return true;
+    }
+
+  private:
+    std::ptrdiff_t of(std::size_t a) const { return (*members_)[a]; }
+
+    const Demand* d_;
+    const std::vector<std::ptrdiff_t>* members_;
+    std::vector<char> kept_;
+    std::vector<std::size_t> component_;
+};
+
+// Makes the subset satisfy GARP and keep many: drops, from each component that holds a
+// violation, the member with the most violating relations, until none is left; then
+// takes back, one by one, each dropped member that the rest still admits. When the
+// deadline passes, what still violates is dropped whole.
+void keepGreedily(Subset& subset, const Deadline& deadline) {
+    const std::size_t k = subset.size();
+    for (;;) {
+        const std::vector<std::size_t>& component = subset.components();
+        const std::vector<std::size_t> count = subset.violations();
+        std::vector<std::size_t> worst(k, k);  // per component, its member to drop
+        for (std::size_t a = 0; a < k; ++a) {
+            std::size_t& w = worst[component[a]];
+            if (count[a] > 0 && (w == k || count[a] > count[w]))
+                w = a;
+        }
+        const bool late = deadline.passed();
+        bool dropped = false;
+        for (std::size_t a = 0; a < k; ++a)
+            if (count[a] > 0 && (late || worst[component[a]] == a)) {
+                subset.keep(a, false);
+                dropped = true;
+            }
+        if (!dropped)
+            break;
+    }
+    for (std::size_t a = 0; a < k && !deadline.passed(); ++a)
+        if (!subset.kept(a)) {
+            subset.keep(a, true);
+            if (!subset.satisfiesGarp())
+                subset.keep(a, false);
+        }
+}
+
+using Cycle = std::vector<std::size_t>;  // members, in no particular order
+
+// Violating cycles among the kept members (after components()), at most `most`: for a
+// member y that a member x of its component strictly prefers, the shortest path from y
+// back to x closes the cycle x -> y -> ... -> x. A few of the shortest for each y.
+std::vector<Cycle> violatingCycles(const Subset& s, const std::vector<std::size_t>& component,
+                                   std::size_t most) {
+    constexpr std::size_t kPerMember = 4;
+    const std::size_t k = s.size(), none = k;
+    std::vector<Cycle> cycles;
+    std::vector<std::size_t> parent(k), queue;
+    for (std::size_t y = 0; y < k && cycles.size() < most; ++y) {
+        bool preferred = false;
+        for (std::size_t x = 0; x < k && !preferred; ++x)
+            preferred = s.violates(x, y);
+        if (!preferred)
+            continue;
+        std::fill(parent.begin(), parent.end(), none);
+        parent[y] = y;
+        queue.assign(1, y);
+        std::size_t found = 0;
+        for (std::size_t head = 0; head < queue.size() && found < kPerMember; ++head) {
+            const std::size_t at = queue[head];
+            for (std::size_t b = 0; b < k; ++b) {
+                if (parent[b] != none || !s.kept(b) || component[b] != component[y] ||
+                    !s.related(at, b))
+                    continue;
+                parent[b] = at;
+                queue.push_back(b);
+                if (s.strictly(b, y) && found < kPerMember) {
+                    Cycle cycle;
+                    for (std::size_t c = b; c != y; c = parent[c])
+                        cycle.push_back(c);
+                    cycle.push_back(y);
+                    cycles.push_back(std::move(cycle));
+                    ++found;
+                }
+            }
+        }
+    }
+    return cycles;
+}
+
+// The largest subset of a component's members that satisfies GARP, as a program over
+// keep_a in {0, 1} that keeps no violating cycle whole. The cycles are too many to list,
+// so they are added as they are met: solve with those known; if what is kept still
+// violates, add cycles it keeps and solve again. Each solution bounds what can be kept
+// (it obeys fewer conditions than the whole problem); the first that satisfies GARP is
+// the largest. Each violating solution, mended greedily, is a subset kept if better.
+Solved solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
+                      const Deadline& deadline) {
+    const std::size_t k = members.size();
+    Subset best(d, members);
+    keepGreedily(best, deadline);
+    Solved solved;
+    solved.exact = false;
+    solved.bound = static_cast<std::int64_t>(k);
+
+    std::vector<Cycle> cycles;
+    for (std::size_t a = 0; a < k; ++a)  // the violating pairs
+        for (std::size_t b = a + 1; b < k; ++b)
+            if (best.related(a, b) && best.related(b, a) && (best.strictly(a, b) || best.strictly(b, a)))
+                cycles.push_back({a, b});
+    std::set<Cycle> known;
+    for (Cycle& c : cycles) {
+        std::sort(c.begin(), c.end());
+        known.insert(c);
+    }
+    while (static_cast<std::int64_t>(best.keptCount()) < solved.bound && !deadline.passed()) {
+        Mip mip;
+        std::vector<int> keep(k);
+        for (std::size_t a = 0; a < k; ++a) {
+            keep[a] = mip.column(0, 1, 1, true);
+            mip.start(keep[a], best.kept(a) ? 1 : 0);  // satisfies GARP: keeps no cycle whole
+        }
+        for (const Cycle& c : cycles) {
+            std::vector<int> columns;
+            for (std::size_t a : c)
+                columns.push_back(keep[a]);
+            mip.row(columns, std::vector<double>(c.size(), 1.0), '<', static_cast<double>(c.size()) - 1);
+        }
+        const Mip::Result result = mip.maximise(deadline.left());
+        solved.bound = std::min(solved.bound, static_cast<std::int64_t>(std::floor(result.bound + 1e-6)));
+        if (!result.found)
+            break;
+        Subset tried(d, members);
+        for (std::size_t a = 0; a < k; ++a)
+            tried.keep(a, result.values[static_cast<std::size_t>(keep[a])] > 0.5);
+        if (tried.satisfiesGarp()) {
+            if (tried.keptCount() > best.keptCount())
+                best = tried;
+            if (result.optimal)
+                solved.bound = std::min(solved.bound, static_cast<std::int64_t>(tried.keptCount()));
+            break;
+        }
+        std::vector<Cycle> met = violatingCycles(tried, tried.components(), 4 * k + 16);
+        keepGreedily(tried, deadline);
+        if (tried.keptCount() > best.keptCount())
+            best = tried;
+        bool added = false;
+        for (Cycle& c : met) {
+            Cycle key = c;
+            std::sort(key.begin(), key.end());
+            if (known.insert(key).second) {
+                cycles.push_back(std::move(c));
+                added = true;
+            }
+        }
+        if (!added || !result.optimal)
+            break;
+    }
+    solved.exact = static_cast<std::int64_t>(best.keptCount()) >= solved.bound;
+    for (std::size_t a = 0; a < k; ++a)
+        if (!best.kept(a))
+            solved.dropped.push_back(members[a]);
+    solved.bound = std::max(solved.bound, static_cast<std::int64_t>(best.keptCount()));
     return solved;
 }
 
@@ -62,7 +240,7 @@ HoutmanMaks houtmanMaks(const Demand& d, double seconds) {
     result.kept = static_cast<std::int64_t>(n);
     result.bound = static_cast<std::int64_t>(n);
     for (const std::vector<std::ptrdiff_t>& list : violatingComponents(d)) {
-        const Solved solved = solveComponent(d, list, deadline.left());
+        const Solved solved = solveComponent(d, list, deadline);
         result.dropped.insert(result.dropped.end(), solved.dropped.begin(), solved.dropped.end());
         result.kept -= static_cast<std::int64_t>(solved.dropped.size());
         result.bound -= static_cast<std::int64_t>(list.size()) - solved.bound;

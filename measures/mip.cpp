@@ -2,6 +2,7 @@
 
 #include <Cbc_C_Interface.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace kavrel::measures {
@@ -16,10 +17,11 @@ void Mip::row(std::vector<int> columns, std::vector<double> coefficients, char s
 }
 
 WeakOrder::WeakOrder(Mip& mip, int members)
-    : members_(members), above_(static_cast<std::size_t>(members) * static_cast<std::size_t>(members), -1) {
+    : members_(members), levels_(static_cast<std::size_t>(members)),
+      above_(static_cast<std::size_t>(members) * static_cast<std::size_t>(members), -1) {
     const double gap = 1.0 / (members + 1);
-    std::vector<int> level(static_cast<std::size_t>(members));
-    for (int& column : level)
+    const std::vector<int>& level = levels_;
+    for (int& column : levels_)
         column = mip.column(0, 1 - gap, 0, false);
     for (int a = 0; a < members; ++a)
         for (int b = 0; b < members; ++b)
@@ -35,20 +37,79 @@ WeakOrder::WeakOrder(Mip& mip, int members)
         }
 }
 
+void WeakOrder::startFrom(Mip& mip, const std::vector<std::size_t>& rank) const {
+    // Levels gap apart in the order of the ranks.
+    std::vector<std::size_t> sorted(rank);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const double gap = 1.0 / (members_ + 1);
+    for (int a = 0; a < members_; ++a) {
+        const auto place = std::lower_bound(sorted.begin(), sorted.end(), rank[static_cast<std::size_t>(a)]);
+        mip.start(levels_[static_cast<std::size_t>(a)], gap * static_cast<double>(place - sorted.begin()));
+        for (int b = 0; b < members_; ++b)
+            if (a != b)
+                mip.start(above(a, b), rank[static_cast<std::size_t>(a)] >= rank[static_cast<std::size_t>(b)] ? 1 : 0);
+    }
+}
+
 Mip::Result Mip::maximise(double seconds) const {
     std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(Cbc_newModel(), Cbc_deleteModel);
     Cbc_setLogLevel(model.get(), 0);
-    for (const Column& c : columns_)
-        Cbc_addCol(model.get(), "", c.lower, c.upper, c.objective, c.integer ? 1 : 0, 0, nullptr,
-                   nullptr);
+    // The whole matrix at once, column by column: row by row, the solver takes seconds
+    // for tens of thousands of rows.
+    const std::size_t n = columns_.size();
+    // Zero coefficients are left out: the solver's presolve cannot take them.
+    std::vector<CoinBigIndex> start(n + 1, 0);
     for (const Row& r : rows_)
-        Cbc_addRow(model.get(), "", static_cast<int>(r.columns.size()), r.columns.data(),
-                   r.coefficients.data(), r.sense == '<' ? 'L' : r.sense == '>' ? 'G' : 'E', r.rhs);
+        for (std::size_t m = 0; m < r.columns.size(); ++m)
+            if (r.coefficients[m] != 0)
+                ++start[static_cast<std::size_t>(r.columns[m]) + 1];
+    for (std::size_t c = 0; c < n; ++c)
+        start[c + 1] += start[c];
+    std::vector<int> index(static_cast<std::size_t>(start[n]));
+    std::vector<double> value(index.size());
+    std::vector<CoinBigIndex> next(start.begin(), start.end() - 1);
+    std::vector<double> rowLower, rowUpper;
+    constexpr double kInfinity = 1e30;  // the solver's own
+    for (std::size_t k = 0; k < rows_.size(); ++k) {
+        const Row& r = rows_[k];
+        for (std::size_t m = 0; m < r.columns.size(); ++m) {
+            if (r.coefficients[m] == 0)
+                continue;
+            const auto at = static_cast<std::size_t>(next[static_cast<std::size_t>(r.columns[m])]++);
+            index[at] = static_cast<int>(k);
+            value[at] = r.coefficients[m];
+        }
+        rowLower.push_back(r.sense == '<' ? -kInfinity : r.rhs);
+        rowUpper.push_back(r.sense == '>' ? kInfinity : r.rhs);
+    }
+    std::vector<double> lower, upper, objective;
+    for (const Column& c : columns_) {
+        lower.push_back(c.lower);
+        upper.push_back(c.upper);
+        objective.push_back(c.objective);
+    }
+    Cbc_loadProblem(model.get(), static_cast<int>(n), static_cast<int>(rows_.size()), start.data(),
+                    index.data(), value.data(), lower.data(), upper.data(), objective.data(),
+                    rowLower.data(), rowUpper.data());
+    for (std::size_t c = 0; c < n; ++c)
+        if (columns_[c].integer)
+            Cbc_setInteger(model.get(), static_cast<int>(c));
     Cbc_setObjSense(model.get(), -1);
     // Whole-number objectives: a gap below 1 proves the best.
     Cbc_setAllowableGap(model.get(), 0.0);
-    if (seconds > 0)
+    if (seconds > 0) {
+        Cbc_setParameter(model.get(), "timeMode", "elapsed");
         Cbc_setMaximumSeconds(model.get(), seconds);
+    }
+    // The solver's preprocessing would lose the start, and its cuts at the first node
+    // can take many times the time limit on large programs (the limit is looked at
+    // between nodes only).
+    Cbc_setParameter(model.get(), "preprocess", "off");
+    Cbc_setParameter(model.get(), "cutsOnOff", "off");
+    if (!startColumns_.empty())
+        Cbc_setMIPStartI(model.get(), static_cast<int>(startColumns_.size()), startColumns_.data(),
+                         startValues_.data());
     Cbc_solve(model.get());
     Result result;
     const double* values = Cbc_bestSolution(model.get());

@@ -3,6 +3,7 @@
 // bound. The one place the solver's interface is named.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "measures/deadline.h"
@@ -15,6 +16,12 @@ class Mip {
     int column(double lower, double upper, double objective, bool integer);
     // Adds the row sum(coefficients[k] * x[columns[k]]) `sense` rhs, sense '<', '>' or '='.
     void row(std::vector<int> columns, std::vector<double> coefficients, char sense, double rhs);
+    // A known solution to start from, column by column (the solver completes the columns
+    // not given).
+    void start(int column, double value) {
+        startColumns_.push_back(column);
+        startValues_.push_back(value);
+    }
 
     struct Result {
         bool found = false;   // a feasible solution is known
@@ -39,6 +46,8 @@ class Mip {
     };
     std::vector<Column> columns_;
     std::vector<Row> rows_;
+    std::vector<int> startColumns_;
+    std::vector<double> startValues_;
 };
 
 // A weak order of k members as columns of a program: utility levels U_a in [0, 1 - gap]
@@ -47,7 +56,15 @@ class Mip {
 // observations so.
 class WeakOrder {
   public:
+    // Orders of more members than this (members^2 columns) are too large for the solver
+    // to start on within a usual time limit: the indices then give their best order found
+    // without it.
+    static constexpr int kLargest = 150;
+
     WeakOrder(Mip& mip, int members);
+    // Starts the program from the order of `rank`: a at least as high as b exactly when
+    // rank[a] >= rank[b].
+    void startFrom(Mip& mip, const std::vector<std::size_t>& rank) const;
     // The column of "a ranks at least as high as b" (a != b).
     int above(int a, int b) const {
         return above_[static_cast<std::size_t>(a) * static_cast<std::size_t>(members_) +
@@ -56,6 +73,7 @@ class WeakOrder {
 
   private:
     int members_;
+    std::vector<int> levels_;
     std::vector<int> above_;
 };
 

@@ -3,13 +3,14 @@
 //
 // Only observations that share a strongly connected component of the direct relation can
 // lie on a violating cycle, so each component that holds a violation is solved on its own
-// and every other observation is kept. A component is solved exactly as a mixed-integer
-// program (CBC): keep_i in {0, 1}; a weak order of utility levels U_i with psi_ij = 1
-// exactly when U_i >= U_j; a kept i directly revealed preferred to a kept j ranks at least
-// as high (psi_ij = 1); a kept j strictly directly preferred to a kept i ranks strictly
-// higher (psi_ij = 0). The kept subset satisfies GARP exactly when such an order exists.
-// Within the time limit the solution is exact; beyond it, the best subset found and the
-// proven bound are given, marked as not exact.
+// and every other observation is kept. In a component, a greedy pass first finds a large
+// subset that satisfies GARP (dropping the observation with the most violations until
+// none is left, then taking back what fits). Then a mixed-integer program (CBC) over
+// keep_i in {0, 1} keeps no violating cycle whole; its cycles are added as they are met:
+// solved with the cycles known, its solution either satisfies GARP (and is the largest
+// subset) or keeps cycles that join the program for the next solve. Within the time limit
+// the solution is exact; beyond it, the best subset found and the proven bound are given,
+// marked as not exact.
 #pragma once
 
 #include <cstdint>

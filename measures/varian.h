@@ -5,11 +5,12 @@
 // Only observations in a strongly connected component of the direct relation that holds a
 // violation need an efficiency below 1; each such component is solved on its own as a
 // mixed-integer program (CBC) for a weak order of utility levels that the adjusted
-// relations respect. Given the order, each e_i is exact: the least ratio E[i][j] / E[i][i]
-// of the observations j ranked at or above i (1 when there is none), the bound that it may
+// relations respect, started from the order that the critical cost efficiency index gives
+// all alike. Given the order, each e_i is exact: the least ratio E[i][j] / E[i][i] of the
+// observations j ranked at or above i (1 when there is none), the bound that it may
 // reach (j at its own level) or approach (j above it), as the critical cost efficiency
-// index does. Within the time limit the order is proven best; beyond it the best found is
-// given, marked as not exact.
+// index does. Within the time limit the order is proven best; beyond it, or for a
+// component too large for the program, the best order found is used, marked as not exact.
 #pragma once
 
 #include <vector>

@@ -54,5 +54,33 @@ TEST(HoutmanMaksTest, KeepsTheLargestSubsetThatSatisfiesGarp) {
     EXPECT_GT(violating, 20);  // the data violate GARP often enough to test something
 }
 
+// Out of time, the subset given still satisfies GARP and the bound is no less than it.
+TEST(HoutmanMaksTest, OutOfTimeKeepsASubsetThatSatisfiesGarp) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> value(0.5, 5);
+    const int n = 300, goods = 10;
+    std::vector<double> p(static_cast<std::size_t>(n * goods)), q(p.size());
+    for (std::size_t c = 0; c < p.size(); ++c) {
+        p[c] = value(random);
+        q[c] = value(random);
+    }
+    const testing::DemandData data = testing::demandOf(n, goods, std::move(p), std::move(q));
+    const HoutmanMaks hm = houtmanMaks(data.view(), 0.001);
+    EXPECT_FALSE(hm.exact);
+    EXPECT_GE(hm.bound, hm.kept);
+    EXPECT_EQ(hm.kept + static_cast<std::int64_t>(hm.dropped.size()), n);
+    const auto size = static_cast<std::size_t>(n);
+    std::vector<bool> kept(size, true);
+    for (std::ptrdiff_t i : hm.dropped)
+        kept[static_cast<std::size_t>(i)] = false;
+    testing::Relation r(size, std::vector<bool>(size)), strict = r;
+    for (std::size_t i = 0; i < size; ++i)
+        for (std::size_t j = 0; j < size; ++j) {
+            r[i][j] = kept[i] && kept[j] && data.cost[i * size + i] >= data.cost[i * size + j];
+            strict[i][j] = data.cost[i * size + i] > data.cost[i * size + j];
+        }
+    EXPECT_TRUE(testing::garpHoldsLiterally(std::move(r), strict));
+}
+
 }  // namespace
 }  // namespace kavrel::measures

@@ -6,6 +6,7 @@
 
 #include "measures/axioms.h"
 #include "measures/components.h"
+#include "measures/cycles.h"
 #include "measures/mip.h"
 
 namespace kavrel::measures {
@@ -114,47 +115,6 @@ void keepGreedily(Subset& subset, const Deadline& deadline) {
 
 using Cycle = std::vector<std::size_t>;  // members, in no particular order
 
-// Violating cycles among the kept members (after components()), at most `most`: for a
-// member y that a member x of its component strictly prefers, the shortest path from y
-// back to x closes the cycle x -> y -> ... -> x. A few of the shortest for each y.
-std::vector<Cycle> violatingCycles(const Subset& s, const std::vector<std::size_t>& component,
-                                   std::size_t most) {
-    constexpr std::size_t kPerMember = 4;
-    const std::size_t k = s.size(), none = k;
-    std::vector<Cycle> cycles;
-    std::vector<std::size_t> parent(k), queue;
-    for (std::size_t y = 0; y < k && cycles.size() < most; ++y) {
-        bool preferred = false;
-        for (std::size_t x = 0; x < k && !preferred; ++x)
-            preferred = s.violates(x, y);
-        if (!preferred)
-            continue;
-        std::fill(parent.begin(), parent.end(), none);
-        parent[y] = y;
-        queue.assign(1, y);
-        std::size_t found = 0;
-        for (std::size_t head = 0; head < queue.size() && found < kPerMember; ++head) {
-            const std::size_t at = queue[head];
-            for (std::size_t b = 0; b < k; ++b) {
-                if (parent[b] != none || !s.kept(b) || component[b] != component[y] ||
-                    !s.related(at, b))
-                    continue;
-                parent[b] = at;
-                queue.push_back(b);
-                if (s.strictly(b, y) && found < kPerMember) {
-                    Cycle cycle;
-                    for (std::size_t c = b; c != y; c = parent[c])
-                        cycle.push_back(c);
-                    cycle.push_back(y);
-                    cycles.push_back(std::move(cycle));
-                    ++found;
-                }
-            }
-        }
-    }
-    return cycles;
-}
-
 // The largest subset of a component's members that satisfies GARP, as a program over
 // keep_a in {0, 1} that keeps no violating cycle whole. The cycles are too many to list,
 // so they are added as they are met: solve with those known; if what is kept still
@@ -207,7 +167,16 @@ Solved solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& member
                 solved.bound = std::min(solved.bound, static_cast<std::int64_t>(tried.keptCount()));
             break;
         }
-        std::vector<Cycle> met = violatingCycles(tried, tried.components(), 4 * k + 16);
+        // Cycles through a violating relation, closed along the relations within a
+        // component.
+        const std::vector<std::size_t>& component = tried.components();
+        std::vector<Cycle> met = closingCycles(
+            k,
+            [&](std::size_t a, std::size_t b) {
+                return tried.kept(a) && tried.kept(b) && component[a] == component[b] &&
+                       tried.related(a, b);
+            },
+            [&](std::size_t x, std::size_t y) { return tried.violates(x, y); }, 4 * k + 16);
         keepGreedily(tried, deadline);
         if (tried.keptCount() > best.keptCount())
             best = tried;

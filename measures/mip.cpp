@@ -113,6 +113,11 @@ Mip::Result Mip::maximise(double seconds) const {
     Cbc_solve(model.get());
     Result result;
     const double* values = Cbc_bestSolution(model.get());
+    // A program without integer columns is solved as it is, with no integer solution.
+    const bool integers = std::any_of(columns_.begin(), columns_.end(),
+                                      [](const Column& c) { return c.integer; });
+    if (!values && !integers && Cbc_isProvenOptimal(model.get()) != 0)
+        values = Cbc_getColSolution(model.get());
     result.found = values != nullptr;
     result.optimal = result.found && Cbc_isProvenOptimal(model.get()) != 0;
     if (result.found) {

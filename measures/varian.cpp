@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "measures/axioms.h"
 #include "measures/ccei.h"
 #include "measures/components.h"
+#include "measures/cycles.h"
 #include "measures/mip.h"
 
 namespace kavrel::measures {
@@ -37,59 +41,162 @@ double sum(const std::vector<double>& values) {
     return total;
 }
 
-// The efficiencies of one component's members, and whether their order is proven best.
-// `start` ranks the members in a first order (empty: none known).
+// One component's members and their ratios r_ab = E[a][b] / E[a][a] (not below 0: no
+// efficiency lies below 0). a is directly revealed preferred to b at its efficiency e_a
+// when e_a >= r_ab, strictly when >, for a relation of the data (r_ab <= 1). A relation
+// with r_ab > 0 is undone by an e_a at or below r_ab (approached from below: the
+// efficiency is a supremum, as the critical cost efficiency index is); one with r_ab = 0
+// holds at any e_a, and is weak only at e_a = 0.
+class Ratios {
+  public:
+    Ratios(const Demand& d, const std::vector<std::ptrdiff_t>& members) : k_(members.size()) {
+        ratio_.resize(k_ * k_);
+        for (std::size_t a = 0; a < k_; ++a) {
+            const std::ptrdiff_t i = members[a];
+            const double own = d.own(i);
+            for (std::size_t b = 0; b < k_; ++b) {
+                const double cost = d.at(i, members[b]);
+                // A relation the efficiency cannot change (an own expenditure of 0 or
+                // less) counts as one at 0, which it never undoes.
+                ratio_[a * k_ + b] = a == b || !(own >= cost) ? 2.0
+                                     : own > 0             ? std::max(cost / own, 0.0)
+                                                           : 0.0;
+            }
+        }
+    }
+    std::size_t size() const { return k_; }
+    bool related(std::size_t a, std::size_t b) const { return ratio(a, b) <= 1; }
+    double ratio(std::size_t a, std::size_t b) const { return ratio_[a * k_ + b]; }
+
+  private:
+    std::size_t k_;
+    std::vector<double> ratio_;  // 2 where there is no relation
+};
+
+// Efficiencies within the solver's tolerance of the program's: above a ratio only when
+// clearly so.
+constexpr double kTolerance = 1e-9;
+
+// The relations that hold at the efficiencies e, and which of them hold strictly.
+struct Holding {
+    const Ratios& r;
+    const std::vector<double>& e;
+    bool strictly(std::size_t a, std::size_t b) const {
+        return r.related(a, b) && e[a] > r.ratio(a, b) + kTolerance;
+    }
+    bool weaklyAtZero(std::size_t a, std::size_t b) const {
+        return r.related(a, b) && r.ratio(a, b) == 0 && !(e[a] > kTolerance);
+    }
+    bool holds(std::size_t a, std::size_t b) const { return strictly(a, b) || weaklyAtZero(a, b); }
+};
+
+// The efficiencies of one component's members, as a program over e_a in [0, 1]
+// maximising their sum, that leaves no violating cycle: a cycle of relations with one
+// strict must have a relation undone (e_a <= r_ab for some r_ab > 0 on it) or, made of
+// relations at 0 alone, all of them weak (every e_a on it 0). The cycles are
+// added as the solutions meet them, until a solution leaves none; the components of the
+// relations it keeps then rank the members, and each e_a is the least ratio of those
+// ranked at or above it. `start` ranks the members in a first order (empty: none known).
+// Whether the result is proven best.
 bool solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
                     const std::vector<std::size_t>& start, const Deadline& deadline,
                     std::vector<double>& efficiencies) {
-    const int k = static_cast<int>(members.size());
+    const Ratios r(d, members);
+    const std::size_t k = r.size();
+    auto ofOrder = [&](const std::vector<std::size_t>& rank) {
+        return efficienciesFor(d, members, [&](int b, int a) {
+            return rank[static_cast<std::size_t>(b)] >= rank[static_cast<std::size_t>(a)];
+        });
+    };
     // Without a better order, everyone at or above everyone: the least ratios of all.
     std::vector<double> best =
-        start.empty() ? efficienciesFor(d, members, [](int, int) { return true; })
-                      : efficienciesFor(d, members, [&](int b, int a) {
-                            return start[static_cast<std::size_t>(b)] >= start[static_cast<std::size_t>(a)];
-                        });
+        start.empty() ? efficienciesFor(d, members, [](int, int) { return true; }) : ofOrder(start);
     bool optimal = false;
-    if (k <= WeakOrder::kLargest && !deadline.passed()) {
-        auto at = [&](int a, int b) {
-            return d.at(members[static_cast<std::size_t>(a)], members[static_cast<std::size_t>(b)]);
-        };
+
+    using Cycle = std::vector<std::size_t>;  // members in the order of the relations
+    std::vector<Cycle> cycles;
+    for (std::size_t a = 0; a < k; ++a)  // the violating pairs at e = 1
+        for (std::size_t b = a + 1; b < k; ++b)
+            if (r.related(a, b) && r.related(b, a) && (r.ratio(a, b) < 1 || r.ratio(b, a) < 1))
+                cycles.push_back({a, b});
+    std::set<Cycle> known(cycles.begin(), cycles.end());
+    while (!deadline.passed()) {
         Mip mip;
-        std::vector<int> e(static_cast<std::size_t>(k));
-        for (int a = 0; a < k; ++a)
-            e[static_cast<std::size_t>(a)] = mip.column(0, 1, 1, false);
-        const WeakOrder order(mip, k);
-        for (int a = 0; a < k; ++a)
-            for (int b = 0; b < k; ++b) {
-                if (a == b)
-                    continue;
-                const int psiAB = order.above(a, b);
-                const int psiBA = order.above(b, a);
-                const double own = at(a, a), cost = at(a, b);
-                const int ea = e[static_cast<std::size_t>(a)];
-                // A relation a -> b (e_a own >= cost) ranks a at least as high as b; the
-                // margin keeps "not related" strict within the solver's tolerance.
-                const double margin = 1e-6 * std::max(own, 1.0);
-                mip.row({ea, psiAB}, {own, -(own + margin)}, '<', cost - margin);
-                // A strict relation a -> b (e_a own > cost) ranks a strictly higher.
-                mip.row({ea, psiBA}, {own, own}, '<', cost + own);
-            }
-        if (!start.empty())
-            order.startFrom(mip, start);
-        const Mip::Result result = mip.maximise(deadline.left());
-        if (result.found) {
-            // The order: b at or above a when psi_ba = 1.
-            std::vector<double> found = efficienciesFor(d, members, [&](int b, int a) {
-                return result.values[static_cast<std::size_t>(order.above(b, a))] > 0.5;
-            });
-            if (sum(found) >= sum(best))
-                best = std::move(found);
+        std::vector<int> e(k);
+        for (std::size_t a = 0; a < k; ++a) {
+            e[a] = mip.column(0, 1, 1, false);
+            mip.start(e[a], best[a]);
         }
-        optimal = result.optimal;
+        // Per member a, the ratios r_1 < ... < r_m of its relations on the cycles, each
+        // with y_j = 1 when e_a <= r_j: a staircase, y_j <= y_j+1 and
+        // e_a <= 1 - sum_j (r_j+1 - r_j) y_j (r_m+1 = 1), so that e_a <= r_t for the
+        // first t with y_t = 1, the tightest form of it.
+        std::vector<std::map<double, int>> undone(k);
+        for (const Cycle& c : cycles)
+            for (std::size_t m = 0; m < c.size(); ++m) {
+                const std::size_t a = c[m], b = c[(m + 1) % c.size()];
+                if (r.ratio(a, b) > 0)
+                    undone[a].emplace(r.ratio(a, b), -1);
+            }
+        for (std::size_t a = 0; a < k; ++a) {
+            std::vector<int> columns{e[a]};
+            std::vector<double> coefficients{1};
+            int below = -1;
+            for (auto it = undone[a].begin(); it != undone[a].end(); ++it) {
+                it->second = mip.column(0, 1, 0, true);
+                mip.start(it->second, best[a] <= it->first ? 1 : 0);
+                const double next = std::next(it) == undone[a].end() ? 1.0 : std::next(it)->first;
+                columns.push_back(it->second);
+                coefficients.push_back(next - it->first);
+                if (below >= 0)
+                    mip.row({below, it->second}, {1, -1}, '<', 0);
+                below = it->second;
+            }
+            if (columns.size() > 1)
+                mip.row(columns, coefficients, '<', 1);
+        }
+        for (const Cycle& c : cycles) {
+            std::vector<int> columns;
+            for (std::size_t m = 0; m < c.size(); ++m) {
+                const std::size_t a = c[m], b = c[(m + 1) % c.size()];
+                if (r.ratio(a, b) > 0)
+                    columns.push_back(undone[a].at(r.ratio(a, b)));
+            }
+            if (!columns.empty())
+                mip.row(columns, std::vector<double>(columns.size(), 1.0), '>', 1);
+            else
+                for (std::size_t a : c)
+                    mip.row({e[a]}, {1}, '<', 0);
+        }
+        const Mip::Result result = mip.maximise(deadline.left());
+        if (!result.found)
+            break;
+        std::vector<double> found(k);
+        for (std::size_t a = 0; a < k; ++a)
+            found[a] = result.values[static_cast<std::size_t>(e[a])];
+        const Holding holding{r, found};
+        std::vector<Cycle> met = closingCycles(
+            k, [&](std::size_t a, std::size_t b) { return holding.holds(a, b); },
+            [&](std::size_t x, std::size_t y) { return holding.strictly(x, y); }, 4 * k + 16);
+        if (met.empty()) {
+            const std::vector<double> ordered = ofOrder(strongComponents(
+                k, [&](std::size_t a, std::size_t b) { return holding.holds(a, b); }));
+            if (sum(ordered) >= sum(best))
+                best = ordered;
+            optimal = result.optimal;
+            break;
+        }
+        bool added = false;
+        for (Cycle& c : met)
+            if (known.insert(c).second) {
+                cycles.push_back(std::move(c));
+                added = true;
+            }
+        if (!added || !result.optimal)
+            break;
     }
-    for (int a = 0; a < k; ++a)
-        efficiencies[static_cast<std::size_t>(members[static_cast<std::size_t>(a)])] =
-            best[static_cast<std::size_t>(a)];
+    for (std::size_t a = 0; a < k; ++a)
+        efficiencies[static_cast<std::size_t>(members[a])] = best[a];
     return optimal;
 }
 

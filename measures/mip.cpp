@@ -16,42 +16,6 @@ void Mip::row(std::vector<int> columns, std::vector<double> coefficients, char s
     rows_.push_back({std::move(columns), std::move(coefficients), sense, rhs});
 }
 
-WeakOrder::WeakOrder(Mip& mip, int members)
-    : members_(members), levels_(static_cast<std::size_t>(members)),
-      above_(static_cast<std::size_t>(members) * static_cast<std::size_t>(members), -1) {
-    const double gap = 1.0 / (members + 1);
-    const std::vector<int>& level = levels_;
-    for (int& column : levels_)
-        column = mip.column(0, 1 - gap, 0, false);
-    for (int a = 0; a < members; ++a)
-        for (int b = 0; b < members; ++b)
-            if (a != b)
-                above_[static_cast<std::size_t>(a * members + b)] = mip.column(0, 1, 0, true);
-    for (int a = 0; a < members; ++a)
-        for (int b = 0; b < members; ++b) {
-            if (a == b)
-                continue;
-            const int ua = level[static_cast<std::size_t>(a)], ub = level[static_cast<std::size_t>(b)];
-            mip.row({ua, ub, above(a, b)}, {1, -1, -1}, '<', -gap);  // not above: U_a <= U_b - gap
-            mip.row({above(a, b), ua, ub}, {1, -1, 1}, '<', 1);      // above: U_a >= U_b
-        }
-}
-
-void WeakOrder::startFrom(Mip& mip, const std::vector<std::size_t>& rank) const {
-    // Levels gap apart in the order of the ranks.
-    std::vector<std::size_t> sorted(rank);
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    const double gap = 1.0 / (members_ + 1);
-    for (int a = 0; a < members_; ++a) {
-        const auto place = std::lower_bound(sorted.begin(), sorted.end(), rank[static_cast<std::size_t>(a)]);
-        mip.start(levels_[static_cast<std::size_t>(a)], gap * static_cast<double>(place - sorted.begin()));
-        for (int b = 0; b < members_; ++b)
-            if (a != b)
-                mip.start(above(a, b), rank[static_cast<std::size_t>(a)] >= rank[static_cast<std::size_t>(b)] ? 1 : 0);
-    }
-}
-
 Mip::Result Mip::maximise(double seconds) const {
     std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(Cbc_newModel(), Cbc_deleteModel);
     Cbc_setLogLevel(model.get(), 0);

@@ -3,7 +3,6 @@
 // bound. The one place the solver's interface is named.
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 #include "measures/deadline.h"
@@ -48,33 +47,6 @@ class Mip {
     std::vector<Row> rows_;
     std::vector<int> startColumns_;
     std::vector<double> startValues_;
-};
-
-// A weak order of k members as columns of a program: utility levels U_a in [0, 1 - gap]
-// and 0/1 columns above(a, b) that are 1 exactly when U_a >= U_b (U_a <= U_b - gap
-// otherwise; k levels gap apart fit). Both indices that need a program rank their
-// observations so.
-class WeakOrder {
-  public:
-    // Orders of more members than this (members^2 columns) are too large for the solver
-    // to start on within a usual time limit: the indices then give their best order found
-    // without it.
-    static constexpr int kLargest = 150;
-
-    WeakOrder(Mip& mip, int members);
-    // Starts the program from the order of `rank`: a at least as high as b exactly when
-    // rank[a] >= rank[b].
-    void startFrom(Mip& mip, const std::vector<std::size_t>& rank) const;
-    // The column of "a ranks at least as high as b" (a != b).
-    int above(int a, int b) const {
-        return above_[static_cast<std::size_t>(a) * static_cast<std::size_t>(members_) +
-                      static_cast<std::size_t>(b)];
-    }
-
-  private:
-    int members_;
-    std::vector<int> levels_;
-    std::vector<int> above_;
 };
 
 }  // namespace kavrel::measures

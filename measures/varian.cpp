@@ -114,11 +114,22 @@ bool solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
     bool optimal = false;
 
     using Cycle = std::vector<std::size_t>;  // members in the order of the relations
+    // The cycles each solution leaves, a few for each member.
+    auto cyclesLeftBy = [&](const std::vector<double>& e) {
+        const Holding holding{r, e};
+        return closingCycles(
+            k, [&](std::size_t a, std::size_t b) { return holding.holds(a, b); },
+            [&](std::size_t x, std::size_t y) { return holding.strictly(x, y); }, 4 * k + 16);
+    };
+    // At first, the violating pairs at e = 1, unless there are so many that the program
+    // would not start in time; then a few cycles for each member.
     std::vector<Cycle> cycles;
-    for (std::size_t a = 0; a < k; ++a)  // the violating pairs at e = 1
+    for (std::size_t a = 0; a < k; ++a)
         for (std::size_t b = a + 1; b < k; ++b)
             if (r.related(a, b) && r.related(b, a) && (r.ratio(a, b) < 1 || r.ratio(b, a) < 1))
                 cycles.push_back({a, b});
+    if (cycles.size() > 16 * k)
+        cycles = cyclesLeftBy(std::vector<double>(k, 1.0));
     std::set<Cycle> known(cycles.begin(), cycles.end());
     while (!deadline.passed()) {
         Mip mip;
@@ -174,11 +185,9 @@ bool solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
         std::vector<double> found(k);
         for (std::size_t a = 0; a < k; ++a)
             found[a] = result.values[static_cast<std::size_t>(e[a])];
-        const Holding holding{r, found};
-        std::vector<Cycle> met = closingCycles(
-            k, [&](std::size_t a, std::size_t b) { return holding.holds(a, b); },
-            [&](std::size_t x, std::size_t y) { return holding.strictly(x, y); }, 4 * k + 16);
+        std::vector<Cycle> met = cyclesLeftBy(found);
         if (met.empty()) {
+            const Holding holding{r, found};
             const std::vector<double> ordered = ofOrder(strongComponents(
                 k, [&](std::size_t a, std::size_t b) { return holding.holds(a, b); }));
             if (sum(ordered) >= sum(best))

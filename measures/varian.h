@@ -4,13 +4,15 @@
 //
 // Only observations in a strongly connected component of the direct relation that holds a
 // violation need an efficiency below 1; each such component is solved on its own as a
-// mixed-integer program (CBC) for a weak order of utility levels that the adjusted
-// relations respect, started from the order that the critical cost efficiency index gives
-// all alike. Given the order, each e_i is exact: the least ratio E[i][j] / E[i][i] of the
-// observations j ranked at or above i (1 when there is none), the bound that it may
-// reach (j at its own level) or approach (j above it), as the critical cost efficiency
-// index does. Within the time limit the order is proven best; beyond it, or for a
-// component too large for the program, the best order found is used, marked as not exact.
+// mixed-integer program (CBC) that undoes a relation on every violating cycle (e_i at or
+// below E[i][j] / E[i][i] for one of its relations i -> j), the cycles added as its
+// solutions meet them, started from the efficiencies that the order of the critical cost
+// efficiency index, applied alike to all, gives. Once a solution leaves no violating cycle,
+// the relations it keeps rank the observations, and each e_i is exact: the least ratio
+// E[i][j] / E[i][i] of the observations j ranked at or above i (1 when there is none), the
+// bound that it may reach (j at its own level) or approach (j above it), as the critical
+// cost efficiency index does. Within the time limit the efficiencies are proven best;
+// beyond it the best found are given, marked as not exact.
 #pragma once
 
 #include <vector>

@@ -106,5 +106,26 @@ TEST(VarianTest, ObservationsThatMustShareALevelBoundEachOther) {
     EXPECT_EQ(bruteIndex(data), 1);
 }
 
+// Out of time, the efficiencies given still make the data satisfy GARP.
+TEST(VarianTest, OutOfTimeTheEfficienciesStillSatisfyGarp) {
+    std::mt19937 random(8);
+    std::uniform_real_distribution<double> value(0.5, 5);
+    const int n = 200, goods = 10;
+    std::vector<double> p(static_cast<std::size_t>(n * goods)), q(p.size());
+    for (std::size_t c = 0; c < p.size(); ++c) {
+        p[c] = value(random);
+        q[c] = value(random);
+    }
+    const testing::DemandData data = testing::demandOf(n, goods, std::move(p), std::move(q));
+    const VarianIndex v = varianIndex(data.view(), 0.001);
+    EXPECT_FALSE(v.exact);
+    ASSERT_EQ(v.efficiencies.size(), static_cast<std::size_t>(n));
+    std::vector<bool> at(v.efficiencies.size());
+    for (std::size_t i = 0; i < at.size(); ++i)
+        at[i] = v.efficiencies[i] == 0;  // no efficiency lies below 0 to approach it from
+    EXPECT_TRUE(satisfies(data, v.efficiencies, at));
+    EXPECT_GT(v.index, 0);
+}
+
 }  // namespace
 }  // namespace kavrel::measures

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace kavrel::measures {
 
@@ -17,6 +18,10 @@ void Mip::row(std::vector<int> columns, std::vector<double> coefficients, char s
 }
 
 Mip::Result Mip::maximise(double seconds) const {
+    // The solver keeps its settings in state of its own, shared by every model: one
+    // solve at a time (a panel's subjects run on many threads).
+    static std::mutex solving;
+    const std::lock_guard<std::mutex> one(solving);
     std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(Cbc_newModel(), Cbc_deleteModel);
     Cbc_setLogLevel(model.get(), 0);
     // The whole matrix at once, column by column: row by row, the solver takes seconds

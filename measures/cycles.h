@@ -50,4 +50,23 @@ std::vector<std::vector<std::size_t>> closingCycles(std::size_t k, Arc&& arc, Cl
     return cycles;
 }
 
+// A greedy choice of cycles that share no member, shorter ones first: every subset of the
+// members that satisfies GARP, or every set of efficiencies that does, must undo each of
+// them on its own, which bounds what it can keep.
+inline std::vector<std::vector<std::size_t>> disjointCycles(std::vector<std::vector<std::size_t>> cycles,
+                                                            std::size_t k) {
+    std::stable_sort(cycles.begin(), cycles.end(),
+                     [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    std::vector<char> taken(k, 0);
+    std::vector<std::vector<std::size_t>> chosen;
+    for (auto& cycle : cycles) {
+        if (std::any_of(cycle.begin(), cycle.end(), [&](std::size_t a) { return taken[a] != 0; }))
+            continue;
+        for (std::size_t a : cycle)
+            taken[a] = 1;
+        chosen.push_back(std::move(cycle));
+    }
+    return chosen;
+}
+
 }  // namespace kavrel::measures

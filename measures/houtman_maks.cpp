@@ -135,6 +135,16 @@ Solved solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& member
         for (std::size_t b = a + 1; b < k; ++b)
             if (best.related(a, b) && best.related(b, a) && (best.strictly(a, b) || best.strictly(b, a)))
                 cycles.push_back({a, b});
+    // Each of some cycles that share no observation loses one of its own: when the
+    // greedy subset loses no more, it is the largest.
+    {
+        std::vector<Cycle> some = cycles;
+        const std::vector<Cycle> closing = closingCycles(
+            k, [&](std::size_t a, std::size_t b) { return best.related(a, b); },
+            [&](std::size_t x, std::size_t y) { return best.strictly(x, y); }, 4 * k + 16);
+        some.insert(some.end(), closing.begin(), closing.end());
+        solved.bound -= static_cast<std::int64_t>(disjointCycles(std::move(some), k).size());
+    }
     std::set<Cycle> known;
     for (Cycle& c : cycles) {
         std::sort(c.begin(), c.end());

@@ -130,8 +130,29 @@ bool solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
                 cycles.push_back({a, b});
     if (cycles.size() > 16 * k)
         cycles = cyclesLeftBy(std::vector<double>(k, 1.0));
+    // Each of some cycles that share no observation must undo a relation of its own, at
+    // the least waste 1 - r_ab of one (each e_a 0 on one of relations at 0): when the first
+    // efficiencies waste no more, they are the best.
+    double least = 0;
+    {
+        std::vector<Cycle> some = cycles;
+        const std::vector<Cycle> closing = cyclesLeftBy(std::vector<double>(k, 1.0));
+        some.insert(some.end(), closing.begin(), closing.end());
+        for (const Cycle& c : disjointCycles(std::move(some), k)) {
+            double undo = static_cast<double>(c.size());
+            for (std::size_t m = 0; m < c.size(); ++m) {
+                const double ratio = r.ratio(c[m], c[(m + 1) % c.size()]);
+                if (ratio > 0)
+                    undo = std::min(undo, 1 - ratio);
+            }
+            least += undo;
+        }
+    }
+    auto waste = [&](const std::vector<double>& e) { return static_cast<double>(k) - sum(e); };
+    // Up to the rounding of the two sums.
+    const bool proven = waste(best) <= least + 1e-12 * std::max(1.0, least);
     std::set<Cycle> known(cycles.begin(), cycles.end());
-    while (!deadline.passed()) {
+    while (!proven && !deadline.passed()) {
         Mip mip;
         std::vector<int> e(k);
         for (std::size_t a = 0; a < k; ++a) {
@@ -206,7 +227,7 @@ bool solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
     }
     for (std::size_t a = 0; a < k; ++a)
         efficiencies[static_cast<std::size_t>(members[a])] = best[a];
-    return optimal;
+    return optimal || proven;
 }
 
 // A first order of every observation, from an efficiency at which the data satisfy GARP

@@ -122,6 +122,6 @@ BENCHMARK(AtEfficiency)->Apply(Sizes);
 BENCHMARK(MoneyPump)->Apply(Sizes);
 BENCHMARK(HoutmanMaks)->Apply(Sizes)->Iterations(1);
 BENCHMARK(Varian)->Apply(Sizes)->Iterations(1);
-BENCHMARK(Power)->Arg(20)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Power)->Arg(20)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace kavrel::bench

@@ -426,6 +426,37 @@ TEST_F(BatchTest, APanelGivesEachSubjectTheRowOfItsOwnRun) {
                           rows[3] + "\n");
 }
 
+// Many subjects solving their integer programs at once on all cores: every row is whole
+// and the same for the same data.
+TEST_F(BatchTest, APanelOfManySubjectsSolvesEachAlike) {
+    std::string alone = slurp(example("method1.txt"));
+    std::vector<std::string> lines;
+    std::istringstream in(alone);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);  // the first is the header
+    std::string panel;
+    constexpr int kSubjects = 300;
+    for (int subject = 0; subject < kSubjects; ++subject)
+        for (std::size_t k = 1; k < lines.size(); ++k)
+            panel += "s" + std::to_string(subject) + " " + lines[k] + "\n";
+    const fs::path file = kavrel::testing::writeFile(dir, "many.txt", panel);
+    Outcome o = run("--panel --goods 3 --measures hm,varian,mpi '" + file.string() + "'");
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::istringstream csv(o.out);
+    std::string header, row, first;
+    std::getline(csv, header);
+    int rows = 0;
+    while (std::getline(csv, row)) {
+        const std::string values = row.substr(row.find(','));
+        if (rows == 0)
+            first = values;
+        EXPECT_EQ(values, first) << row;
+        ++rows;
+    }
+    EXPECT_EQ(rows, kSubjects);
+    EXPECT_NE(first.find(",11,2002,true,"), std::string::npos) << first;
+}
+
 TEST_F(BatchTest, APanelRefusesWhatItCannotHonour) {
     for (const char* arguments :
          {"--panel --rows 3 --goods 2 --shard 3/3 p.txt", "--panel --goods 2 --shard x p.txt",

@@ -90,6 +90,80 @@ struct Holding {
     bool holds(std::size_t a, std::size_t b) const { return strictly(a, b) || weaklyAtZero(a, b); }
 };
 
+using Cycle = std::vector<std::size_t>;  // members in the order of the relations
+
+// Each of some cycles that share no member must undo a relation of its own, at the least
+// waste 1 - r_ab of one of them (or 1 for each member of a cycle of relations at 0, which
+// all fall to 0): the least waste of all, from a choice of such cycles among these.
+double leastWaste(const Ratios& r, std::vector<Cycle> cycles) {
+    double least = 0;
+    for (const Cycle& c : disjointCycles(std::move(cycles), r.size())) {
+        double undo = static_cast<double>(c.size());
+        for (std::size_t m = 0; m < c.size(); ++m) {
+            const double ratio = r.ratio(c[m], c[(m + 1) % c.size()]);
+            if (ratio > 0)
+                undo = std::min(undo, 1 - ratio);
+        }
+        least += undo;
+    }
+    return least;
+}
+
+// The program that leaves none of `cycles` violating, started from the efficiencies
+// `start`; e[a] is the column of e_a.
+Mip undoingProgram(const Ratios& r, const std::vector<Cycle>& cycles,
+                   const std::vector<double>& start, std::vector<int>& e) {
+    const std::size_t k = r.size();
+    Mip mip;
+    e.assign(k, 0);
+    for (std::size_t a = 0; a < k; ++a) {
+        e[a] = mip.column(0, 1, 1, false);
+        mip.start(e[a], start[a]);
+    }
+    // Per member a, the ratios r_1 < ... < r_m of its relations on the cycles, each
+    // with y_j = 1 when e_a <= r_j: a staircase, y_j <= y_j+1 and
+    // e_a <= 1 - sum_j (r_j+1 - r_j) y_j (r_m+1 = 1), so that e_a <= r_t for the
+    // first t with y_t = 1, the tightest form of it.
+    std::vector<std::map<double, int>> undone(k);
+    for (const Cycle& c : cycles)
+        for (std::size_t m = 0; m < c.size(); ++m) {
+            const std::size_t a = c[m], b = c[(m + 1) % c.size()];
+            if (r.ratio(a, b) > 0)
+                undone[a].emplace(r.ratio(a, b), -1);
+        }
+    for (std::size_t a = 0; a < k; ++a) {
+        std::vector<int> columns{e[a]};
+        std::vector<double> coefficients{1};
+        int below = -1;
+        for (auto it = undone[a].begin(); it != undone[a].end(); ++it) {
+            it->second = mip.column(0, 1, 0, true);
+            mip.start(it->second, start[a] <= it->first ? 1 : 0);
+            const double next = std::next(it) == undone[a].end() ? 1.0 : std::next(it)->first;
+            columns.push_back(it->second);
+            coefficients.push_back(next - it->first);
+            if (below >= 0)
+                mip.row({below, it->second}, {1, -1}, '<', 0);
+            below = it->second;
+        }
+        if (columns.size() > 1)
+            mip.row(columns, coefficients, '<', 1);
+    }
+    for (const Cycle& c : cycles) {
+        std::vector<int> columns;
+        for (std::size_t m = 0; m < c.size(); ++m) {
+            const std::size_t a = c[m], b = c[(m + 1) % c.size()];
+            if (r.ratio(a, b) > 0)
+                columns.push_back(undone[a].at(r.ratio(a, b)));
+        }
+        if (!columns.empty())
+            mip.row(columns, std::vector<double>(columns.size(), 1.0), '>', 1);
+        else
+            for (std::size_t a : c)
+                mip.row({e[a]}, {1}, '<', 0);
+    }
+    return mip;
+}
+
 // The efficiencies of one component's members, as a program over e_a in [0, 1]
 // maximising their sum, that leaves no violating cycle: a cycle of relations with one
 // strict must have a relation undone (e_a <= r_ab for some r_ab > 0 on it) or, made of
@@ -113,7 +187,6 @@ bool solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
         start.empty() ? efficienciesFor(d, members, [](int, int) { return true; }) : ofOrder(start);
     bool optimal = false;
 
-    using Cycle = std::vector<std::size_t>;  // members in the order of the relations
     // The cycles each solution leaves, a few for each member.
     auto cyclesLeftBy = [&](const std::vector<double>& e) {
         const Holding holding{r, e};
@@ -121,6 +194,7 @@ bool solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
             k, [&](std::size_t a, std::size_t b) { return holding.holds(a, b); },
             [&](std::size_t x, std::size_t y) { return holding.strictly(x, y); }, 4 * k + 16);
     };
+    const std::vector<Cycle> atOne = cyclesLeftBy(std::vector<double>(k, 1.0));
     // At first, the violating pairs at e = 1, unless there are so many that the program
     // would not start in time; then a few cycles for each member.
     std::vector<Cycle> cycles;
@@ -129,77 +203,18 @@ bool solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
             if (r.related(a, b) && r.related(b, a) && (r.ratio(a, b) < 1 || r.ratio(b, a) < 1))
                 cycles.push_back({a, b});
     if (cycles.size() > 16 * k)
-        cycles = cyclesLeftBy(std::vector<double>(k, 1.0));
-    // Each of some cycles that share no observation must undo a relation of its own, at
-    // the least waste 1 - r_ab of one (each e_a 0 on one of relations at 0): when the first
-    // efficiencies waste no more, they are the best.
-    double least = 0;
-    {
-        std::vector<Cycle> some = cycles;
-        const std::vector<Cycle> closing = cyclesLeftBy(std::vector<double>(k, 1.0));
-        some.insert(some.end(), closing.begin(), closing.end());
-        for (const Cycle& c : disjointCycles(std::move(some), k)) {
-            double undo = static_cast<double>(c.size());
-            for (std::size_t m = 0; m < c.size(); ++m) {
-                const double ratio = r.ratio(c[m], c[(m + 1) % c.size()]);
-                if (ratio > 0)
-                    undo = std::min(undo, 1 - ratio);
-            }
-            least += undo;
-        }
-    }
+        cycles = atOne;
+    // When the first efficiencies waste no more than some cycles must, they are the best.
+    std::vector<Cycle> some = cycles;
+    some.insert(some.end(), atOne.begin(), atOne.end());
+    const double least = leastWaste(r, std::move(some));
     auto waste = [&](const std::vector<double>& e) { return static_cast<double>(k) - sum(e); };
     // Up to the rounding of the two sums.
     const bool proven = waste(best) <= least + 1e-12 * std::max(1.0, least);
     std::set<Cycle> known(cycles.begin(), cycles.end());
     while (!proven && !deadline.passed()) {
-        Mip mip;
-        std::vector<int> e(k);
-        for (std::size_t a = 0; a < k; ++a) {
-            e[a] = mip.column(0, 1, 1, false);
-            mip.start(e[a], best[a]);
-        }
-        // Per member a, the ratios r_1 < ... < r_m of its relations on the cycles, each
-        // with y_j = 1 when e_a <= r_j: a staircase, y_j <= y_j+1 and
-        // e_a <= 1 - sum_j (r_j+1 - r_j) y_j (r_m+1 = 1), so that e_a <= r_t for the
-        // first t with y_t = 1, the tightest form of it.
-        std::vector<std::map<double, int>> undone(k);
-        for (const Cycle& c : cycles)
-            for (std::size_t m = 0; m < c.size(); ++m) {
-                const std::size_t a = c[m], b = c[(m + 1) % c.size()];
-                if (r.ratio(a, b) > 0)
-                    undone[a].emplace(r.ratio(a, b), -1);
-            }
-        for (std::size_t a = 0; a < k; ++a) {
-            std::vector<int> columns{e[a]};
-            std::vector<double> coefficients{1};
-            int below = -1;
-            for (auto it = undone[a].begin(); it != undone[a].end(); ++it) {
-                it->second = mip.column(0, 1, 0, true);
-                mip.start(it->second, best[a] <= it->first ? 1 : 0);
-                const double next = std::next(it) == undone[a].end() ? 1.0 : std::next(it)->first;
-                columns.push_back(it->second);
-                coefficients.push_back(next - it->first);
-                if (below >= 0)
-                    mip.row({below, it->second}, {1, -1}, '<', 0);
-                below = it->second;
-            }
-            if (columns.size() > 1)
-                mip.row(columns, coefficients, '<', 1);
-        }
-        for (const Cycle& c : cycles) {
-            std::vector<int> columns;
-            for (std::size_t m = 0; m < c.size(); ++m) {
-                const std::size_t a = c[m], b = c[(m + 1) % c.size()];
-                if (r.ratio(a, b) > 0)
-                    columns.push_back(undone[a].at(r.ratio(a, b)));
-            }
-            if (!columns.empty())
-                mip.row(columns, std::vector<double>(columns.size(), 1.0), '>', 1);
-            else
-                for (std::size_t a : c)
-                    mip.row({e[a]}, {1}, '<', 0);
-        }
+        std::vector<int> e;
+        const Mip mip = undoingProgram(r, cycles, best, e);
         const Mip::Result result = mip.maximise(deadline.left());
         if (!result.found)
             break;

@@ -23,8 +23,8 @@ std::optional<std::string> takeMeasureNames(const std::string& names, MeasureReq
     std::string unknown;
     while (std::getline(list, name, ',')) {
         bool found = name == "all";
-        for (const auto& [known_name, member] : known)
-            if (name == known_name || name == "all") {
+        for (const auto& [knownName, member] : known)
+            if (name == knownName || name == "all") {
                 request.*member = true;
                 found = true;
             }

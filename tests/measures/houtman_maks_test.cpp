@@ -13,10 +13,10 @@
 namespace kavrel::measures {
 namespace {
 
-// Whether the observations of `mask` satisfy GARP among themselves.
-bool subsetSatisfiesGarp(const testing::DemandData& data, unsigned mask) {
+// Whether the observations i with kept(i) satisfy GARP among themselves.
+template <typename Kept>
+bool subsetSatisfiesGarp(const testing::DemandData& data, Kept kept) {
     const auto n = static_cast<std::size_t>(data.n);
-    auto kept = [&](std::size_t i) { return (mask >> i) & 1u; };
     auto cost = [&](std::size_t i, std::size_t j) { return data.cost[i * n + j]; };
     testing::Relation r(n, std::vector<bool>(n)), p = r;
     for (std::size_t i = 0; i < n; ++i)
@@ -25,6 +25,9 @@ bool subsetSatisfiesGarp(const testing::DemandData& data, unsigned mask) {
             p[i][j] = cost(i, i) > cost(i, j);
         }
     return testing::garpHoldsLiterally(std::move(r), p);
+}
+bool subsetSatisfiesGarp(const testing::DemandData& data, unsigned mask) {
+    return subsetSatisfiesGarp(data, [mask](std::size_t i) { return ((mask >> i) & 1u) != 0; });
 }
 
 TEST(HoutmanMaksTest, KeepsTheLargestSubsetThatSatisfiesGarp) {
@@ -57,29 +60,16 @@ TEST(HoutmanMaksTest, KeepsTheLargestSubsetThatSatisfiesGarp) {
 // Out of time, the subset given still satisfies GARP and the bound is no less than it.
 TEST(HoutmanMaksTest, OutOfTimeKeepsASubsetThatSatisfiesGarp) {
     std::mt19937 random(5);
-    std::uniform_real_distribution<double> value(0.5, 5);
-    const int n = 300, goods = 10;
-    std::vector<double> p(static_cast<std::size_t>(n * goods)), q(p.size());
-    for (std::size_t c = 0; c < p.size(); ++c) {
-        p[c] = value(random);
-        q[c] = value(random);
-    }
-    const testing::DemandData data = testing::demandOf(n, goods, std::move(p), std::move(q));
+    const int n = 300;
+    const testing::DemandData data = testing::continuousDemand(random, n, 10, {0.5, 5}, {0.5, 5});
     const HoutmanMaks hm = houtmanMaks(data.view(), 0.001);
     EXPECT_FALSE(hm.exact);
     EXPECT_GE(hm.bound, hm.kept);
     EXPECT_EQ(hm.kept + static_cast<std::int64_t>(hm.dropped.size()), n);
-    const auto size = static_cast<std::size_t>(n);
-    std::vector<bool> kept(size, true);
+    std::vector<bool> kept(static_cast<std::size_t>(n), true);
     for (std::ptrdiff_t i : hm.dropped)
         kept[static_cast<std::size_t>(i)] = false;
-    testing::Relation r(size, std::vector<bool>(size)), strict = r;
-    for (std::size_t i = 0; i < size; ++i)
-        for (std::size_t j = 0; j < size; ++j) {
-            r[i][j] = kept[i] && kept[j] && data.cost[i * size + i] >= data.cost[i * size + j];
-            strict[i][j] = data.cost[i * size + i] > data.cost[i * size + j];
-        }
-    EXPECT_TRUE(testing::garpHoldsLiterally(std::move(r), strict));
+    EXPECT_TRUE(subsetSatisfiesGarp(data, [&](std::size_t i) { return kept[i]; }));
 }
 
 }  // namespace

@@ -111,17 +111,11 @@ TEST(MoneyPumpTest, AgreesWithEverySimpleCycleOnDataWithTies) {
 TEST(MoneyPumpTest, AgreesWithEverySimpleCycleInGeneralPosition) {
     std::mt19937 random(99);
     std::uniform_int_distribution<int> size(2, 8), goods(2, 3);
-    std::uniform_real_distribution<double> price(1, 10), quantity(0, 10);
     int violating = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const int n = size(random), k = goods(random);
-        std::vector<double> p(static_cast<std::size_t>(n * k)), q(p.size());
-        for (std::size_t c = 0; c < p.size(); ++c) {
-            p[c] = price(random);
-            q[c] = quantity(random);
-        }
-        const testing::DemandData data = testing::demandOf(n, k, std::move(p), std::move(q));
+        const testing::DemandData data = testing::continuousDemand(random, n, k, {1, 10}, {0, 10});
         expectAgreesWithEveryCycle(data);
         violating += bruteExtremes(data.view()).any ? 1 : 0;
         if (::testing::Test::HasFailure())

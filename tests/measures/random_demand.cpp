@@ -39,6 +39,17 @@ DemandData randomDemand(std::mt19937& random, int largest) {
     return demandOf(n, k, std::move(p), std::move(q));
 }
 
+DemandData continuousDemand(std::mt19937& random, int n, int goods, Range prices, Range quantities) {
+    std::uniform_real_distribution<double> price(prices.low, prices.high);
+    std::uniform_real_distribution<double> quantity(quantities.low, quantities.high);
+    std::vector<double> p(static_cast<std::size_t>(n * goods)), q(p.size());
+    for (std::size_t c = 0; c < p.size(); ++c) {
+        p[c] = price(random);
+        q[c] = quantity(random);
+    }
+    return demandOf(n, goods, std::move(p), std::move(q));
+}
+
 void closeLiterally(Relation& r) {
     const std::size_t n = r.size();
     for (std::size_t k = 0; k < n; ++k)

@@ -25,6 +25,12 @@ DemandData demandOf(std::ptrdiff_t n, std::ptrdiff_t goods, std::vector<double> 
 // 2 to `largest` observations of 1 to 3 goods, small values with ties; sometimes a bundle
 // bought twice.
 DemandData randomDemand(std::mt19937& random, int largest = 12);
+// n observations of `goods` goods in general position (no ties): each price drawn from
+// `price` and each quantity from `quantity`, good after good.
+struct Range {
+    double low, high;
+};
+DemandData continuousDemand(std::mt19937& random, int n, int goods, Range price, Range quantity);
 
 using Relation = std::vector<std::vector<bool>>;
 

@@ -109,14 +109,8 @@ TEST(VarianTest, ObservationsThatMustShareALevelBoundEachOther) {
 // Out of time, the efficiencies given still make the data satisfy GARP.
 TEST(VarianTest, OutOfTimeTheEfficienciesStillSatisfyGarp) {
     std::mt19937 random(8);
-    std::uniform_real_distribution<double> value(0.5, 5);
-    const int n = 200, goods = 10;
-    std::vector<double> p(static_cast<std::size_t>(n * goods)), q(p.size());
-    for (std::size_t c = 0; c < p.size(); ++c) {
-        p[c] = value(random);
-        q[c] = value(random);
-    }
-    const testing::DemandData data = testing::demandOf(n, goods, std::move(p), std::move(q));
+    const int n = 200;
+    const testing::DemandData data = testing::continuousDemand(random, n, 10, {0.5, 5}, {0.5, 5});
     const VarianIndex v = varianIndex(data.view(), 0.001);
     EXPECT_FALSE(v.exact);
     ASSERT_EQ(v.efficiencies.size(), static_cast<std::size_t>(n));

@@ -4,8 +4,6 @@
 // Items are observations.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
 #include "bench/bench_session.h"
 #include "core/analysis_state.h"
 #include "measures/ccei.h"
@@ -17,93 +15,73 @@
 namespace kavrel::bench {
 namespace {
 
-measures::Demand loadedDemand() {
-    return measures::demandOf(core::state());
+// Times measure(d) over the data of `kind`, then shows what report(state, value) takes of
+// the last value.
+template <typename Measure, typename Report>
+void timeMeasure(benchmark::State& state, int kind, Measure measure, Report report) {
+    if (!loadGenerated(state, kind))
+        return;
+    const measures::Demand d = measures::demandOf(core::state());
+    decltype(measure(d)) value{};
+    for (auto _ : state) {
+        value = measure(d);
+        benchmark::DoNotOptimize(value);
+    }
+    report(state, value);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+int kindOf(const benchmark::State& state) {
+    return static_cast<int>(state.range(1));
 }
 
 void Ccei(benchmark::State& state, measures::Axiom axiom) {
-    if (!loadGenerated(state, static_cast<int>(state.range(1))))
-        return;
-    const measures::Demand d = loadedDemand();
-    double index = 0;
-    for (auto _ : state) {
-        const double found = measures::ccei(axiom, d);
-        benchmark::DoNotOptimize(found);
-        index = found;
-    }
-    state.counters["index"] = index;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    timeMeasure(
+        state, kindOf(state), [&](const measures::Demand& d) { return measures::ccei(axiom, d); },
+        [](benchmark::State& s, double index) { s.counters["index"] = index; });
 }
 
 void AtEfficiency(benchmark::State& state) {
-    if (!loadGenerated(state, static_cast<int>(state.range(1))))
-        return;
-    const measures::Demand d = loadedDemand();
-    for (auto _ : state) {
-        const measures::AxiomCounts counts = measures::violationsAt(d, 0.95);
-        benchmark::DoNotOptimize(counts);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    timeMeasure(
+        state, kindOf(state), [](const measures::Demand& d) { return measures::violationsAt(d, 0.95); },
+        [](benchmark::State&, const measures::AxiomCounts&) {});
 }
 
 void MoneyPump(benchmark::State& state) {
-    if (!loadGenerated(state, static_cast<int>(state.range(1))))
-        return;
-    const measures::Demand d = loadedDemand();
-    measures::MoneyPump pump;
-    for (auto _ : state) {
-        pump = measures::moneyPump(d, 60);
-        benchmark::DoNotOptimize(pump);
-    }
-    state.counters["min"] = pump.min;
-    state.counters["max"] = pump.max;
-    state.counters["exact"] = pump.exact ? 1 : 0;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    timeMeasure(
+        state, kindOf(state), [](const measures::Demand& d) { return measures::moneyPump(d, 60); },
+        [](benchmark::State& s, const measures::MoneyPump& pump) {
+            s.counters["min"] = pump.min;
+            s.counters["max"] = pump.max;
+            s.counters["exact"] = pump.exact ? 1 : 0;
+        });
 }
 
 // The indices solved as integer programs, within a minute each: once, for they are slow
 // where the data violate much.
 void HoutmanMaks(benchmark::State& state) {
-    if (!loadGenerated(state, static_cast<int>(state.range(1))))
-        return;
-    const measures::Demand d = loadedDemand();
-    measures::HoutmanMaks hm;
-    for (auto _ : state) {
-        hm = measures::houtmanMaks(d, 60);
-        benchmark::DoNotOptimize(hm);
-    }
-    state.counters["kept"] = static_cast<double>(hm.kept);
-    state.counters["exact"] = hm.exact ? 1 : 0;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    timeMeasure(
+        state, kindOf(state), [](const measures::Demand& d) { return measures::houtmanMaks(d, 60); },
+        [](benchmark::State& s, const measures::HoutmanMaks& hm) {
+            s.counters["kept"] = static_cast<double>(hm.kept);
+            s.counters["exact"] = hm.exact ? 1 : 0;
+        });
 }
 
 void Varian(benchmark::State& state) {
-    if (!loadGenerated(state, static_cast<int>(state.range(1))))
-        return;
-    const measures::Demand d = loadedDemand();
-    measures::VarianIndex v;
-    for (auto _ : state) {
-        v = measures::varianIndex(d, 60);
-        benchmark::DoNotOptimize(v);
-    }
-    state.counters["index"] = v.index;
-    state.counters["exact"] = v.exact ? 1 : 0;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    timeMeasure(
+        state, kindOf(state), [](const measures::Demand& d) { return measures::varianIndex(d, 60); },
+        [](benchmark::State& s, const measures::VarianIndex& v) {
+            s.counters["index"] = v.index;
+            s.counters["exact"] = v.exact ? 1 : 0;
+        });
 }
 
 // 1,000 draws on noisy demand.
 void Power(benchmark::State& state) {
-    if (!loadGenerated(state, 0))
-        return;
-    const measures::Demand d = loadedDemand();
-    double power = 0;
-    for (auto _ : state) {
-        const measures::Power drawn = measures::bronarsPower(d, 1000, 1);
-        benchmark::DoNotOptimize(drawn);
-        power = drawn.bronars;
-    }
-    state.counters["power"] = power;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    timeMeasure(
+        state, 0, [](const measures::Demand& d) { return measures::bronarsPower(d, 1000, 1); },
+        [](benchmark::State& s, const measures::Power& p) { s.counters["power"] = p.bronars; });
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

@@ -6,44 +6,40 @@ namespace kavrel::resources {
 
 namespace {
 
-using rows::label;
-
-// A value shown, never typed, named by the measure it shows.
-platform::ControlTemplate valueField(int id, int y, const char* name) {
-    return rows::named(rows::valueField(id, 96, y, 70, 10), name);
-}
+// A measure's row: its label, and the field (never typed into) that shows it, named by
+// the measure for assistive technology; the label stands a unit below the field's top.
+struct MeasureRow {
+    const char* label;
+    int labelX, labelWidth;
+    int id, y;
+    const char* name;
+};
 
 platform::DialogTemplate build() {
     using namespace measures;
-    platform::DialogTemplate t = rows::dialog("Measures", "Measures", 180, 200, 12);
-    t.controls = {
-        label("Critical cost efficiency index", 6, 5, 168, 9),
-        label("GARP:", 50, 18, 40, 9),
-        valueField(kCceiGarp, 17, "Critical cost efficiency index GARP"),
-        label("WARP:", 50, 30, 40, 9),
-        valueField(kCceiWarp, 29, "Critical cost efficiency index WARP"),
-        label("SARP:", 50, 42, 40, 9),
-        valueField(kCceiSarp, 41, "Critical cost efficiency index SARP"),
-        label("SARP violations:", 6, 58, 84, 9),
-        valueField(kSarpViolations, 57, "SARP violations"),
-        label("Houtman-Maks, kept:", 6, 70, 84, 9),
-        valueField(kHoutmanMaks, 69, "Houtman-Maks index, observations kept"),
-        label("Varian's index:", 6, 82, 84, 9),
-        valueField(kVarian, 81, "Varian's index"),
-        label("Money pump, least:", 6, 94, 84, 9),
-        valueField(kMoneyPumpLeast, 93, "Money pump index, least"),
-        label("Money pump, largest:", 6, 106, 84, 9),
-        valueField(kMoneyPumpLargest, 105, "Money pump index, largest"),
-        label("Bronars' power:", 6, 122, 84, 9),
-        valueField(kPower, 121, "Bronars' power"),
-        label("Standard error:", 6, 134, 84, 9),
-        valueField(kPowerError, 133, "Standard error of the power"),
-        label("Predictive success:", 6, 146, 84, 9),
-        valueField(kPredictiveSuccess, 145, "Predictive success"),
-        {kDraws, platform::ControlKind::StaticText, "", 6, 160, 168, 9, platform::style::kNone},
-        rows::pushButton(kOk, "&OK", 52, 175, 30, 18),
-        rows::pushButton(kHelp, "&Help", 98, 175, 30, 18),
+    constexpr MeasureRow kRows[] = {
+        {"GARP:", 50, 40, kCceiGarp, 17, "Critical cost efficiency index GARP"},
+        {"WARP:", 50, 40, kCceiWarp, 29, "Critical cost efficiency index WARP"},
+        {"SARP:", 50, 40, kCceiSarp, 41, "Critical cost efficiency index SARP"},
+        {"SARP violations:", 6, 84, kSarpViolations, 57, "SARP violations"},
+        {"Houtman-Maks, kept:", 6, 84, kHoutmanMaks, 69, "Houtman-Maks index, observations kept"},
+        {"Varian's index:", 6, 84, kVarian, 81, "Varian's index"},
+        {"Money pump, least:", 6, 84, kMoneyPumpLeast, 93, "Money pump index, least"},
+        {"Money pump, largest:", 6, 84, kMoneyPumpLargest, 105, "Money pump index, largest"},
+        {"Bronars' power:", 6, 84, kPower, 121, "Bronars' power"},
+        {"Standard error:", 6, 84, kPowerError, 133, "Standard error of the power"},
+        {"Predictive success:", 6, 84, kPredictiveSuccess, 145, "Predictive success"},
     };
+    platform::DialogTemplate t = rows::dialog("Measures", "Measures", 180, 200, 12);
+    t.controls.push_back(rows::label("Critical cost efficiency index", 6, 5, 168, 9));
+    for (const MeasureRow& row : kRows) {
+        t.controls.push_back(rows::label(row.label, row.labelX, row.y + 1, row.labelWidth, 9));
+        t.controls.push_back(rows::named(rows::valueField(row.id, 96, row.y, 70, 10), row.name));
+    }
+    t.controls.push_back(
+        {kDraws, platform::ControlKind::StaticText, "", 6, 160, 168, 9, platform::style::kNone});
+    t.controls.push_back(rows::pushButton(kOk, "&OK", 52, 175, 30, 18));
+    t.controls.push_back(rows::pushButton(kHelp, "&Help", 98, 175, 30, 18));
     return t;
 }
 

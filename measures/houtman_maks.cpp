@@ -113,7 +113,7 @@ void keepGreedily(Subset& subset, const Deadline& deadline) {
         }
 }
 
-using Cycle = std::vector<std::size_t>;  // members, in no particular order
+using Cycle = std::vector<std::size_t>;  // the members of a cycle
 
 // The largest subset of a component's members that satisfies GARP, as a program over
 // keep_a in {0, 1} that keeps no violating cycle whole. The cycles are too many to list,

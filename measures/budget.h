@@ -1,0 +1,29 @@
+// What a measure that searches may spend. The work limit is the budget that decides the
+// result: counted in steps of the search itself (the solver's branch-and-bound nodes, the
+// cycles a search visits), so that the same data and the same limit give the same result
+// on any machine, under any load and on any number of threads. The wall-clock limit is
+// only an outer guard against a runaway search; when it is what stopped a measure, the
+// result says so, since only then may it differ from run to run.
+#pragma once
+
+#include <cstdint>
+
+namespace kavrel::measures {
+
+struct Budget {
+    std::int64_t work = 0;  // steps of the search; 0: no limit
+    double seconds = 0;     // wall-clock guard, from the start of the search; 0: none
+};
+
+// Why a search gave its best found rather than a proven result.
+enum class Stopped {
+    No,    // the result is proven (exact)
+    Work,  // the work limit was reached: deterministic
+    Time,  // the wall-clock guard was reached first: may differ between runs
+};
+
+inline const char* stoppedName(Stopped s) {
+    return s == Stopped::No ? "no" : s == Stopped::Work ? "work" : "time";
+}
+
+}  // namespace kavrel::measures

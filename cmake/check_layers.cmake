@@ -2,8 +2,8 @@
 # includes Qt outside the desktop implementation and the front ends.
 #
 # Dependencies run one way, from the bottom up:
-#   platform -> resources -> core -> analysis -> {data, reports, measures, tools, calc}
-#   -> shell -> apps
+#   platform -> resources -> core -> analysis -> measures -> engine
+#   -> {data, reports, tools, calc} -> shell -> apps
 # tests/ and bench/ may use every layer.
 file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/*.h ${ROOT}/*.hpp ${ROOT}/*.cpp)
 
@@ -13,12 +13,13 @@ set(allowed_resources platform resources)
 set(allowed_core ${base})
 set(allowed_analysis ${base} analysis)
 set(allowed_data ${base} data)
-set(allowed_reports ${base} analysis reports)
+set(allowed_engine ${base} analysis measures engine)
+set(allowed_reports ${base} analysis measures engine reports)
 set(allowed_measures ${base} analysis measures)
 set(allowed_tools ${base} analysis tools)
 set(allowed_calc ${base} calc)
-set(allowed_shell ${base} analysis data reports measures tools calc shell)
-set(allowed_apps ${base} analysis data reports measures tools calc shell apps)
+set(allowed_shell ${base} analysis data reports measures engine tools calc shell)
+set(allowed_apps ${base} analysis data reports measures engine tools calc shell apps)
 
 set(offenders "")
 foreach(file IN LISTS sources)

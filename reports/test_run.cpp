@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "analysis/closure.h"
-#include "analysis/garp.h"
 #include "analysis/tsur.h"
-#include "analysis/warp.h"
 #include "core/analysis_state.h"
 #include "core/derived_matrices.h"
 #include "core/number_text.h"
 #include "core/shell_values.h"
+#include "engine/show.h"
+#include "engine/test_run.h"
 #include "platform/entry_store.h"
 #include "platform/prefault.h"
 #include "platform/services.h"
@@ -42,10 +42,6 @@ std::vector<std::string> labelTexts(const core::AnalysisState& s) {
 
 const std::string& label(const std::vector<std::string>& labels, std::ptrdiff_t observation) {
     return labels[static_cast<std::size_t>(observation - 1)];
-}
-
-std::string sideCount(std::int64_t count, std::int64_t total) {
-    return core::format("%" PRId64 " of %" PRId64, count, total);
 }
 
 // Where the entries of one result list go: the panel's list and the entry list of the
@@ -158,17 +154,88 @@ std::vector<ObservationPair> recordedPairs(const core::AnalysisState& s) {
 }
 
 void writeTestValues(core::AnalysisState& s, const analysis::TsurValues& v) {
-    s.rhoBuff = core::digitForm(v.rho, 6);
+    using namespace engine::shown;
+    s.rhoBuff = engine::textOf(kRho, v.rho);
     panel(ids::kRho).setText(s.rhoBuff);
     panel(ids::kObservations).setText(s.NumObsBuff);
-    s.chisquare1Buff = core::digitForm(v.chiSquare1, 6);
+    s.chisquare1Buff = engine::textOf(kChiSquare1, v.chiSquare1);
     panel(ids::kChiSquare1).setText(s.chisquare1Buff);
-    s.chisquare5Buff = core::digitForm(v.chiSquare5, 6);
+    s.chisquare5Buff = engine::textOf(kChiSquare5, v.chiSquare5);
     panel(ids::kChiSquare5).setText(s.chisquare5Buff);
-    s.sigma1Buff = core::digitForm(v.sigma1, 4);
+    s.sigma1Buff = engine::textOf(kSigma1, v.sigma1);
     panel(ids::kSigma1).setText(s.sigma1Buff);
-    s.sigma5Buff = core::digitForm(v.sigma5, 4);
+    s.sigma5Buff = engine::textOf(kSigma5, v.sigma5);
     panel(ids::kSigma5).setText(s.sigma5Buff);
+}
+
+// The tests' inputs in the analysis state: its expenditure matrix over the described
+// rows, the closure over the rows the file held, the GARP closure and the efficiencies.
+engine::TestInputs inputsOf(core::AnalysisState& s) {
+    return {s.ptr_Expenditure, s.columnsE, s.rows, core::observedRows(s),
+            s.NumObs,          s.ptr_M,    s.ptr_e};
+}
+
+// The values of the last run of the whole sequence, for the front ends that show them
+// as numbers as well as texts.
+engine::TestValues lastValues;
+
+// The writers of each test's values, in the order the tests run.
+
+void writeWarp(core::AnalysisState& s, const engine::WarpValues& warp) {
+    s.ratios = core::Derived::FromExpenditures;
+    s.WarpNum.clear();
+    panel(ids::kWarpPairsIJ).resetContent();
+    // Whole numbers below 2^53: adding them at once gives what adding 1 for each gives.
+    s.numViolationsWIJ += static_cast<double>(warp.pairs.size());
+    writeWarpPairs(s, warp.pairs);
+    s.WarpNum = engine::textOf(engine::shown::kWarpViolations, s.numViolationsWIJ);
+    panel(ids::kWarpViolations).setText(s.WarpNum);
+}
+
+void writeDiagonal(core::AnalysisState& s, const analysis::DiagonalCounts& counts) {
+    s.AboveDiagonal = engine::ofTotal(counts.above, counts.total);
+    s.BelowDiagonal = engine::ofTotal(counts.below, counts.total);
+    panel(ids::kAboveDiagonal).setText(s.AboveDiagonal);
+    panel(ids::kBelowDiagonal).setText(s.BelowDiagonal);
+}
+
+void startGarp(core::AnalysisState& s) {
+    s.vio = 0;
+    s.GarpNum.clear();
+    panel(ids::kGarpList).resetContent();
+}
+
+void writeGarp(core::AnalysisState& s, const engine::GarpValues& garp) {
+    // The relation now is the closure over every observation only when NumObs counts them all.
+    garpClosure = {s.ptr_Expenditure.data(), garp.closedOverAll, s.expenditureVersion};
+    writeGarpViolations(s, garp.violations);
+    s.GarpNum = engine::textOf(engine::shown::kGarpViolations, s.numViolationsG);
+    panel(ids::kGarpViolations).setText(s.GarpNum);
+}
+
+void startTsur(core::AnalysisState& s) {
+    s.iter = 0;
+    s.rhoBuff.clear();
+    s.sigma1Buff.clear();
+    s.sigma5Buff.clear();
+    FillChisquare();
+}
+
+void writeVariance(core::AnalysisState& s, const analysis::LogVariance& variance) {
+    s.TsurVar = variance.value;
+    s.TsurVarBuff = engine::textOf(engine::shown::kCompareWith, engine::varianceOf(variance));
+    panel(ids::kCompareWith).setText(s.TsurVarBuff);
+}
+
+void writeTsur(core::AnalysisState& s, const analysis::TsurValues& values,
+               const analysis::LogVariance& variance) {
+    s.adjusted = core::Derived::FromExpenditures;
+    s.iter = values.iterations;
+    writeTestValues(s, values);
+    if (values.beyondTable)
+        platform::messageBox(core::hwnd, analysis::kChiSquareLimitText,
+                             analysis::kChiSquareLimitCaption, platform::Icon::Information);
+    writeVariance(s, variance);
 }
 
 }  // namespace
@@ -184,30 +251,33 @@ void StartRun() {
     s.numViolationsWIJ = 0;
 }
 
+int RunTests() {
+    core::AnalysisState& s = core::state();
+    startGarp(s);
+    startTsur(s);
+    lastValues = engine::runTests(inputsOf(s));
+    writeWarp(s, lastValues.warp);
+    writeDiagonal(s, lastValues.warp.diagonal);
+    writeGarp(s, lastValues.garp);
+    writeTsur(s, lastValues.tsur, lastValues.variance);
+    return 1;
+}
+
+const engine::TestValues& LastTestValues() {
+    return lastValues;
+}
+
 int WarpViolations() {
     core::AnalysisState& s = core::state();
-    const std::vector<ObservationPair> pairs =
-        analysis::warpPairs(s.ptr_Expenditure, s.columnsE, s.rows);
-    s.ratios = core::Derived::FromExpenditures;
-    s.WarpNum.clear();
-    panel(ids::kWarpPairsIJ).resetContent();
-    // Whole numbers below 2^53: adding them at once gives what adding 1 for each gives.
-    s.numViolationsWIJ += static_cast<double>(pairs.size());
-    writeWarpPairs(s, pairs);
-    s.WarpNum = core::countText(s.numViolationsWIJ, 4);
-    panel(ids::kWarpViolations).setText(s.WarpNum);
+    writeWarp(s, {analysis::warpPairs(s.ptr_Expenditure, s.columnsE, s.rows), {}});
     return 1;
 }
 
 int ComputeWARP() {
-    WarpViolations();
     core::AnalysisState& s = core::state();
-    const analysis::DiagonalCounts counts =
-        analysis::diagonalCounts(s.ptr_Expenditure, s.columnsE, s.rows, s.NumObs);
-    s.AboveDiagonal = sideCount(counts.above, counts.total);
-    s.BelowDiagonal = sideCount(counts.below, counts.total);
-    panel(ids::kAboveDiagonal).setText(s.AboveDiagonal);
-    panel(ids::kBelowDiagonal).setText(s.BelowDiagonal);
+    const engine::WarpValues warp = engine::warpTest(s.ptr_Expenditure, s.columnsE, s.rows, s.NumObs);
+    writeWarp(s, warp);
+    writeDiagonal(s, warp.diagonal);
     return 1;
 }
 
@@ -220,17 +290,9 @@ int TransitiveClosure() {
 
 int ComputeGARP() {
     core::AnalysisState& s = core::state();
-    s.vio = 0;
-    s.GarpNum.clear();
-    panel(ids::kGarpList).resetContent();
-    const std::vector<ObservationPair> violations = analysis::garpViolations(
-        s.ptr_Expenditure, s.columnsE, s.rows, core::observedRows(s), s.ptr_M);
-    // The relation now is the closure over every observation only when NumObs counts them all.
-    garpClosure = {s.ptr_Expenditure.data(), core::observedRows(s) == s.rows,
-                   s.expenditureVersion};
-    writeGarpViolations(s, violations);
-    s.GarpNum = core::countText(s.numViolationsG, 4);
-    panel(ids::kGarpViolations).setText(s.GarpNum);
+    startGarp(s);
+    const auto room = static_cast<std::size_t>(std::max<std::int64_t>(s.rows, 0));
+    writeGarp(s, engine::garpTest(inputsOf(s), room));
     return 1;
 }
 
@@ -252,34 +314,17 @@ int TsurTransitiveClosure() {
 
 int TsurLogVariance() {
     core::AnalysisState& s = core::state();
-    const analysis::LogVariance variance =
-        analysis::logVariance(s.ptr_Expenditure, s.columnsE, core::observedRows(s), s.NumObs);
-    s.TsurVar = variance.value;
-    s.TsurVarBuff = variance.defined ? core::digitForm(variance.value, 5) : "undefined";
-    panel(ids::kCompareWith).setText(s.TsurVarBuff);
+    writeVariance(s, engine::logVariance(inputsOf(s)));
     return 1;
 }
 
 int ComputeTSUR() {
     core::AnalysisState& s = core::state();
-    s.iter = 0;
-    s.rhoBuff.clear();
-    s.sigma1Buff.clear();
-    s.sigma5Buff.clear();
-    FillChisquare();
-    const std::vector<ObservationPair> pairs = recordedPairs(s);
-    const analysis::TsurInputs in{s.ptr_Expenditure,     s.columnsE, s.rows,
-                                  core::observedRows(s), s.NumObs,   pairs,
-                                  unadjustedClosure(s)};
-    analysis::TsurWork work{s.ptr_e};
-    const analysis::TsurValues values = analysis::tsurTest(in, work);
-    s.adjusted = core::Derived::FromExpenditures;
-    s.iter = values.iterations;
-    writeTestValues(s, values);
-    if (values.beyondTable)
-        platform::messageBox(core::hwnd, analysis::kChiSquareLimitText,
-                             analysis::kChiSquareLimitCaption, platform::Icon::Information);
-    TsurLogVariance();
+    startTsur(s);
+    const engine::TestInputs in = inputsOf(s);
+    const analysis::TsurValues values =
+        engine::tsurTest(in, recordedPairs(s), unadjustedClosure(s));
+    writeTsur(s, values, engine::logVariance(in));
     return 1;
 }
 

@@ -4,11 +4,21 @@
 // result buffers, in the described order.
 #pragma once
 
+#include "engine/test_run.h"
+
 namespace kavrel::reports {
 
 // Before a run, as Begin does: the three result lists, the entry lists and the violation
 // counts are emptied.
 void StartRun();
+
+// Begin's tests, after StartRun: the engine's sequence of the three tests (WARP, GARP, the
+// Tsur test over the GARP pair list) over the state's blocks, then each test's texts
+// written in the order the tests run, as ComputeWARP, ComputeGARP and ComputeTSUR write
+// them one after the other. Returns 1.
+int RunTests();
+// The values of the last RunTests, for the front ends that write them as numbers.
+const engine::TestValues& LastTestValues();
 
 // The WARP test (WarpViolations, then the diagonal counts). Returns 1.
 int ComputeWARP();

@@ -151,9 +151,7 @@ void NoMemory(Window& window) {
 }  // namespace
 
 int BeginTest(Window&) {
-    reports::ComputeWARP();
-    reports::ComputeGARP();
-    reports::ComputeTSUR();
+    reports::RunTests();
     return 1;
 }
 

@@ -5,11 +5,9 @@
 
 #include "core/analysis_state.h"
 #include "core/number_text.h"
-#include "measures/ccei.h"
-#include "measures/houtman_maks.h"
-#include "measures/money_pump.h"
-#include "measures/varian.h"
-#include "measures/power.h"
+#include "engine/measures_run.h"
+#include "engine/show.h"
+#include "measures/demand.h"
 #include "platform/services.h"
 #include "resources/measures_dialog.h"
 
@@ -18,45 +16,53 @@ namespace {
 
 namespace ids = resources::measures;
 
-// The measures, six significant digits each, over the observations the tests read.
+// A searching index's text: its six digits, marked when it is the best found.
+std::string searched(double value, bool exact) {
+    return core::digitForm(value, 6) + (exact ? "" : " (best found)");
+}
+
+// Each random data set costs an expenditure matrix of its own: for large data the
+// dialog leaves the power to kavrel-batch rather than keep the person waiting.
+bool powerFits(const measures::Demand& d) {
+    const double work = static_cast<double>(engine::kDefaultDraws) * static_cast<double>(d.n) *
+                        static_cast<double>(d.n) *
+                        static_cast<double>(std::max<std::ptrdiff_t>(d.goods, 1));
+    return work <= kMeasuresWork;
+}
+
+// The measures, six significant digits each, over the observations the tests read: the
+// request kavrel-batch makes for every measure, with the same defaults.
 void fill(platform::Window& dialog) {
     const measures::Demand d = measures::demandOf(core::state());
+    engine::MeasureRequest request = engine::everyMeasure();
+    request.power = powerFits(d);
+    const engine::MeasureValues m = engine::measuresOfState(request);
     auto show = [&](int id, double value) { dialog.item(id).setText(core::digitForm(value, 6)); };
-    show(ids::kCceiGarp, measures::ccei(measures::Axiom::Garp, d));
-    show(ids::kCceiWarp, measures::ccei(measures::Axiom::Warp, d));
-    show(ids::kCceiSarp, measures::ccei(measures::Axiom::Sarp, d));
-    dialog.item(ids::kSarpViolations).setText(std::to_string(measures::violationsAt(d, 1.0).sarp));
-    const measures::HoutmanMaks hm = measures::houtmanMaks(d, kMeasuresSeconds);
+    show(ids::kCceiGarp, *m.ccei);
+    show(ids::kCceiWarp, *m.cceiWarp);
+    show(ids::kCceiSarp, *m.cceiSarp);
+    dialog.item(ids::kSarpViolations).setText(std::to_string(*m.sarpViolations));
     dialog.item(ids::kHoutmanMaks)
-        .setText(std::to_string(hm.kept) + " of " + std::to_string(d.n) +
-                 (hm.exact ? "" : " (best found)"));
-    const measures::VarianIndex varian = measures::varianIndex(d, kMeasuresSeconds);
-    dialog.item(ids::kVarian)
-        .setText(core::digitForm(varian.index, 6) + (varian.exact ? "" : " (best found)"));
-    const measures::MoneyPump pump = measures::moneyPump(d, kMeasuresSeconds);
-    if (pump.defined) {
-        dialog.item(ids::kMoneyPumpLeast)
-            .setText(core::digitForm(pump.min, 6) + (pump.exact ? "" : " (best found)"));
-        show(ids::kMoneyPumpLargest, pump.max);
+        .setText(std::to_string(m.houtmanMaks->kept) + " of " + std::to_string(d.n) +
+                 (m.houtmanMaks->exact ? "" : " (best found)"));
+    dialog.item(ids::kVarian).setText(searched(m.varian->index, m.varian->exact));
+    if (m.moneyPump->defined) {
+        dialog.item(ids::kMoneyPumpLeast).setText(searched(m.moneyPump->min, m.moneyPump->exact));
+        show(ids::kMoneyPumpLargest, m.moneyPump->max);
     } else {
-        dialog.item(ids::kMoneyPumpLeast).setText("undefined");
-        dialog.item(ids::kMoneyPumpLargest).setText("undefined");
+        dialog.item(ids::kMoneyPumpLeast).setText(engine::kUndefined);
+        dialog.item(ids::kMoneyPumpLargest).setText(engine::kUndefined);
     }
-    // Each random data set costs an expenditure matrix of its own: for large data the
-    // dialog leaves the power to kavrel-batch rather than keep the person waiting.
-    const double work = static_cast<double>(kMeasuresDraws) * static_cast<double>(d.n) *
-                        static_cast<double>(d.n) * static_cast<double>(std::max<std::ptrdiff_t>(d.goods, 1));
-    if (work > kMeasuresWork) {
+    if (!m.power) {
         dialog.item(ids::kDraws).setText("Power not drawn for data this large: see kavrel-batch.");
         return;
     }
-    const measures::Power power = measures::bronarsPower(d, kMeasuresDraws, kMeasuresSeed);
-    show(ids::kPower, power.bronars);
-    show(ids::kPowerError, power.standardError);
-    show(ids::kPredictiveSuccess, power.predictiveSuccess);
-    dialog.item(ids::kDraws).setText("Power from " + std::to_string(kMeasuresDraws) +
-                                     " random data sets, seed " +
-                                     std::to_string(kMeasuresSeed) + ".");
+    show(ids::kPower, m.power->bronars);
+    show(ids::kPowerError, m.power->standardError);
+    show(ids::kPredictiveSuccess, m.power->predictiveSuccess);
+    dialog.item(ids::kDraws).setText("Power from " + std::to_string(m.power->draws) +
+                                     " random data sets, seed " + std::to_string(m.power->seed) +
+                                     ".");
 }
 
 }  // namespace

@@ -13,12 +13,6 @@ namespace kavrel::shell {
 bool MEASURESPROC(platform::Window& dialog, unsigned message, std::uintptr_t wParam,
                   std::intptr_t lParam);
 
-// The random data sets the dialog's power is drawn from.
-inline constexpr std::int64_t kMeasuresDraws = 1000;
-inline constexpr std::uint64_t kMeasuresSeed = 1;
-// Seconds the Houtman-Maks index and Varian's may each take before their best found is
-// shown.
-inline constexpr double kMeasuresSeconds = 10;
 // Beyond this many multiplications (draws x observations^2 x goods, a few seconds) the
 // power is not drawn.
 inline constexpr double kMeasuresWork = 1e10;

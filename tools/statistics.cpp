@@ -105,6 +105,11 @@ Statistics ExpenditureStatistics(double N, std::span<const double> x) {
     return {first.mean, first.standardDeviation, second.skewness, second.kurtosis};
 }
 
+Statistics LoadedStatistics() {
+    const core::AnalysisState& s = core::state();
+    return ExpenditureStatistics(s.NumObs, expenditures(s));
+}
+
 std::string statisticText(const std::optional<double>& value) {
     return value ? core::digitForm(*value, 4) : kUndefined;
 }

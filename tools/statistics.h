@@ -26,6 +26,9 @@ struct Statistics {
 // deviation uses N - 1.
 Statistics ExpenditureStatistics(double N, std::span<const double> x);
 
+// The statistics of the loaded expenditures, as the dialog shows them.
+Statistics LoadedStatistics();
+
 // The text of a statistic in its field: the 4-digit form, or "undefined".
 std::string statisticText(const std::optional<double>& value);
 

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <iostream>
+#include <limits>
+
+#include "core/number_text.h"
 
 namespace kavrel::batch {
 namespace {
@@ -73,6 +77,28 @@ bool shardOf(const std::string& text, std::size_t& index, std::size_t& count) {
     }
 }
 
+// A finite number from `low` (or above it, when `aboveLow`) to `high`: NaN and the
+// infinities are refused, as a range check alone lets a NaN through.
+CLI::Validator finiteRange(double low, double high, bool aboveLow = false) {
+    return CLI::Validator(
+        [low, high, aboveLow](std::string& text) -> std::string {
+            double value = 0;
+            try {
+                std::size_t used = 0;
+                value = std::stod(text, &used);
+                if (used != text.size())
+                    return "not a number: " + text;
+            } catch (const std::exception&) {
+                return "not a number: " + text;
+            }
+            if (!std::isfinite(value) || value < low || (aboveLow && value == low) || value > high)
+                return std::string("not a finite number ") + (aboveLow ? "above " : "from ") +
+                       core::shortestForm(low) + " to " + core::shortestForm(high) + ": " + text;
+            return "";
+        },
+        "NUMBER");
+}
+
 }  // namespace
 
 std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
@@ -116,21 +142,30 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
                    "success; all)")
         ->check(CLI::Validator(
             [](std::string& names) {
-                MeasureRequest ignored;
+                engine::MeasureRequest ignored;
                 return takeMeasureNames(names, ignored).value_or("");
             },
             "NAMES"));
     app.add_option("--efficiency", options.measures.efficiency,
                    "Add the GARP, SARP and WARP violations at this efficiency, 0 to 1")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(finiteRange(0.0, 1.0));
     app.add_option("--draws", options.measures.draws,
                    "Random data sets for the power (default 1000)")
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{100000000}));
+    app.add_option("--work-limit", options.measures.workLimit,
+                   "Steps of search for each index that needs one: Houtman-Maks, Varian, the "
+                   "least money pump (default: each index's own); beyond them the best found "
+                   "is given, marked as not exact, the same on every machine")
+        ->check(CLI::Range(std::int64_t{1}, std::numeric_limits<std::int64_t>::max()));
     app.add_option("--time-limit", options.measures.timeLimit,
-                   "Seconds for each index that needs a search: Houtman-Maks, Varian, the "
-                   "least money pump (default 60); beyond them the best found is given, "
-                   "marked as not exact")
-        ->check(CLI::PositiveNumber);
+                   "Seconds each of those searches may take at most, a guard against a "
+                   "runaway search (default 60); a result it stopped is marked so, since it "
+                   "may differ from run to run")
+        ->check(finiteRange(0.0, 1e9, true));
+    app.add_option("--threads", options.threads,
+                   "Worker threads (default: every core the process may use); the results "
+                   "never depend on it")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{4096}));
     app.add_option("--seed", options.measures.seed,
                    "Seed of the random data sets (default 1): the same seed, the same result");
     app.add_flag("--panel", options.panel,

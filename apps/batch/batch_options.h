@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "apps/batch/batch_measures.h"
+#include "engine/measures_run.h"
 
 namespace kavrel::batch {
 
@@ -20,7 +20,8 @@ struct BatchOptions {
     std::vector<std::string> converts;  // "log10", "ln" or "exp", applied in order
     bool matrices = false;              // write the four matrix files after Begin
     bool json = false;
-    MeasureRequest measures;            // --measures, --efficiency, --draws, --seed
+    engine::MeasureRequest measures;    // --measures, --efficiency, --draws, --seed, the limits
+    std::size_t threads = 0;            // worker threads; 0: every core the process may use
     bool panel = false;                 // many subjects, one CSV row each
     struct Shard {
         std::size_t index = 0;  // from 0

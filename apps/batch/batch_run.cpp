@@ -6,10 +6,12 @@
 #include "core/program_directory.h"
 #include "core/shell_values.h"
 #include "data/reader.h"
+#include "engine/verdict.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/user.h"
 #include "platform/services.h"
 #include "reports/matrix_files.h"
+#include "reports/test_run.h"
 #include "resources/info_dialog.h"
 #include "resources/main_window.h"
 #include "resources/math_dialog.h"
@@ -18,6 +20,7 @@
 #include "resources/summary_dialog.h"
 #include "shell/commands.h"
 #include "shell/startup.h"
+#include "tools/statistics.h"
 
 namespace kavrel::batch {
 
@@ -76,11 +79,13 @@ class Run {
             return end(kExitFailure);
         saved_ = command(ids::kSave).ok();
         PanelTexts panel = readPanel(*main_, core::state().iter);
+        addValues(panel);
         // After Save, so that the summary's rereading of the panel cannot change the file.
         panel.summary = summary();
         panel.stats = statistics();
+        panel.statistics = tools::LoadedStatistics();
         if (options_.measures.any())
-            panel.measures = computeMeasures(options_.measures);
+            panel.measures = engine::measuresOfState(options_.measures);
         bool matricesWritten = !options_.matrices || writeMatrices();
         if (options_.json)
             printJson(out_, panel);
@@ -110,6 +115,21 @@ class Run {
                  << "; the missing ones are zeros\n";
         if (!read.anyNumber)
             err_ << "kavrel-batch: warning: the data lines hold no number at all\n";
+    }
+
+    // The run's values beside the panel's texts: the tests' as Begin left them, over the
+    // state's expenditures and labels.
+    static void addValues(PanelTexts& panel) {
+        const core::AnalysisState& s = core::state();
+        panel.values = &reports::LastTestValues();
+        panel.observationCount = s.NumObs;
+        panel.verdict = engine::verdictOfTexts(panel.compareWith, panel.sigma1, panel.sigma5);
+        panel.data.cost = [&s](std::int32_t i, std::int32_t j) {
+            return core::element(s.ptr_Expenditure, s.columnsE, i, j);
+        };
+        panel.data.label = [&s](std::int32_t i) {
+            return core::element(s.ptr_TotalData, s.columnsT, i, 1);
+        };
     }
 
     // The Convert command with the transformation chosen in its dialog.

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "apps/batch/data_source.h"
-#include "apps/batch/subject_row.h"
+#include "engine/panel_table.h"
+#include "engine/subject.h"
 #include "core/number_text.h"
 #include "core/parallel.h"
 
@@ -137,10 +138,18 @@ std::size_t lineNumberAt(std::string_view text, std::size_t offset) {
     return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
+// One subject's observations in the Method 1 layout.
+struct Subject {
+    std::string_view id;
+    std::vector<double> labels;
+    std::vector<double> prices;      // observations x goods
+    std::vector<double> quantities;  // observations x goods
+    std::string error;               // why the subject's data cannot be analysed
+};
+
 Subject subjectOf(const SubjectLines& lines, std::ptrdiff_t goods, std::string_view text) {
     Subject s;
     s.id = lines.id;
-    s.goods = goods;
     const std::size_t wanted = 1 + 2 * static_cast<std::size_t>(goods);
     for (const auto& [part, line] : lines.lines) {
         if (line->numbers != wanted) {
@@ -155,6 +164,22 @@ Subject subjectOf(const SubjectLines& lines, std::ptrdiff_t goods, std::string_v
         s.quantities.insert(s.quantities.end(), x + 1 + goods, x + 1 + 2 * goods);
     }
     return s;
+}
+
+// The subject's row of the CSV. One subject's draws on this thread: the subjects share
+// the cores.
+std::string subjectRow(const Subject& subject, std::ptrdiff_t goods,
+                       const engine::MeasureRequest& request) {
+    engine::AnalysisResult result;
+    if (!subject.error.empty()) {
+        result.error = subject.error;
+    } else {
+        const engine::DataSet data{static_cast<std::ptrdiff_t>(subject.labels.size()), goods,
+                                   subject.prices.data(), subject.quantities.data(),
+                                   subject.labels.data()};
+        result = engine::analyse(data, request, 1);
+    }
+    return engine::csvRow(engine::panelCells(subject.id, result, request));
 }
 
 // The whole file, mapped into memory (the system reads it as it is touched, on all
@@ -212,10 +237,14 @@ int runPanel(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     const std::vector<Part> parts = readPanel(whole, options.skip);
     std::vector<SubjectLines> all = groupSubjects(parts);
     std::vector<const SubjectLines*> mine;
-    for (std::size_t k = options.shard.index; k < all.size(); k += options.shard.count)
+    // Never past the end: a step as large as the count must not wrap round to the start.
+    for (std::size_t k = options.shard.index; k < all.size(); k += options.shard.count) {
         mine.push_back(&all[k]);
+        if (options.shard.count > all.size() - k)
+            break;
+    }
 
-    out << panelHeader(options.measures);
+    out << engine::csvHeader(options.measures);
     // Batches of subjects shared out among the cores, each part's rows joined in order.
     const auto start = std::chrono::steady_clock::now();
     auto lastReport = start;
@@ -227,7 +256,8 @@ int runPanel(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         core::forRowParts(size, count, [&](std::size_t part, std::size_t from, std::size_t to) {
             std::string text;
             for (std::size_t k = from; k < to; ++k)
-                text += subjectRow(subjectOf(*mine[first + k], goods, whole), options.measures);
+                text += subjectRow(subjectOf(*mine[first + k], goods, whole), goods,
+                                   options.measures);
             rows[part] = std::move(text);
         });
         for (const std::string& text : rows)

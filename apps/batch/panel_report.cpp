@@ -1,14 +1,13 @@
 #include "apps/batch/panel_report.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "analysis/warp.h"
+#include "apps/batch/json_writer.h"
 #include "core/number_text.h"
+#include "engine/show.h"
 #include "resources/main_window.h"
 
 namespace kavrel::batch {
@@ -39,152 +38,7 @@ PanelTexts readPanel(const platform::Window& main, std::int64_t iterations) {
 
 namespace {
 
-// A number as JSON holds it: its shortest exact form, null for one JSON cannot hold.
-std::string shortest(double value) {
-    std::string text = core::shortestForm(value);
-    return text.empty() ? "null" : text;
-}
-
-// Whether a text stands in JSON as it is: printable ASCII without quote or backslash,
-// which nearly every result text is.
-bool plainJson(std::string_view text) {
-    // Eight characters at a time. Each test below marks a byte that is special, and can
-    // mark a byte above one that is, but never a word without one.
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t highs = 0x8080808080808080;
-    auto anyZero = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
-    std::uint64_t special = 0;
-    std::size_t k = 0;
-    for (; k + 8 <= text.size(); k += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, text.data() + k, 8);
-        special |= (w & highs) | ((w - ones * 0x20) & ~w & highs) | anyZero(w ^ (ones * 0x7f)) |
-                   anyZero(w ^ (ones * '"')) | anyZero(w ^ (ones * '\\'));
-    }
-    for (; k < text.size(); ++k) {
-        const auto u = static_cast<unsigned char>(text[k]);
-        special |= (u < 0x20) | (u >= 0x7f) | (u == '"') | (u == '\\');
-    }
-    return special == 0;
-}
-
-// A string as JSON writes it (bytes that are no UTF-8 become U+FFFD), after `before`.
-void appendQuoted(std::string& out, std::string_view before, std::string_view text) {
-    if (plainJson(text)) {
-        const std::size_t at = out.size();
-        out.resize(at + before.size() + text.size() + 2);
-        char* to = std::copy(before.begin(), before.end(), out.data() + at);
-        *to++ = '"';
-        to = std::copy(text.begin(), text.end(), to);
-        *to = '"';
-        return;
-    }
-    out.append(before);
-    out += nlohmann::json(std::string(text))
-               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-void appendQuoted(std::string& out, std::string_view text) {
-    appendQuoted(out, {}, text);
-}
-
-// Writes the members of JSON objects one by one, the way an indented dump lays them out.
-// The text goes out in pieces of about a megabyte.
-class JsonWriter {
-  public:
-    explicit JsonWriter(std::ostream& out) : out_(out) {}
-    ~JsonWriter() { flush(); }
-    JsonWriter(const JsonWriter&) = delete;
-    JsonWriter& operator=(const JsonWriter&) = delete;
-
-    void open(const char* key = nullptr) {
-        member(key);
-        pending_ += '{';
-        firsts_.push_back(true);
-    }
-    void close() {
-        firsts_.pop_back();
-        pending_.append(1, '\n').append(indent()).append(1, '}');
-    }
-    void text(const char* key, const std::string& value) {
-        member(key);
-        appendQuoted(pending_, value);
-    }
-    void number(const char* key, std::int64_t value) {
-        member(key);
-        pending_ += std::to_string(value);
-    }
-    void number(const char* key, std::uint64_t value) {
-        member(key);
-        pending_ += std::to_string(value);
-    }
-    // A JSON number exact to the last digit: the shortest text that reads back as the
-    // same double (null for a value JSON cannot hold).
-    void number(const char* key, double value) {
-        member(key);
-        pending_ += shortest(value);
-    }
-    void numbers(const char* key, const std::vector<double>& values) {
-        array(key, values, [&](const std::string& before, double value) {
-            pending_.append(before).append(shortest(value));
-        });
-    }
-    void boolean(const char* key, bool value) {
-        member(key);
-        pending_ += value ? "true" : "false";
-    }
-    void list(const char* key, const platform::EntryStore& entries) {
-        array(key, entries, [&](const std::string& before, std::string_view entry) {
-            appendQuoted(pending_, before, entry);
-        });
-    }
-    void flush() {
-        out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-        pending_.clear();
-    }
-
-  private:
-    static constexpr std::size_t kPiece = 1 << 20;
-
-    // An array, one element a line: put(before, element) appends each element after its
-    // separator, a line feed and the indentation.
-    template <typename Elements, typename Put>
-    void array(const char* key, const Elements& elements, Put&& put) {
-        member(key);
-        if (elements.empty()) {
-            pending_ += "[]";
-            return;
-        }
-        pending_ += '[';
-        const std::string first = "\n" + indent() + "  ";
-        const std::string next = "," + first;
-        bool firstElement = true;
-        for (const auto& element : elements) {
-            put(firstElement ? first : next, element);
-            firstElement = false;
-            if (pending_.size() >= kPiece)
-                flush();
-        }
-        pending_.append(1, '\n').append(indent()).append(1, ']');
-    }
-
-    void member(const char* key) {
-        if (firsts_.empty())
-            return;  // the outermost object
-        pending_.append(firsts_.back() ? "\n" : ",\n").append(indent());
-        firsts_.back() = false;
-        if (key) {
-            appendQuoted(pending_, key);
-            pending_ += ": ";
-        }
-    }
-    std::string indent() const { return std::string(2 * firsts_.size(), ' '); }
-
-    std::ostream& out_;
-    std::string pending_;
-    std::vector<bool> firsts_;  // per open object: no member written yet
-};
-
-void writeMeasures(JsonWriter& json, const MeasureValues& m) {
+void writeMeasures(JsonWriter& json, const engine::MeasureValues& m) {
     if (!m.any())
         return;
     json.open("measures");
@@ -203,6 +57,7 @@ void writeMeasures(JsonWriter& json, const MeasureValues& m) {
         json.number("kept", m.houtmanMaks->kept);
         json.numbers("dropped", m.houtmanMaks->dropped);
         json.boolean("exact", m.houtmanMaks->exact);
+        json.text("stopped", measures::stoppedName(m.houtmanMaks->stopped));
         json.close();
     }
     if (m.varian) {
@@ -210,6 +65,7 @@ void writeMeasures(JsonWriter& json, const MeasureValues& m) {
         json.number("index", m.varian->index);
         json.numbers("efficiencies", m.varian->efficiencies);
         json.boolean("exact", m.varian->exact);
+        json.text("stopped", measures::stoppedName(m.varian->stopped));
         json.close();
     }
     if (m.moneyPump) {
@@ -219,6 +75,7 @@ void writeMeasures(JsonWriter& json, const MeasureValues& m) {
         json.number("min", m.moneyPump->defined ? m.moneyPump->min : undefined);
         json.number("max", m.moneyPump->defined ? m.moneyPump->max : undefined);
         json.boolean("exact", m.moneyPump->exact);
+        json.text("stopped", measures::stoppedName(m.moneyPump->stopped));
         json.close();
     }
     if (m.power) {
@@ -246,11 +103,97 @@ const platform::EntryStore& entriesOf(const platform::EntryStore* list) {
     return list ? *list : none;
 }
 
+// A pair of observations and its numbers, one object on a line: "i" and "j" their labels.
+void appendPair(std::string& out, const RunData& d, std::int32_t i, std::int32_t j,
+                std::initializer_list<std::pair<const char*, double>> numbers) {
+    out.append("{\"i\": ").append(jsonNumber(d.label(i)));
+    out.append(", \"j\": ").append(jsonNumber(d.label(j)));
+    for (const auto& [key, value] : numbers)
+        out.append(", \"").append(key).append("\": ").append(jsonNumber(value));
+    out += '}';
+}
+
+double ratio(const RunData& d, std::int32_t i, std::int32_t j) {
+    return analysis::warpRatio(d.cost(i, j), d.cost(i, i));
+}
+
+// The WARP test's numbers: each violating pair in both orders, i's ratio E[i][j] / E[i][i]
+// (as the two lists show them), and the diagonal counts.
+void writeWarpValues(JsonWriter& json, const PanelTexts& p) {
+    const engine::WarpValues& w = p.values->warp;
+    const RunData& d = p.data;
+    json.open("values");
+    json.number(engine::shown::kWarpViolations.key, static_cast<std::int64_t>(w.pairs.size()));
+    json.lines("pairs_ij", w.pairs.size(), [&](std::size_t k, std::string& out) {
+        appendPair(out, d, w.pairs[k].i, w.pairs[k].j, {{"ratio", ratio(d, w.pairs[k].i, w.pairs[k].j)}});
+    });
+    json.lines("pairs_ji", w.pairs.size(), [&](std::size_t k, std::string& out) {
+        appendPair(out, d, w.pairs[k].j, w.pairs[k].i, {{"ratio", ratio(d, w.pairs[k].j, w.pairs[k].i)}});
+    });
+    json.number(engine::shown::kAboveDiagonal.key, w.diagonal.above);
+    json.number(engine::shown::kBelowDiagonal.key, w.diagonal.below);
+    json.number("pairs_of_observations", w.diagonal.total);
+    json.close();
+}
+
+// The GARP test's numbers: each violation (i, j), i revealed preferred to j while j's own
+// spending cost_j = E[j][j] exceeds cost_i = E[j][i], what bundle i cost at j's prices.
+void writeGarpValues(JsonWriter& json, const PanelTexts& p) {
+    const engine::GarpValues& g = p.values->garp;
+    const RunData& d = p.data;
+    json.open("values");
+    json.number(engine::shown::kGarpViolations.key, static_cast<std::int64_t>(g.violations.size()));
+    json.lines("violations_list", g.violations.size(), [&](std::size_t k, std::string& out) {
+        const auto [i, j] = g.violations[k];
+        appendPair(out, d, i, j, {{"cost_i", d.cost(j, i)}, {"cost_j", d.cost(j, j)}});
+    });
+    json.number("recorded", static_cast<std::int64_t>(g.recorded));
+    json.close();
+}
+
+void writeTsurValues(JsonWriter& json, const PanelTexts& p) {
+    using namespace engine::shown;
+    const analysis::TsurValues& t = p.values->tsur;
+    json.open("values");
+    json.number(kObservations.key, p.observationCount);
+    json.number(kRho.key, t.rho);
+    json.number(kChiSquare1.key, t.chiSquare1);
+    json.number(kChiSquare5.key, t.chiSquare5);
+    json.number(kSigma1.key, t.sigma1);
+    json.number(kSigma5.key, t.sigma5);
+    // null where the variance is undefined
+    json.number(kCompareWith.key, engine::varianceOf(p.values->variance)
+                                      .value_or(std::numeric_limits<double>::quiet_NaN()));
+    json.number(kIterations.key, t.iterations);
+    json.close();
+}
+
+void writeStatisticsValues(JsonWriter& json, const tools::Statistics& s) {
+    auto value = [](const std::optional<double>& v) {
+        return v.value_or(std::numeric_limits<double>::quiet_NaN());
+    };
+    json.open("values");
+    json.number("mean", value(s.mean));
+    json.number("standard_deviation", value(s.standardDeviation));
+    json.number("skewness", value(s.skewness));
+    json.number("kurtosis", value(s.kurtosis));
+    json.close();
+}
+
+// " within the work limit" or " within the time limit": which one stopped a search.
+std::string limitName(measures::Stopped stopped) {
+    return stopped == measures::Stopped::Time ? " within the time limit" : " within the work limit";
+}
+std::string notProven(measures::Stopped stopped) {
+    return stopped == measures::Stopped::No ? "" : " (not proven best" + limitName(stopped) + ")";
+}
+
 }  // namespace
 
 void printJson(std::ostream& out, const PanelTexts& p) {
     JsonWriter json(out);
     json.open();
+    json.number("format_version", std::int64_t{kJsonFormatVersion});
     json.text("observations", p.observations);
     json.open("warp");
     json.text("violations", p.warpViolations);
@@ -258,10 +201,14 @@ void printJson(std::ostream& out, const PanelTexts& p) {
     json.list("pairs_ji", entriesOf(p.pairsJI));
     json.text("above_diagonal", p.aboveDiagonal);
     json.text("below_diagonal", p.belowDiagonal);
+    if (p.values)
+        writeWarpValues(json, p);
     json.close();
     json.open("garp");
     json.text("violations", p.garpViolations);
     json.list("violations_list", entriesOf(p.garpList));
+    if (p.values)
+        writeGarpValues(json, p);
     json.close();
     json.open("tsur");
     json.text("rho", p.rho);
@@ -271,13 +218,17 @@ void printJson(std::ostream& out, const PanelTexts& p) {
     json.text("sigma_5", p.sigma5);
     json.text("compare_with", p.compareWith);
     json.number("iterations", p.iterations);
+    if (p.values)
+        writeTsurValues(json, p);
     json.close();
     json.text("summary", p.summary);
+    json.text("verdict", p.verdict ? std::string(1, p.verdict) : std::string());
     json.open("stats");
     json.text("mean", p.stats.mean);
     json.text("standard_deviation", p.stats.standardDeviation);
     json.text("skewness", p.stats.skewness);
     json.text("kurtosis", p.stats.kurtosis);
+    writeStatisticsValues(json, p.statistics);
     json.close();
     writeMeasures(json, p.measures);
     json.close();
@@ -286,30 +237,37 @@ void printJson(std::ostream& out, const PanelTexts& p) {
 }
 
 void printText(std::ostream& out, const PanelTexts& p) {
+    using namespace engine::shown;
     auto entries = [&](const platform::EntryStore* list) {
         for (std::string_view entry : entriesOf(list))
             out << "    " << entry << '\n';
     };
-    out << "WARP Results\n"
-        << "  Violations: " << p.warpViolations << '\n'
-        << "  Observations (i, j):\n";
+    auto equals = [&](const engine::Shown& shown, const std::string& text) {
+        out << "  " << shown.label << " = " << text << '\n';
+    };
+    auto colon = [&](const engine::Shown& shown, const auto& text) {
+        out << "  " << shown.label << ": " << text << '\n';
+    };
+    out << "WARP Results\n";
+    colon(kWarpViolations, p.warpViolations);
+    out << "  Observations (i, j):\n";
     entries(p.pairsIJ);
     out << "  Observations (j, i):\n";
     entries(p.pairsJI);
-    out << "  Above Diagonal: " << p.aboveDiagonal << '\n'
-        << "  Below Diagonal: " << p.belowDiagonal << '\n'
-        << "Tsur's Test Statistic for GARP\n"
-        << "  n = " << p.observations << '\n'
-        << "  rho = " << p.rho << '\n'
-        << "  chi-square (1%) = " << p.chiSquare1 << '\n'
-        << "  chi-square (5%) = " << p.chiSquare5 << '\n'
-        << "  Test Values\n"
-        << "  sigma (1%) = " << p.sigma1 << '\n'
-        << "  sigma (5%) = " << p.sigma5 << '\n'
-        << "  Compare with: " << p.compareWith << '\n'
-        << "  Iteration(s) to satisfy GARPe: " << p.iterations << '\n'
-        << "GARP Results\n"
-        << "  Violations: " << p.garpViolations << '\n';
+    colon(kAboveDiagonal, p.aboveDiagonal);
+    colon(kBelowDiagonal, p.belowDiagonal);
+    out << "Tsur's Test Statistic for GARP\n";
+    equals(kObservations, p.observations);
+    equals(kRho, p.rho);
+    equals(kChiSquare1, p.chiSquare1);
+    equals(kChiSquare5, p.chiSquare5);
+    out << "  Test Values\n";
+    equals(kSigma1, p.sigma1);
+    equals(kSigma5, p.sigma5);
+    colon(kCompareWith, p.compareWith);
+    colon(kIterations, p.iterations);
+    out << "GARP Results\n";
+    colon(kGarpViolations, p.garpViolations);
     entries(p.garpList);
     out << "Summary of Results\n"
         << "  " << (p.summary.empty() ? "(no verdict)" : p.summary) << '\n'
@@ -318,13 +276,13 @@ void printText(std::ostream& out, const PanelTexts& p) {
         << "  Standard Deviation: " << p.stats.standardDeviation << '\n'
         << "  Moment coefficient of skewness: " << p.stats.skewness << '\n'
         << "  Moment coefficient of kurtosis: " << p.stats.kurtosis << '\n';
-    const MeasureValues& m = p.measures;
+    const engine::MeasureValues& m = p.measures;
     if (!m.any())
         return;
     out << "Measures\n";
     if (m.ccei)
-        out << "  Critical cost efficiency index: GARP " << shortest(*m.ccei) << ", WARP "
-            << shortest(*m.cceiWarp) << ", SARP " << shortest(*m.cceiSarp) << '\n';
+        out << "  Critical cost efficiency index: GARP " << jsonNumber(*m.ccei) << ", WARP "
+            << jsonNumber(*m.cceiWarp) << ", SARP " << jsonNumber(*m.cceiSarp) << '\n';
     if (m.sarpViolations)
         out << "  SARP violations: " << *m.sarpViolations << '\n';
     if (m.houtmanMaks) {
@@ -332,30 +290,30 @@ void printText(std::ostream& out, const PanelTexts& p) {
         if (!m.houtmanMaks->dropped.empty()) {
             out << ", dropped";
             for (double label : m.houtmanMaks->dropped)
-                out << ' ' << shortest(label);
+                out << ' ' << jsonNumber(label);
         }
-        out << (m.houtmanMaks->exact ? "" : " (not proven best within the time limit)") << '\n';
+        out << notProven(m.houtmanMaks->stopped) << '\n';
     }
     if (m.varian)
-        out << "  Varian's index: " << shortest(m.varian->index)
-            << (m.varian->exact ? "" : " (not proven best within the time limit)") << '\n';
+        out << "  Varian's index: " << jsonNumber(m.varian->index)
+            << notProven(m.varian->stopped) << '\n';
     if (m.moneyPump) {
         out << "  Money pump index: ";
         if (m.moneyPump->defined)
-            out << "least " << shortest(m.moneyPump->min) << ", largest "
-                << shortest(m.moneyPump->max) << " of a violating cycle's spending"
-                << (m.moneyPump->exact ? "" : " (the least not proven within the time limit)");
+            out << "least " << jsonNumber(m.moneyPump->min) << ", largest "
+                << jsonNumber(m.moneyPump->max) << " of a violating cycle's spending"
+                << (m.moneyPump->exact ? "" : " (the least not proven" + limitName(m.moneyPump->stopped) + ")");
         else
             out << "undefined (an observation among those that violate GARP spends nothing)";
         out << '\n';
     }
     if (m.power)
-        out << "  Bronars' power: " << shortest(m.power->bronars) << " (standard error "
-            << shortest(m.power->standardError) << ", " << m.power->draws << " draws, seed "
+        out << "  Bronars' power: " << jsonNumber(m.power->bronars) << " (standard error "
+            << jsonNumber(m.power->standardError) << ", " << m.power->draws << " draws, seed "
             << m.power->seed << ")\n"
-            << "  Predictive success: " << shortest(m.power->predictiveSuccess) << '\n';
+            << "  Predictive success: " << jsonNumber(m.power->predictiveSuccess) << '\n';
     if (m.atEfficiency)
-        out << "  At efficiency " << shortest(m.atEfficiency->e) << ": GARP "
+        out << "  At efficiency " << jsonNumber(m.atEfficiency->e) << ": GARP "
             << m.atEfficiency->violations.garp << ", SARP " << m.atEfficiency->violations.sarp
             << ", WARP " << m.atEfficiency->violations.warp << " violations\n";
 }

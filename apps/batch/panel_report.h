@@ -1,16 +1,24 @@
-// The result panel of the main window as the command line prints it.
+// The result panel of the main window as the command line prints it: the panel's texts
+// as it shows them, and beside them the run's values as numbers.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "apps/batch/batch_measures.h"
+#include "engine/measures_run.h"
+#include "engine/test_run.h"
 #include "platform/entry_store.h"
 #include "platform/window.h"
+#include "tools/statistics.h"
 
 namespace kavrel::batch {
+
+// The version of the JSON's layout (its key "format_version"): 2 added the values as
+// numbers beside the texts.
+inline constexpr int kJsonFormatVersion = 2;
 
 // The four texts of the Statistics dialog.
 struct StatsTexts {
@@ -20,9 +28,17 @@ struct StatsTexts {
     std::string kurtosis;
 };
 
+// What the run's values refer to: the expenditure matrix (from 1, as the tests number
+// observations) and the observations' labels.
+struct RunData {
+    std::function<double(std::int32_t i, std::int32_t j)> cost;
+    std::function<double(std::int32_t i)> label;
+};
+
 // The texts of the panel exactly as it shows them, the iteration count, the summary's
-// verdict (empty when there is none) and the statistics. The lists are the panel's own
-// entries, not copies: the main window must outlive the texts.
+// verdict (empty when there is none) and the statistics; the values behind them. The
+// lists are the panel's own entries, not copies, and the values the last run's: the
+// main window and the run must outlive the report.
 struct PanelTexts {
     std::string observations;
     std::string warpViolations;
@@ -40,8 +56,13 @@ struct PanelTexts {
     std::string compareWith;
     std::int64_t iterations = 0;
     std::string summary;
+    char verdict = 0;
     StatsTexts stats;
-    MeasureValues measures;  // those asked for
+    tools::Statistics statistics;
+    engine::MeasureValues measures;  // those asked for
+    const engine::TestValues* values = nullptr;  // null: the texts alone
+    double observationCount = 0;                 // NumObs
+    RunData data;
 };
 
 // The panel's texts; the summary and the statistics are filled in by their dialogs.

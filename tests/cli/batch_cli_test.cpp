@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/number_text.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -55,6 +56,18 @@ class BatchTest : public ::testing::Test {
     fs::path dir;
 };
 
+// The JSON's texts alone: the output without the values written beside them as numbers
+// (every "values" object, "verdict", "format_version"), laid out as the writer lays it out.
+std::string textsOnly(const std::string& json) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(json);
+    j.erase("format_version");
+    j.erase("verdict");
+    for (auto& [key, member] : j.items())
+        if (member.is_object())
+            member.erase("values");
+    return j.dump(2) + "\n";
+}
+
 TEST_F(BatchTest, ExamplesGiveTheirGoldenFiles) {
     struct Case {
         const char* arguments;
@@ -75,7 +88,9 @@ TEST_F(BatchTest, ExamplesGiveTheirGoldenFiles) {
         std::string name = c.golden;
         EXPECT_EQ(o.status, 0) << o.err;
         EXPECT_EQ(slurp(results()), golden((name + "_results.txt").c_str())) << name;
-        EXPECT_EQ(o.out, golden((name + ".json").c_str())) << name;
+        const std::string expected = golden((name + ".json").c_str());
+        ASSERT_EQ(textsOnly(expected), expected) << name << ": the golden file as the writer lays it out";
+        EXPECT_EQ(textsOnly(o.out), expected) << name;
         EXPECT_NE(
             o.err.find("Results Saved: All results written to file " + results().string() + ".\n"),
             std::string::npos)
@@ -87,6 +102,61 @@ TEST_F(BatchTest, ExamplesGiveTheirGoldenFiles) {
                     << name << " " << matrix;
             }
         }
+    }
+}
+
+// The numbers beside the texts say what the texts say, to the texts' digits: each pair's
+// labels and ratio or cost, the counts, the Tsur test's values, the statistics, the verdict.
+TEST_F(BatchTest, JsonValuesAreTheNumbersOfItsTexts) {
+    fs::create_directories(dir / "run");
+    for (const char* file : {"method1.txt", "method2.txt"}) {
+        const bool first = std::string(file) == "method1.txt";
+        Outcome o = run(out() + (first ? "--skip 1 --rows 12 --goods 3" : "--skip 2 --method 2 --rows 10 --goods 4") +
+                        " --json '" + example(file) + "'");
+        ASSERT_EQ(o.status, 0) << o.err;
+        const nlohmann::json j = nlohmann::json::parse(o.out);
+        EXPECT_EQ(j.at("format_version"), 2);
+        auto four = [](double v) { return kavrel::core::format("%.4g", v); };
+        auto fixed = [](double v) { return kavrel::core::format("%.4f", v); };
+        auto label = [&](const nlohmann::json& v) { return four(v.get<double>()); };
+        const nlohmann::json& warp = j.at("warp");
+        ASSERT_EQ(warp.at("values").at("violations").dump(), warp.at("violations").get<std::string>());
+        for (const char* list : {"pairs_ij", "pairs_ji"}) {
+            const nlohmann::json& texts = warp.at(list);
+            const nlohmann::json& pairs = warp.at("values").at(list);
+            ASSERT_EQ(pairs.size(), texts.size());
+            const bool ij = std::string(list) == "pairs_ij";
+            for (std::size_t k = 0; k < pairs.size(); ++k) {
+                const nlohmann::json& p = pairs[k];
+                const std::string text = ij ? label(p.at("i")) + "(P) - " + label(p.at("j")) + "(Q): "
+                                            : label(p.at("i")) + "(Q) - " + label(p.at("j")) + "(P): ";
+                EXPECT_EQ(text + four(p.at("ratio").get<double>()), texts[k].get<std::string>());
+            }
+        }
+        EXPECT_EQ(std::to_string(warp.at("values").at("above_diagonal").get<int>()) + " of " +
+                      std::to_string(warp.at("values").at("pairs_of_observations").get<int>()),
+                  warp.at("above_diagonal").get<std::string>());
+        const nlohmann::json& garp = j.at("garp");
+        const nlohmann::json& violations = garp.at("values").at("violations_list");
+        ASSERT_EQ(violations.size(), garp.at("violations_list").size());
+        for (std::size_t k = 0; k < violations.size(); ++k) {
+            const nlohmann::json& v = violations[k];
+            EXPECT_GT(v.at("cost_j").get<double>(), v.at("cost_i").get<double>());
+            EXPECT_EQ(label(v.at("j")) + "(P) and " + label(v.at("i")) + "(Q): " +
+                          fixed(v.at("cost_i").get<double>()),
+                      garp.at("violations_list")[k].get<std::string>());
+        }
+        const nlohmann::json& tsur = j.at("tsur");
+        for (const auto& [key, digits] : {std::pair<const char*, int>{"rho", 6}, {"chi_square_1", 6},
+                                          {"chi_square_5", 6}, {"sigma_1", 4}, {"sigma_5", 4},
+                                          {"compare_with", 5}})
+            EXPECT_EQ(kavrel::core::format("%.*g", digits, tsur.at("values").at(key).get<double>()),
+                      tsur.at(key).get<std::string>())
+                << key;
+        EXPECT_EQ(tsur.at("values").at("iterations"), tsur.at("iterations"));
+        EXPECT_EQ(four(j.at("stats").at("values").at("mean").get<double>()),
+                  j.at("stats").at("mean").get<std::string>());
+        EXPECT_EQ(j.at("verdict"), "B");
     }
 }
 

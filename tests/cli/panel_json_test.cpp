@@ -48,6 +48,7 @@ TEST(PanelJsonTest, WritesWhatAnIndentedDumpWrites) {
     printJson(out, p);
 
     nlohmann::json expected;
+    expected["format_version"] = kJsonFormatVersion;
     expected["observations"] = p.observations;
     expected["warp"] = {{"violations", p.warpViolations},
                         {"pairs_ij", expectedList(list)},
@@ -59,8 +60,17 @@ TEST(PanelJsonTest, WritesWhatAnIndentedDumpWrites) {
                         {"sigma_1", ""},      {"sigma_5", ""},      {"compare_with", ""},
                         {"iterations", 7}};
     expected["summary"] = p.summary;
-    expected["stats"] = {
-        {"mean", ""}, {"standard_deviation", ""}, {"skewness", ""}, {"kurtosis", ""}};
+    expected["verdict"] = "";
+    // No statistics: each value null.
+    expected["stats"] = {{"mean", ""},
+                         {"standard_deviation", ""},
+                         {"skewness", ""},
+                         {"kurtosis", ""},
+                         {"values",
+                          {{"mean", nullptr},
+                           {"standard_deviation", nullptr},
+                           {"skewness", nullptr},
+                           {"kurtosis", nullptr}}}};
     // The dump keeps the keys sorted; the program writes them in the panel's order, so the
     // two are compared as values, and each string's text as the dump writes it.
     const std::string written = out.str();

@@ -1,6 +1,7 @@
-// The measures kavrel-batch adds to a run (--measures, --efficiency, --draws, --seed,
-// --time-limit):
-// which were asked for, and their values over the data the run analysed.
+// The measures a run may add to its tests: which were asked for, with what budget, and
+// their values over the data the run analysed. One request for every front end, with one
+// set of defaults: the desktop's Measures dialog, kavrel-batch and a panel's subjects ask
+// alike and get the same values.
 #pragma once
 
 #include <cstddef>
@@ -11,10 +12,16 @@
 #include <vector>
 
 #include "measures/axioms.h"
+#include "measures/budget.h"
 #include "measures/demand.h"
 #include "measures/power.h"
 
-namespace kavrel::batch {
+namespace kavrel::engine {
+
+// The defaults of a request.
+inline constexpr std::int64_t kDefaultDraws = 1000;
+inline constexpr std::uint64_t kDefaultSeed = 1;
+inline constexpr double kDefaultSeconds = 60;  // the wall-clock guard of each searching measure
 
 struct MeasureRequest {
     bool ccei = false;    // the efficiency index of GARP, WARP and SARP
@@ -23,15 +30,21 @@ struct MeasureRequest {
     bool houtmanMaks = false;
     bool varian = false;
     bool moneyPump = false;  // the least and largest money pump index
-    double timeLimit = 60;   // seconds for each index that needs a search
+    // Work for each index that needs a search (0: the measure's own default) and the
+    // wall-clock guard (0: none).
+    std::int64_t workLimit = 0;
+    double timeLimit = kDefaultSeconds;
     std::optional<double> efficiency;  // the three counts at this e
-    std::int64_t draws = 1000;
-    std::uint64_t seed = 1;
+    std::int64_t draws = kDefaultDraws;
+    std::uint64_t seed = kDefaultSeed;
 
     bool any() const {
         return ccei || axioms || power || houtmanMaks || varian || moneyPump || efficiency;
     }
 };
+
+// Every measure, with the defaults.
+MeasureRequest everyMeasure();
 
 // Takes NAMES, comma-separated from ccei, axioms, hm, varian, mpi, power, or all for every
 // one; the error names what it did not know.
@@ -45,18 +58,21 @@ struct MeasureValues {
         std::int64_t kept = 0;
         std::vector<double> dropped;  // their labels
         bool exact = true;
+        measures::Stopped stopped = measures::Stopped::No;
     };
     std::optional<HoutmanMaks> houtmanMaks;
     struct Varian {
         double index = 0;
         std::vector<double> efficiencies;
         bool exact = true;
+        measures::Stopped stopped = measures::Stopped::No;
     };
     std::optional<Varian> varian;
     struct MoneyPump {
         bool defined = true;
         double min = 0, max = 0;
         bool exact = true;
+        measures::Stopped stopped = measures::Stopped::No;
     };
     std::optional<MoneyPump> moneyPump;
     struct AtEfficiency {
@@ -72,12 +88,12 @@ struct MeasureValues {
 };
 
 // The measures asked for over d, whose observation i is labelled label(i); the power's
-// draws in `powerParts` parts (0: one a core).
+// draws in `powerParts` parts (0: one a core; the value is the same for any number).
 MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& request,
                             const std::function<double(std::ptrdiff_t)>& label,
                             std::size_t powerParts = 0);
 
 // The measures asked for, over the observations of the analysis state.
-MeasureValues computeMeasures(const MeasureRequest& request);
+MeasureValues measuresOfState(const MeasureRequest& request);
 
-}  // namespace kavrel::batch
+}  // namespace kavrel::engine

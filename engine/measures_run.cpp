@@ -1,4 +1,4 @@
-#include "apps/batch/batch_measures.h"
+#include "engine/measures_run.h"
 
 #include <sstream>
 #include <utility>
@@ -10,20 +10,35 @@
 #include "measures/money_pump.h"
 #include "measures/varian.h"
 
-namespace kavrel::batch {
+namespace kavrel::engine {
+namespace {
+
+constexpr std::pair<const char*, bool MeasureRequest::*> kNames[] = {
+    {"ccei", &MeasureRequest::ccei},      {"axioms", &MeasureRequest::axioms},
+    {"hm", &MeasureRequest::houtmanMaks}, {"varian", &MeasureRequest::varian},
+    {"mpi", &MeasureRequest::moneyPump},  {"power", &MeasureRequest::power},
+};
+
+[[maybe_unused]] measures::Budget budgetOf(const MeasureRequest& r, std::int64_t defaultWork) {
+    return {r.workLimit > 0 ? r.workLimit : defaultWork, r.timeLimit};
+}
+
+}  // namespace
+
+MeasureRequest everyMeasure() {
+    MeasureRequest request;
+    for (const auto& [name, member] : kNames)
+        request.*member = true;
+    return request;
+}
 
 std::optional<std::string> takeMeasureNames(const std::string& names, MeasureRequest& request) {
-    const std::pair<const char*, bool MeasureRequest::*> known[] = {
-        {"ccei", &MeasureRequest::ccei},       {"axioms", &MeasureRequest::axioms},
-        {"hm", &MeasureRequest::houtmanMaks},  {"varian", &MeasureRequest::varian},
-        {"mpi", &MeasureRequest::moneyPump},   {"power", &MeasureRequest::power},
-    };
     std::stringstream list(names);
     std::string name;
     std::string unknown;
     while (std::getline(list, name, ',')) {
         bool found = name == "all";
-        for (const auto& [knownName, member] : known)
+        for (const auto& [knownName, member] : kNames)
             if (name == knownName || name == "all") {
                 request.*member = true;
                 found = true;
@@ -51,19 +66,23 @@ MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& req
     if (request.power)
         values.power = measures::bronarsPower(d, request.draws, request.seed, powerParts);
     if (request.houtmanMaks) {
-        const measures::HoutmanMaks hm = measures::houtmanMaks(d, request.timeLimit);
-        MeasureValues::HoutmanMaks shown{hm.kept, {}, hm.exact};
+        const measures::HoutmanMaks hm =
+            measures::houtmanMaks(d, request.timeLimit);
+        MeasureValues::HoutmanMaks shown{hm.kept, {}, hm.exact, hm.exact ? measures::Stopped::No : measures::Stopped::Time};
         for (std::ptrdiff_t i : hm.dropped)
             shown.dropped.push_back(label(i));
         values.houtmanMaks = shown;
     }
     if (request.varian) {
-        const measures::VarianIndex v = measures::varianIndex(d, request.timeLimit);
-        values.varian = MeasureValues::Varian{v.index, v.efficiencies, v.exact};
+        const measures::VarianIndex v =
+            measures::varianIndex(d, request.timeLimit);
+        values.varian = MeasureValues::Varian{v.index, v.efficiencies, v.exact, v.exact ? measures::Stopped::No : measures::Stopped::Time};
     }
     if (request.moneyPump) {
-        const measures::MoneyPump pump = measures::moneyPump(d, request.timeLimit);
-        values.moneyPump = MeasureValues::MoneyPump{pump.defined, pump.min, pump.max, pump.exact};
+        const measures::MoneyPump pump =
+            measures::moneyPump(d, request.timeLimit);
+        values.moneyPump =
+            MeasureValues::MoneyPump{pump.defined, pump.min, pump.max, pump.exact, pump.exact ? measures::Stopped::No : measures::Stopped::Time};
     }
     if (request.efficiency)
         values.atEfficiency = MeasureValues::AtEfficiency{
@@ -71,11 +90,11 @@ MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& req
     return values;
 }
 
-MeasureValues computeMeasures(const MeasureRequest& request) {
+MeasureValues measuresOfState(const MeasureRequest& request) {
     const core::AnalysisState& s = core::state();
     return measureValues(measures::demandOf(s), request, [&](std::ptrdiff_t i) {
         return core::element(s.ptr_TotalData, s.columnsT, i + 1, 1);
     });
 }
 
-}  // namespace kavrel::batch
+}  // namespace kavrel::engine

@@ -1,0 +1,54 @@
+#include "engine/test_run.h"
+
+#include <algorithm>
+
+#include "analysis/garp.h"
+
+namespace kavrel::engine {
+
+WarpValues warpTest(const core::Matrix& cost, std::ptrdiff_t columns, std::ptrdiff_t rows,
+                    double observations) {
+    WarpValues values;
+    values.pairs = analysis::warpPairs(cost, columns, rows);
+    values.diagonal = analysis::diagonalCounts(cost, columns, rows, observations);
+    return values;
+}
+
+GarpValues garpTest(const TestInputs& in, std::size_t room) {
+    GarpValues values;
+    values.violations =
+        analysis::garpViolations(in.cost, in.columns, in.rows, in.observed, in.relation);
+    values.recorded = std::min(room, values.violations.size());
+    values.closedOverAll =
+        in.observed == in.rows && in.relation.size() == static_cast<std::size_t>(std::max<std::ptrdiff_t>(in.rows, 0));
+    return values;
+}
+
+std::vector<ObservationPair> recordedPairs(const GarpValues& garp) {
+    return {garp.violations.begin(),
+            garp.violations.begin() + static_cast<std::ptrdiff_t>(garp.recorded)};
+}
+
+analysis::TsurValues tsurTest(const TestInputs& in, const std::vector<ObservationPair>& pairs,
+                              const core::BitRelation* closure) {
+    const analysis::TsurInputs tsur{in.cost,         in.columns, in.rows, in.observed,
+                                    in.observations, pairs,      closure};
+    analysis::TsurWork work{in.efficiencies};
+    return analysis::tsurTest(tsur, work);
+}
+
+analysis::LogVariance logVariance(const TestInputs& in) {
+    return analysis::logVariance(in.cost, in.columns, in.observed, in.observations);
+}
+
+TestValues runTests(const TestInputs& in) {
+    TestValues values;
+    values.warp = warpTest(in.cost, in.columns, in.rows, in.observations);
+    values.garp = garpTest(in, static_cast<std::size_t>(std::max<std::ptrdiff_t>(in.rows, 0)));
+    values.tsur = tsurTest(in, recordedPairs(values.garp),
+                           values.garp.closedOverAll ? &in.relation : nullptr);
+    values.variance = logVariance(in);
+    return values;
+}
+
+}  // namespace kavrel::engine

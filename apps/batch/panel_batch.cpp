@@ -262,6 +262,8 @@ int runPanel(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         });
         for (const std::string& text : rows)
             out << text;
+        if (!out.flush())
+            return kExitFailure;  // the rows cannot be written: the caller says why
         const auto now = std::chrono::steady_clock::now();
         if (now - lastReport > std::chrono::seconds(2)) {
             err << "kavrel-batch: " << first + size << " of " << mine.size() << " subjects\n";

@@ -223,6 +223,12 @@ TEST_F(BatchTest, RefusedCommandLinesExitWithTwo) {
         "--rows 3 --goods 2 --measures ccei,bogus data.txt",
         "--rows 3 --goods 2 --efficiency 1.5 data.txt",
         "--rows 3 --goods 2 --draws 0 data.txt",
+        "--rows 3 --goods 2 --efficiency nan data.txt",
+        "--rows 3 --goods 2 --time-limit nan data.txt",
+        "--rows 3 --goods 2 --time-limit inf data.txt",
+        "--rows 3 --goods 2 --time-limit 0 data.txt",
+        "--rows 3 --goods 2 --work-limit 0 data.txt",
+        "--rows 3 --goods 2 --threads 0 data.txt",
     };
     for (const char* arguments : cases) {
         Outcome o = run(arguments);
@@ -525,6 +531,45 @@ TEST_F(BatchTest, APanelOfManySubjectsSolvesEachAlike) {
     }
     EXPECT_EQ(rows, kSubjects);
     EXPECT_NE(first.find(",11,2002,true,"), std::string::npos) << first;
+}
+
+// Output that cannot be written is a failure said on standard error, never a run that
+// looks written: a full device, a closed descriptor, for the panel's CSV as for the run.
+TEST_F(BatchTest, LostStandardOutputFailsWithAMessage) {
+    fs::create_directories(dir / "run");
+    const fs::path panel = kavrel::testing::writeFile(dir, "p.txt", "a 1 1 2 3 4\na 2 2 1 4 3\n");
+    const std::string normal = out() + "--skip 1 --rows 12 --goods 3 '" + example("method1.txt") + "'";
+    for (const std::string& arguments :
+         {normal, normal + " --json", "--panel --goods 2 '" + panel.string() + "'"})
+        for (const char* redirection : {" >/dev/full", " >&-"}) {
+            const std::string command = "'" + std::string(KAVREL_BATCH) + "' " + arguments +
+                                        redirection + " 2>'" + (dir / "err").string() + "'";
+            const int raw = std::system(command.c_str());
+            EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << command;
+            EXPECT_NE(slurp(dir / "err").find("kavrel-batch: standard output could not be written"),
+                      std::string::npos)
+                << command;
+        }
+}
+
+// A shard count beyond the subjects takes the one subject its index names, and never
+// wraps round to the first.
+TEST_F(BatchTest, AShardBeyondTheSubjectsTakesOnlyItsOwn) {
+    const fs::path file = kavrel::testing::writeFile(
+        dir, "p.txt", "a 1 1 2 3 4\nb 1 1 2 3 4\nc 1 1 2 3 4\n");
+    for (const auto& [shard, subjects] :
+         {std::pair<const char*, const char*>{"1/18446744073709551615", "b"}, {"5/6", ""},
+          {"0/18446744073709551615", "a"}}) {
+        Outcome o = run(std::string("--panel --goods 2 --shard ") + shard + " '" + file.string() + "'");
+        ASSERT_EQ(o.status, 0) << o.err;
+        std::string ids;
+        std::istringstream csv(o.out);
+        std::string row;
+        std::getline(csv, row);
+        while (std::getline(csv, row))
+            ids += row.substr(0, row.find(','));
+        EXPECT_EQ(ids, subjects) << shard;
+    }
 }
 
 TEST_F(BatchTest, APanelRefusesWhatItCannotHonour) {

@@ -572,6 +572,41 @@ TEST_F(BatchTest, AShardBeyondTheSubjectsTakesOnlyItsOwn) {
     }
 }
 
+// A subject too large for the memory the process may have gets its error row; every other
+// subject keeps its row. (The address-space limit that makes memory short here is no limit
+// a sanitizer's runtime can live under: that build checks the same rows without it.)
+TEST_F(BatchTest, APanelSubjectTooLargeForMemoryGetsItsErrorRow) {
+    std::string panel;
+    for (int k = 0; k < 3; ++k)
+        panel += "small " + std::to_string(2000 + k) + " 1 2 " + std::to_string(3 + k) + " 1\n";
+    for (int k = 0; k < 12000; ++k)
+        panel += "large " + std::to_string(k) + " " + std::to_string(1 + k % 7) + " " +
+                 std::to_string(1 + k % 5) + " " + std::to_string(1 + k % 3) + " " +
+                 std::to_string(1 + k % 11) + "\n";
+    panel += "last 1 1 2 3 4\nlast 2 2 1 4 3\n";
+    const fs::path file = kavrel::testing::writeFile(dir, "p.txt", panel);
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit;
+    const bool limited = false;
+#else
+    const std::string limit = "ulimit -v 1000000;";
+    const bool limited = true;
+#endif
+    Outcome o = run("--panel --goods 2 --measures ccei '" + file.string() + "'", limit);
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> rows;
+    std::istringstream csv(o.out);
+    for (std::string row; std::getline(csv, row);)
+        rows.push_back(row);
+    ASSERT_EQ(rows.size(), 4u) << o.out;
+    EXPECT_EQ(rows[1].substr(0, 8), "small,3,");
+    EXPECT_EQ(rows[2].rfind("large,", 0), 0u);
+    if (limited) {
+        EXPECT_EQ(rows[2], "large,,,,,,,,,,,,,not enough memory");
+    }
+    EXPECT_EQ(rows[3].substr(0, 7), "last,2,");
+}
+
 TEST_F(BatchTest, APanelRefusesWhatItCannotHonour) {
     for (const char* arguments :
          {"--panel --rows 3 --goods 2 --shard 3/3 p.txt", "--panel --goods 2 --shard x p.txt",

@@ -104,27 +104,36 @@ Plain plainRun(const Square& e) {
     return p;
 }
 
-Square randomCosts(std::mt19937& random, int smallest, int largest) {
+RandomData randomData(std::mt19937& random, int smallest, int largest) {
     std::uniform_int_distribution<int> size(smallest, largest), goods(1, 3), pick(0, 9);
     const double values[] = {0, 1, 2, 3, 5, 0.5, 2.5, -1, 4, 1};
-    const int n = size(random), k = goods(random);
-    std::vector<std::vector<double>> p(n, std::vector<double>(k)), q = p;
-    for (int i = 0; i < n; ++i)
-        for (int g = 0; g < k; ++g) {
-            p[i][g] = values[pick(random)];
-            q[i][g] = values[pick(random)];
-        }
-    if (n > 2 && pick(random) < 3) {  // an identical observation
-        p[n - 1] = p[0];
-        q[n - 1] = q[0];
+    RandomData d;
+    d.n = size(random);
+    d.goods = goods(random);
+    const auto cells = static_cast<std::size_t>(d.n * d.goods);
+    d.prices.resize(cells);
+    d.quantities.resize(cells);
+    for (std::size_t c = 0; c < cells; ++c) {
+        d.prices[c] = values[pick(random)];
+        d.quantities[c] = values[pick(random)];
     }
-    Square e(n, std::vector<double>(n));
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            for (int g = 0; g < k; ++g)
-                e[i][j] += p[i][g] * q[j][g];
-    return e;
+    if (d.n > 2 && pick(random) < 3)  // an identical observation
+        for (int g = 0; g < d.goods; ++g) {
+            d.prices[static_cast<std::size_t>((d.n - 1) * d.goods + g)] = d.prices[static_cast<std::size_t>(g)];
+            d.quantities[static_cast<std::size_t>((d.n - 1) * d.goods + g)] = d.quantities[static_cast<std::size_t>(g)];
+        }
+    d.costs.assign(static_cast<std::size_t>(d.n), std::vector<double>(static_cast<std::size_t>(d.n)));
+    for (int i = 0; i < d.n; ++i)
+        for (int j = 0; j < d.n; ++j)
+            for (int g = 0; g < d.goods; ++g)
+                d.costs[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] +=
+                    d.prices[static_cast<std::size_t>(i * d.goods + g)] *
+                    d.quantities[static_cast<std::size_t>(j * d.goods + g)];
+    return d;
 }
 
+Square randomCosts(std::mt19937& random, int smallest, int largest) {
+    return randomData(random, smallest, largest).costs;
+}
 
 }  // namespace kavrel::testing

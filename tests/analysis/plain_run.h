@@ -26,6 +26,14 @@ struct Plain {
 
 Plain plainRun(const Square& e);
 
+// Small prices and quantities (observations in rows) and their expenditure matrix E = P Q'.
+struct RandomData {
+    int n = 0, goods = 0;
+    std::vector<double> prices, quantities;
+    Square costs;
+};
+RandomData randomData(std::mt19937& random, int smallest = 1, int largest = 7);
+
 // E = P Q' from small prices and quantities (ties, zeros, negative values, sometimes an
 // identical observation), smallest..largest observations of 1 to 3 goods.
 Square randomCosts(std::mt19937& random, int smallest = 1, int largest = 7);

@@ -1,0 +1,78 @@
+// A data set's analysis through the engine against the plain loops of the tests, on small
+// random data with ties, zeros and repeated bundles: the same pairs, counts, iterations
+// and values to the bit, the pair list's room included (many subjects have more GARP
+// violations than observations).
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/number_text.h"
+#include "engine/show.h"
+#include "engine/subject.h"
+#include "engine/verdict.h"
+#include "tests/analysis/plain_run.h"
+
+namespace kavrel::engine {
+namespace {
+
+TEST(AnalyseTest, GivesWhatThePlainLoopsGive) {
+    std::mt19937 random(20261224);
+    int crowded = 0;  // data sets whose GARP violations outnumber their observations
+    for (int trial = 0; trial < 500; ++trial) {
+        const testing::RandomData d = testing::randomData(random, 1, 8);
+        std::vector<double> labels(static_cast<std::size_t>(d.n));
+        for (int i = 0; i < d.n; ++i)
+            labels[static_cast<std::size_t>(i)] = 1990 + i;
+        const DataSet data{d.n, d.goods, d.prices.data(), d.quantities.data(), labels.data()};
+        const AnalysisResult result = analyse(data, {});
+        ASSERT_TRUE(result.analysis) << result.error;
+        const Analysis& a = *result.analysis;
+        const testing::Plain plain = testing::plainRun(d.costs);
+        SCOPED_TRACE(trial);
+        EXPECT_EQ(a.warpViolations, plain.warp.size());
+        EXPECT_EQ(a.diagonal.above, plain.above);
+        EXPECT_EQ(a.diagonal.below, plain.below);
+        EXPECT_EQ(a.garpViolations, plain.garp.size());
+        EXPECT_EQ(a.tsur.iterations, plain.iterations);
+        EXPECT_EQ(a.tsur.rho, plain.rho);
+        if (d.n > 1) {
+            ASSERT_TRUE(a.variance);
+            EXPECT_EQ(*a.variance, plain.variance);
+        } else {
+            EXPECT_FALSE(a.variance);
+            EXPECT_EQ(a.texts.compareWith, kUndefined);
+        }
+        EXPECT_EQ(a.texts.rho, core::digitForm(plain.rho, 6));
+        EXPECT_EQ(a.texts.garpViolations, core::countText(static_cast<double>(plain.garp.size()), 4));
+        crowded += plain.garp.size() > static_cast<std::size_t>(d.n);
+    }
+    EXPECT_GT(crowded, 10);
+}
+
+TEST(AnalyseTest, NoObservationsIsAnErrorNotARun) {
+    const AnalysisResult result = analyse({}, {});
+    EXPECT_FALSE(result.analysis);
+    EXPECT_EQ(result.error, kNoObservations);
+}
+
+// The verdict compares the numbers the texts show, in fixed or exponent form.
+TEST(VerdictTest, ReadsTheTextsInEitherForm) {
+    struct Case {
+        const char *variance, *sigma1, *sigma5;
+        char verdict;
+    } cases[] = {
+        {"0.028056", "1.129e-06", "1.407e-06", 'B'},
+        {"1.5e-07", "1.129e-06", "1.407e-06", 'A'},
+        {"1.2e-06", "1.129e-06", "1.407e-06", 'D'},
+        {"1.2e-06", "1.407e-06", "1.129e-06", 'C'},
+        {"1.129e-06", "1.129e-06", "1.407e-06", 0},
+        {"undefined", "0", "0", 0},
+        {"2.5e+03", "1.5e+03", "0.5", 'B'},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(verdictOfTexts(c.variance, c.sigma1, c.sigma5), c.verdict)
+            << c.variance << " " << c.sigma1 << " " << c.sigma5;
+}
+
+}  // namespace
+}  // namespace kavrel::engine

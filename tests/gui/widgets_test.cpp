@@ -169,6 +169,19 @@ class WidgetsTest : public QObject {
         QCOMPARE(main->model()->focus(), ids::kAbout);
     }
 
+    // A field the program writes while the person is elsewhere shows the start of its
+    // text, however long, as its fields always have: the cursor at 0, not at the end.
+    void anUnfocusedFieldWrittenByTheProgramShowsItsStart() {
+        loadAndBegin();
+        auto* rho = qobject_cast<QLineEdit*>(controlWidget(*main, ids::kRho));
+        QVERIFY(rho);
+        QVERIFY(!rho->hasFocus());
+        main->model()->item(ids::kRho).setText(std::string(200, '7') + " the end");
+        settle();
+        QCOMPARE(rho->text().left(3), QString("777"));
+        QCOMPARE(rho->cursorPosition(), 0);
+    }
+
     void enterPressesTheDefaultButtonAndEscapeCancels() {
         // Enter in a field of the description is OK.
         std::vector<Act> acts = describeFirstExample();

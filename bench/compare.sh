@@ -69,6 +69,19 @@ for wanted in "${cases[@]}"; do
   same=yes
   for f in stdout.json stderr.txt results.txt expend.txt garp.txt garpe.txt warp.txt; do
     [ -f "$root/out-old-$kind-$n/$f" ] || [ -f "$root/out-new-$kind-$n/$f" ] || continue
+    if [ "$f" = stdout.json ]; then
+      # the JSON's texts: without the values written beside them as numbers (from format
+      # 2 on), the commas that close a member before them left out on both sides
+      texts() {
+        awk '/^ *"values": \{$/ { match($0, /^ */); skip = RLENGTH; next }
+             skip >= 0 && length($0) > 0 && match($0, /^ *\}/) && RLENGTH - 1 == skip { skip = -1; next }
+             skip >= 0 { next }
+             /^  "(format_version|verdict)": / { next }
+             { sub(/,$/, ""); print }' skip=-1 "$root/out-$1-$kind-$n/$f"
+      }
+      cmp -s <(texts old) <(texts new) || same="no ($f)"
+      continue
+    fi
     if [ "$f" = stderr.txt ]; then
       # the program's messages, without the timing that /usr/bin/time adds and with the
       # output directory (which differs) left out

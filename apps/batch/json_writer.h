@@ -3,12 +3,14 @@
 // in memory twice.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/parallel.h"
 #include "platform/entry_store.h"
 
 namespace kavrel::batch {
@@ -69,7 +71,9 @@ class JsonWriter {
         });
     }
     // An array of `count` elements, each written whole by put(k, out) on a line of its own
-    // (one-line objects: arrays of millions of pairs stay readable and small).
+    // (one-line objects: arrays of millions of pairs stay readable and small). The lines
+    // are made on all cores, a group of parts at a time, and written in order; put must
+    // only read what it is given.
     template <typename Put>
     void lines(const char* key, std::size_t count, Put&& put) {
         member(key);
@@ -79,11 +83,27 @@ class JsonWriter {
         }
         pending_ += '[';
         const std::string first = "\n" + indent() + "  ";
-        for (std::size_t k = 0; k < count; ++k) {
-            pending_.append(k == 0 ? first : "," + first);
-            put(k, pending_);
-            if (pending_.size() >= kPiece)
-                flush();
+        const std::string next = "," + first;
+        constexpr std::size_t kLinesPerPart = 1 << 13, kPartsPerGroup = 32;
+        std::vector<std::string> parts(kPartsPerGroup);
+        for (std::size_t group = 0; group < count; group += kLinesPerPart * kPartsPerGroup) {
+            const std::size_t lines = std::min(count - group, kLinesPerPart * kPartsPerGroup);
+            const std::size_t used = (lines + kLinesPerPart - 1) / kLinesPerPart;
+            core::forRowParts(used, used, [&](std::size_t part, std::size_t, std::size_t) {
+                std::string& text = parts[part];
+                text.clear();
+                const std::size_t from = group + part * kLinesPerPart;
+                const std::size_t to = std::min(from + kLinesPerPart, group + lines);
+                for (std::size_t k = from; k < to; ++k) {
+                    text.append(k == 0 ? first : next);
+                    put(k, text);
+                }
+            });
+            for (std::size_t part = 0; part < used; ++part) {
+                pending_.append(parts[part]);
+                if (pending_.size() >= kPiece)
+                    flush();
+            }
         }
         pending_.append(1, '\n').append(indent()).append(1, ']');
     }

@@ -256,6 +256,63 @@ TEST_F(BatchTest, WarnsWhenTheFileDoesNotBearTheDescriptionOut) {
     }
 }
 
+// A field that is not a number is read as 0 (or its leading number), as the desktop reads
+// it, and told of once on standard error: the description dialog's own box. Numbers and
+// expenditures beyond a double's range refuse the data.
+TEST_F(BatchTest, FieldsThatAreNotNumbersAreWarnedOfOnceAndOverflowsRefused) {
+    std::string method1 = slurp(example("method1.txt"));
+    auto withPrice = [&](const char* name, const char* price) {
+        std::string text = method1;
+        text.replace(text.find("1.12"), 4, price);  // line 5, field 2
+        return "'" + kavrel::testing::writeFile(dir, name, text).string() + "'";
+    };
+    auto occurrences = [](const std::string& text, const std::string& part) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    };
+    const std::string described = "--skip 1 --rows 12 --goods 3 ";
+    struct Case {
+        std::string file;
+        int status;
+        std::string message;
+        std::string warp, garp;  // the violations shown after a read
+    } cases[] = {
+        {withPrice("abc.txt", "abc"), 0,
+         "Data Warning: Line 5, field 2: 'abc' is not a number and was read as 0 (1 such "
+         "field)\n",
+         "WARP Results\n  Violations: 1\n", "GARP Results\n  Violations: 2\n"},
+        {withPrice("o.txt", "3.7O"), 0,
+         "Data Warning: Line 5, field 2: '3.7O' is not a number and was read as 3.7 (1 such "
+         "field)\n",
+         "", ""},
+        {withPrice("inf.txt", "inf"), 0,
+         "Data Warning: Line 5, field 2: 'inf' is not a number and was read as 0 (1 such "
+         "field)\n",
+         "WARP Results\n  Violations: 1\n", "GARP Results\n  Violations: 2\n"},
+        {withPrice("large.txt", "1e309"), 1,
+         "Data Error: Line 5, field 2: '1e309' is too large for a number (the largest is about "
+         "1.8e308), so the data cannot be analysed\n",
+         "", ""},
+        {withPrice("cost.txt", "1e308 1e308"), 1,
+         "Data Error: Observation 1 (line 2): the cost of its bundle at the prices of "
+         "observation 4 (line 5) is too large for a number, so the data cannot be analysed\n",
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "run");
+        fs::create_directories(dir / "run");
+        Outcome o = run(out() + described + c.file);
+        EXPECT_EQ(o.status, c.status) << c.file << o.err;
+        EXPECT_EQ(occurrences(o.err, c.message), 1u) << o.err;
+        EXPECT_EQ(occurrences(o.err, c.message.substr(c.message.find(": ") + 2)), 1u) << o.err;
+        EXPECT_EQ(fs::exists(results()), c.status == 0) << c.file;
+        EXPECT_NE(o.out.find(c.warp), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find(c.garp), std::string::npos) << o.out;
+    }
+}
+
 // Standard input is read once and analysed as the same file would be; a pipe or a device
 // named as the data file is refused at once (a pipe would otherwise block for ever).
 TEST_F(BatchTest, StandardInputIsReadOncePipesAndDevicesAreRefused) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -512,6 +513,27 @@ TEST_F(BatchTest, APanelOfManySubjectsSolvesEachAlike) {
     }
     EXPECT_EQ(rows, kSubjects);
     EXPECT_NE(first.find(",11,2002,true,"), std::string::npos) << first;
+}
+
+// The panel file's warnings go to standard error, one line each; an empty file is a panel
+// of no subjects.
+TEST_F(BatchTest, APanelWarnsOfScatteredSubjectsAndFieldsThatAreNotNumbers) {
+    const fs::path empty = kavrel::testing::writeFile(dir, "empty.txt", "");
+    Outcome none = run("--panel --goods 1 '" + empty.string() + "'");
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(std::count(none.out.begin(), none.out.end(), '\n'), 1) << none.out;
+    EXPECT_EQ(none.err, "");
+
+    const fs::path file =
+        kavrel::testing::writeFile(dir, "scattered.txt", "a 1 2 3\nb 1 2 3\na 2 x 3\n");
+    Outcome o = run("--panel --goods 1 '" + file.string() + "'");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err,
+              "kavrel-batch: warning: Line 3, field 3: 'x' is not a number and was read as 0 (1 "
+              "such field)\n"
+              "kavrel-batch: warning: subject 'a' has lines that are not consecutive (from line 1, "
+              "and again from line 3): each run of its lines is analysed as a subject of its own\n");
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 4) << o.out;
 }
 
 TEST_F(BatchTest, APanelRefusesWhatItCannotHonour) {

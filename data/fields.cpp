@@ -60,8 +60,9 @@ FieldNumber numberOfField(std::string_view field) {
     // correctly as strtod does, so the value is atof's. Its first character keeps out the
     // words (inf, nan) that from_chars also reads; a number out of its range goes to atof.
     auto startsNumber = [](char c) { return isDigit(c) || c == '.'; };
-    const bool plain = !field.empty() && (startsNumber(field[0]) ||
-                                          (field[0] == '-' && field.size() > 1 && startsNumber(field[1])));
+    const bool plain =
+        !field.empty() &&
+        (startsNumber(field[0]) || (field[0] == '-' && field.size() > 1 && startsNumber(field[1])));
     if (plain) {
         double value = 0;
         const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
@@ -97,9 +98,10 @@ std::string notNumbersText(const NotNumbers& fields) {
     std::string value = core::shortestForm(fields.value);
     if (value.empty())
         value = core::format("%g", fields.value);
-    return core::format("Line %ld, field %ld: '%s' is not a number and was read as %s (%ld such %s)",
-                        fields.line, fields.field, fields.text.c_str(), value.c_str(),
-                        fields.count, fields.count == 1 ? "field" : "fields");
+    return core::format(
+        "Line %ld, field %ld: '%s' is not a number and was read as %s (%ld such %s)", fields.line,
+        fields.field, fields.text.c_str(), value.c_str(), fields.count,
+        fields.count == 1 ? "field" : "fields");
 }
 
 }  // namespace kavrel::data

@@ -95,8 +95,9 @@ PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods) : go
     std::vector<PartRead> read(pieces.size());
     // One part a task (forRowParts hands a single part, even of no rows, to its caller).
     if (!pieces.empty())
-        core::forRowParts(pieces.size(), pieces.size(),
-                          [&](std::size_t p, std::size_t, std::size_t) { read[p] = readPart(pieces[p]); });
+        core::forRowParts(
+            pieces.size(), pieces.size(),
+            [&](std::size_t p, std::size_t, std::size_t) { read[p] = readPart(pieces[p]); });
     // The lines of each part are numbered on from those of the parts before it.
     std::size_t before = skipped;
     NotNumbers notNumbers;

@@ -71,10 +71,12 @@ TEST(CloseBits, MatchesWarshallOnEveryRelationOfUpToFourObservations) {
                 alone.related[c] = wider.at(c / n, c % n) = (pattern >> c) & 1u ? 1 : 0;
             BitRelation bits = bitsOf(alone);
             closeBits(bits);
-            ASSERT_EQ(differences(bits, warshall(alone, n)), 0) << "n " << n << " pattern " << pattern;
+            ASSERT_EQ(differences(bits, warshall(alone, n)), 0)
+                << "n " << n << " pattern " << pattern;
             BitRelation part = bitsOf(wider);
             closeBits(part, n);
-            ASSERT_EQ(differences(part, warshall(wider, n)), 0) << "n " << n << " pattern " << pattern;
+            ASSERT_EQ(differences(part, warshall(wider, n)), 0)
+                << "n " << n << " pattern " << pattern;
         }
     }
 }
@@ -93,7 +95,8 @@ class CloseRandomBits : public ::testing::TestWithParam<RandomCase> {};
 
 TEST_P(CloseRandomBits, MatchesWarshall) {
     const RandomCase c = GetParam();
-    std::mt19937_64 random(c.size * 100003 + c.n * 101 + static_cast<std::uint64_t>(c.density * 1000));
+    std::mt19937_64 random(c.size * 100003 + c.n * 101 +
+                           static_cast<std::uint64_t>(c.density * 1000));
     for (int round = 0; round < 5; ++round) {
         const Cells relation = randomCells(c.size, c.density, random);
         BitRelation bits = bitsOf(relation);
@@ -107,20 +110,19 @@ TEST_P(CloseRandomBits, MatchesWarshall) {
 
 // Sparse relations give long chains, dense ones large cycles; the sizes and the counts
 // closed straddle the 64-bit words of a row, and the largest are shared out among threads.
-INSTANTIATE_TEST_SUITE_P(
-    Whole, CloseRandomBits,
-    ::testing::Values(RandomCase{5, 5, 0.3}, RandomCase{63, 63, 0.03}, RandomCase{64, 64, 0.02},
-                      RandomCase{65, 65, 0.05}, RandomCase{65, 65, 0.5},
-                      RandomCase{129, 129, 0.01}, RandomCase{200, 200, 0.006},
-                      RandomCase{600, 600, 0.002}, RandomCase{700, 700, 0.3}));
-INSTANTIATE_TEST_SUITE_P(
-    FirstObservations, CloseRandomBits,
-    ::testing::Values(RandomCase{10, 7, 0.2}, RandomCase{64, 63, 0.03},
-                      RandomCase{65, 63, 0.03}, RandomCase{65, 64, 0.02},
-                      RandomCase{66, 65, 0.05}, RandomCase{130, 63, 0.04},
-                      RandomCase{130, 64, 0.5}, RandomCase{130, 65, 0.03},
-                      RandomCase{130, 129, 0.01}, RandomCase{700, 600, 0.002},
-                      RandomCase{700, 1, 0.5}, RandomCase{65, 0, 0.5}));
+INSTANTIATE_TEST_SUITE_P(Whole, CloseRandomBits,
+                         ::testing::Values(RandomCase{5, 5, 0.3}, RandomCase{63, 63, 0.03},
+                                           RandomCase{64, 64, 0.02}, RandomCase{65, 65, 0.05},
+                                           RandomCase{65, 65, 0.5}, RandomCase{129, 129, 0.01},
+                                           RandomCase{200, 200, 0.006}, RandomCase{600, 600, 0.002},
+                                           RandomCase{700, 700, 0.3}));
+INSTANTIATE_TEST_SUITE_P(FirstObservations, CloseRandomBits,
+                         ::testing::Values(RandomCase{10, 7, 0.2}, RandomCase{64, 63, 0.03},
+                                           RandomCase{65, 63, 0.03}, RandomCase{65, 64, 0.02},
+                                           RandomCase{66, 65, 0.05}, RandomCase{130, 63, 0.04},
+                                           RandomCase{130, 64, 0.5}, RandomCase{130, 65, 0.03},
+                                           RandomCase{130, 129, 0.01}, RandomCase{700, 600, 0.002},
+                                           RandomCase{700, 1, 0.5}, RandomCase{65, 0, 0.5}));
 
 TEST(CloseBits, AFirstCountBeyondTheSizeClosesTheWholeRelation) {
     std::mt19937_64 random(7);

@@ -29,18 +29,40 @@ TEST(NumberOfField, GivesAtofsValueAndWhetherTheNumberIsTheWholeField) {
         bool whole;
     };
     const Case cases[] = {
-        {"12", 12, true},         {"-1.5e2", -150, true},   {"+7", 7, true},
-        {".5", 0.5, true},        {"-.5e-1", -0.05, true},  {"4.", 4, true},
-        {"1E+05", 1e5, true},     {"-0", -0.0, true},       {"007", 7, true},
-        {"1e309", inf, true},     {"-1e400", -inf, true},   {"1e-400", 0, true},
+        {"12", 12, true},
+        {"-1.5e2", -150, true},
+        {"+7", 7, true},
+        {".5", 0.5, true},
+        {"-.5e-1", -0.05, true},
+        {"4.", 4, true},
+        {"1E+05", 1e5, true},
+        {"-0", -0.0, true},
+        {"007", 7, true},
+        {"1e309", inf, true},
+        {"-1e400", -inf, true},
+        {"1e-400", 0, true},
         {"4.9e-324", 4.9e-324, true},
-        {"abc", 0, false},        {"3.7O", 3.7, false},     {"12abc", 12, false},
-        {"1e+", 1, false},        {"2.5e", 2.5, false},     {"-", 0, false},
-        {"+", 0, false},          {".", 0, false},          {"-.", 0, false},
-        {"0x1A", 0, false},       {"nan", 0, false},        {"inf", 0, false},
-        {"-inf", 0, false},       {"infinity", 0, false},   {"INF", 0, false},
-        {"e5", 0, false},         {"1.2.3", 1.2, false},    {"1e5x", 1e5, false},
-        {"1e999x", inf, false},   {"--1", 0, false},        {"1-", 1, false},
+        {"abc", 0, false},
+        {"3.7O", 3.7, false},
+        {"12abc", 12, false},
+        {"1e+", 1, false},
+        {"2.5e", 2.5, false},
+        {"-", 0, false},
+        {"+", 0, false},
+        {".", 0, false},
+        {"-.", 0, false},
+        {"0x1A", 0, false},
+        {"nan", 0, false},
+        {"inf", 0, false},
+        {"-inf", 0, false},
+        {"infinity", 0, false},
+        {"INF", 0, false},
+        {"e5", 0, false},
+        {"1.2.3", 1.2, false},
+        {"1e5x", 1e5, false},
+        {"1e999x", inf, false},
+        {"--1", 0, false},
+        {"1-", 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -69,7 +91,8 @@ TEST(NumberOfField, AgreesWithAtofToTheBitOnRandomNumbers) {
         for (int d = length(random); d > 0; --d)
             digits += static_cast<char>('0' + digit(random));
         texts.push_back(digits);
-        texts.push_back(digits.substr(0, digits.size() / 2) + "." + digits.substr(digits.size() / 2));
+        texts.push_back(digits.substr(0, digits.size() / 2) + "." +
+                        digits.substr(digits.size() / 2));
         texts.push_back(digits + "e" + std::to_string(exponent(random)));
         for (const std::string& text : texts) {
             const FieldNumber number = numberOfField(text);
@@ -89,10 +112,10 @@ TEST(FieldsOf, SplitAtSeparatorsAndDropTheLineBreakAtTheEnd) {
         {"1 2\t3,4\n", {"1", "2", "3", "4"}},
         {" ,\t1 ,, 2 \r\n", {"1", "2"}},
         {"a 1\r", {"a", "1"}},
-        {"1 \r\n", {"1"}},           // what follows a trailing separator is no field
+        {"1 \r\n", {"1"}},  // what follows a trailing separator is no field
         {"\n", {}},
         {"", {}},
-        {"1\r2 3", {"1\r2", "3"}},   // a CR inside a field stays in it
+        {"1\r2 3", {"1\r2", "3"}},  // a CR inside a field stays in it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

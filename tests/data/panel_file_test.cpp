@@ -35,7 +35,8 @@ void expectSubjects(const PanelFile& file, const std::vector<Expected>& subjects
     }
 }
 
-const std::string kCounts = " numbers after the subject id, 3 expected (a label, the prices, the quantities)";
+const std::string kCounts =
+    " numbers after the subject id, 3 expected (a label, the prices, the quantities)";
 
 TEST(PanelFile, SmallTextsGiveTheirSubjectsErrorsAndWarnings) {
     struct Case {
@@ -94,8 +95,16 @@ TEST(PanelFile, SmallTextsGiveTheirSubjectsErrorsAndWarnings) {
         {"a cost beyond a double",
          "a 1 1e300 1e-300\na 2 1 1e300\nb 1 1e308 1e308\nc 1 1e308 1\n",
          0,
-         {{"a", {}, {}, {}, "line 2: the cost of its bundle at the prices of line 1 is too large for a number"},
-          {"b", {}, {}, {}, "line 3: the cost of its bundle at the prices of line 3 is too large for a number"},
+         {{"a",
+           {},
+           {},
+           {},
+           "line 2: the cost of its bundle at the prices of line 1 is too large for a number"},
+          {"b",
+           {},
+           {},
+           {},
+           "line 3: the cost of its bundle at the prices of line 3 is too large for a number"},
           {"c", {1}, {1e308}, {1}, ""}},
          {}},
     };
@@ -137,7 +146,8 @@ TEST(PanelFile, ATextOfSeveralPartsIsNumberedLineByLine) {
         const PanelSubject subject = file.subject(s);
         const double first = static_cast<double>(3 * s);
         wrong += subject.labels != std::vector<double>{0, 1, 2} ||
-                 subject.quantities != std::vector<double>{3.75, first, 3.75, first + 1, 3.75, first + 2} ||
+                 subject.quantities !=
+                     std::vector<double>{3.75, first, 3.75, first + 1, 3.75, first + 2} ||
                  !subject.error.empty();
     }
     EXPECT_EQ(wrong, 0);
@@ -146,8 +156,9 @@ TEST(PanelFile, ATextOfSeveralPartsIsNumberedLineByLine) {
                   ": 6 numbers after the subject id, 5 expected (a label, the prices, the "
                   "quantities)");
     EXPECT_EQ(file.warnings(),
-              std::vector<std::string>{"Line " + std::to_string(kLines + 2) +
-                                       ", field 6: 'x' is not a number and was read as 0 (1 such field)"});
+              std::vector<std::string>{
+                  "Line " + std::to_string(kLines + 2) +
+                  ", field 6: 'x' is not a number and was read as 0 (1 such field)"});
 }
 
 TEST(MappedFile, ReadsFilesWhateverTheySayOfTheirSize) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -139,6 +140,10 @@ TEST(PanelFile, ATextOfSeveralPartsIsNumberedLineByLine) {
         text += core::format("subject%06zu %zu 1.25 2.5 3.75 %zu\n", k / 3, k % 3, k);
     text += "last 1 2 3 4 x 6\n";
     ASSERT_GT(text.size(), 5u << 20);
+    // The second part begins after the line that holds its 4 MB of data, within a subject.
+    const std::size_t data = text.find('\n') + 1;
+    const std::size_t end = text.find('\n', data + (4u << 20) - 1) + 1;
+    ASSERT_NE(std::count(text.begin() + data, text.begin() + end, '\n') % 3, 0);
     const PanelFile file(text, 1, 2);
     ASSERT_EQ(file.subjects(), kLines / 3 + 1);
     long wrong = 0;

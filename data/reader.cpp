@@ -34,12 +34,13 @@ ReadSummary summary;
 struct Position {
     long line = 0;
     long fieldsBefore = 0;
-    long fields = 0;     // of the piece itself
-    bool ended = true;   // the piece ends its line
+    long fields = 0;    // of the piece itself
+    bool ended = true;  // the piece ends its line
 };
 Position position;
 
-// The first number read that is beyond the range of a double, if any.
+// The first number read that is beyond the range of a double, if any (kept as the first
+// field that is not a number is).
 NotNumbers tooLarge;
 // The line of each row's prices and of its quantities (0: the file held none).
 std::vector<long> priceLines, quantityLines;
@@ -193,7 +194,8 @@ std::string firstCostTooLarge() {
     for (long i = 1; i <= rows; ++i)
         for (long j = 1; j <= rows; ++j)
             if (!std::isfinite(core::element(s.ptr_Expenditure, s.columnsE, i, j)))
-                return core::format(kCostTooLargeFormat, j, bundleLines[static_cast<std::size_t>(j - 1)], i,
+                return core::format(kCostTooLargeFormat, j,
+                                    bundleLines[static_cast<std::size_t>(j - 1)], i,
                                     priceLines[static_cast<std::size_t>(i - 1)]);
     return {};
 }

@@ -17,8 +17,12 @@ namespace {
 
 // The batch's subject of one of the file's.
 Subject subjectOf(data::PanelSubject&& read, std::ptrdiff_t goods) {
-    return {read.id, goods, std::move(read.labels), std::move(read.prices),
-            std::move(read.quantities), std::move(read.error)};
+    return {read.id,
+            goods,
+            std::move(read.labels),
+            std::move(read.prices),
+            std::move(read.quantities),
+            std::move(read.error)};
 }
 
 }  // namespace
@@ -54,7 +58,8 @@ int runPanel(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         core::forRowParts(size, count, [&](std::size_t part, std::size_t from, std::size_t to) {
             std::string text;
             for (std::size_t k = from; k < to; ++k)
-                text += subjectRow(subjectOf(panel.subject(mine[first + k]), goods), options.measures);
+                text +=
+                    subjectRow(subjectOf(panel.subject(mine[first + k]), goods), options.measures);
             rows[part] = std::move(text);
         });
         for (const std::string& text : rows)

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -269,7 +269,8 @@ TEST_F(BatchTest, FieldsThatAreNotNumbersAreWarnedOfOnceAndOverflowsRefused) {
     };
     auto occurrences = [](const std::string& text, const std::string& part) {
         std::size_t count = 0;
-        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1))
             ++count;
         return count;
     };
@@ -528,11 +529,12 @@ TEST_F(BatchTest, APanelWarnsOfScatteredSubjectsAndFieldsThatAreNotNumbers) {
         kavrel::testing::writeFile(dir, "scattered.txt", "a 1 2 3\nb 1 2 3\na 2 x 3\n");
     Outcome o = run("--panel --goods 1 '" + file.string() + "'");
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err,
-              "kavrel-batch: warning: Line 3, field 3: 'x' is not a number and was read as 0 (1 "
-              "such field)\n"
-              "kavrel-batch: warning: subject 'a' has lines that are not consecutive (from line 1, "
-              "and again from line 3): each run of its lines is analysed as a subject of its own\n");
+    EXPECT_EQ(
+        o.err,
+        "kavrel-batch: warning: Line 3, field 3: 'x' is not a number and was read as 0 (1 "
+        "such field)\n"
+        "kavrel-batch: warning: subject 'a' has lines that are not consecutive (from line 1, "
+        "and again from line 3): each run of its lines is analysed as a subject of its own\n");
     EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 4) << o.out;
 }
 

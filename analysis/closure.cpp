@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
-#include "analysis/relation.h"
 #include "core/parallel.h"
 
 namespace kavrel::analysis {
@@ -96,34 +94,6 @@ void closeBits(BitRelation& relation, std::size_t n) {
         for (std::size_t j = 0; j < n; ++j)
             if (part.test(i, j))
                 relation.set(i, j);
-}
-
-void closeRelation(core::Matrix& relation, std::ptrdiff_t columns, std::ptrdiff_t n) {
-    if (n <= 0)
-        return;
-    const auto size = static_cast<std::size_t>(n);
-    BitRelation bits(size);
-    // Each row of bits is made from its own row of cells, and back: the rows go on all cores.
-    core::forRowRanges(size, core::kRowsPerThread, [&](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i) {
-            const double* cells =
-                core::rowStart(relation, columns, static_cast<std::ptrdiff_t>(i) + 1);
-            for (std::size_t j = 0; j < size; ++j)
-                if (cells[j] > 0)
-                    bits.set(i, j);
-        }
-    });
-
-    closeWhole(bits, size);
-
-    core::forRowRanges(size, core::kRowsPerThread, [&](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i) {
-            double* cells = core::rowStart(relation, columns, static_cast<std::ptrdiff_t>(i) + 1);
-            for (std::size_t j = 0; j < size; ++j)
-                if (bits.test(i, j))
-                    cells[j] = 1.0;
-        }
-    });
 }
 
 }  // namespace kavrel::analysis

@@ -63,6 +63,17 @@ void checkField(platform::Window& dialog, int id, std::string& buffer) {
     dialog.setFocus(id);
 }
 
+// Data read with fields that are not numbers are analysed as read; the person is told
+// where the first stands.
+void warnOfFieldsThatAreNoNumbers(platform::Window& dialog) {
+    const ReadSummary& read = lastReadSummary();
+    if (read.result != ReadSummary::Result::Read || read.notNumbers.count == 0)
+        return;
+    platform::beep();
+    platform::messageBox(&dialog, notNumbersText(read.notNumbers), kDataWarningCaption,
+                         platform::Icon::Information);
+}
+
 // OK: the counts are stored whatever the completeness test finds; a complete description
 // is read before the dialog ends.
 void accept(platform::Window& dialog) {
@@ -77,6 +88,7 @@ void accept(platform::Window& dialog) {
     if (CheckConditions() != 0)
         return;
     ReadData(dialog);
+    warnOfFieldsThatAreNoNumbers(dialog);
     platform::endDialog(dialog, 1);
 }
 

@@ -1,6 +1,8 @@
 #include "data/reader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "core/parallel.h"
 #include "core/shell_values.h"
 #include "core/text_file.h"
+#include "data/fields.h"
 #include "platform/services.h"
 
 namespace kavrel::data {
@@ -26,20 +29,40 @@ constexpr std::size_t kLineLimit = 2047;
 std::optional<core::LineReader> fp;
 ReadSummary summary;
 
+// Where the piece last read stands in the file: its line (from 1), and the fields of that
+// line in the pieces before it (a line longer than one read is read in several).
+struct Position {
+    long line = 0;
+    long fieldsBefore = 0;
+    long fields = 0;    // of the piece itself
+    bool ended = true;  // the piece ends its line
+};
+Position position;
+
+// The first number read that is beyond the range of a double, if any (kept as the first
+// field that is not a number is).
+NotNumbers tooLarge;
+// The line of each row's prices and of its quantities (0: the file held none).
+std::vector<long> priceLines, quantityLines;
+
 // The next line of fp; empty at the end of the file (or with no file open).
 std::string readLine() {
     if (!fp)
         return {};
     std::optional<std::string> piece = fp->next(kLineLimit);
-    return piece ? std::move(*piece) : std::string();
+    if (!piece || piece->empty())
+        return {};
+    if (position.ended) {
+        position.line += 1;
+        position.fieldsBefore = 0;
+    } else {
+        position.fieldsBefore += position.fields;
+    }
+    position.fields = static_cast<long>(forEachField(*piece, [](std::string_view) {}));
+    position.ended = piece->back() == '\n';
+    return std::move(*piece);
 }
 
-bool isSeparator(char c) {
-    return c == ' ' || c == '\t' || c == ',';
-}
-bool isLineBreak(char c) {
-    return c == '\n' || c == '\r';
-}
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -59,23 +82,16 @@ void noteNumbers(const std::vector<std::string_view>& fields) {
         summary.anyNumber = std::any_of(fields.begin(), fields.end(), beginsWithNumber);
 }
 
-// The fields of a line: the text between runs of spaces, tabs and commas. The line break
-// stays attached to the last field; when a separator stands before it, what is left holds
-// no number and is not a field, so a line of only a line break has no field.
-std::vector<std::string_view> fieldsOf(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && isSeparator(line[at]))
-            ++at;
-        std::size_t start = at;
-        while (at < line.size() && !isSeparator(line[at]))
-            ++at;
-        std::string_view field = line.substr(start, at - start);
-        if (!std::all_of(field.begin(), field.end(), isLineBreak))
-            fields.push_back(field);
-    }
-    return fields;
+// Field `index` of the piece last read, as a number; a field that is not wholly a number
+// and a number beyond the range of a double are noted where they stand.
+double readNumber(const std::vector<std::string_view>& fields, std::size_t index) {
+    const FieldNumber number = numberOfField(fields[index]);
+    const long field = position.fieldsBefore + static_cast<long>(index) + 1;
+    if (!number.whole)
+        summary.notNumbers.note(position.line, field, fields[index], number.value);
+    if (!std::isfinite(number.value))
+        tooLarge.note(position.line, field, fields[index], number.value);
+    return number.value;
 }
 
 // A line of the first block (a Method 1 line or a price line) into `row` of the total
@@ -91,7 +107,7 @@ void storeGroupLine(long row, long group, const std::vector<std::string_view>& f
     std::size_t count = std::min(fields.size(), size);
     double* cells = core::rowStart(s.ptr_TotalData, s.columnsT, row);
     for (std::size_t c = 0; c < count; ++c)
-        cells[c] = core::atof(fields[first + c]);
+        cells[c] = readNumber(fields, first + c);
 }
 
 // A quantity line of Method 2 into `row`: its first field is passed over, the next ones go
@@ -103,18 +119,20 @@ void storeQuantityLine(long row, const std::vector<std::string_view>& fields) {
     std::size_t count = std::min(fields.size() - 1, static_cast<std::size_t>(s.columnsQ));
     double* quantities = core::rowStart(s.ptr_TotalData, s.columnsT, row) + s.columnsP + 1;
     for (std::size_t q = 0; q < count; ++q)
-        quantities[q] = core::atof(fields[1 + q]);
+        quantities[q] = readNumber(fields, 1 + q);
 }
 
-// Reads `rows` lines, handing each line's fields to store(row, fields); returns the
-// number of lines the file held for them.
+// Reads `rows` lines, handing each line's fields to store(row, fields) and noting each
+// row's line in `lines`; returns the number of lines the file held for them.
 template <typename Store>
-long readBlock(Store&& store) {
+long readBlock(std::vector<long>& lines, Store&& store) {
     const long rows = core::state().rows;
+    lines.assign(static_cast<std::size_t>(std::max<long>(rows, 0)), 0);
     long held = 0;
     for (long row = 1; row <= rows; ++row) {
         std::string line = readLine();
         held += line.empty() ? 0 : 1;
+        lines[static_cast<std::size_t>(row - 1)] = line.empty() ? 0 : position.line;
         std::vector<std::string_view> fields = fieldsOf(line);
         noteNumbers(fields);
         store(row, fields);
@@ -125,7 +143,7 @@ long readBlock(Store&& store) {
 // Reads `rows` lines of the first block in groups of `group` fields, one row and one
 // observation counted per line whatever it holds.
 long readFirstBlock(long group) {
-    return readBlock([group](long row, const std::vector<std::string_view>& fields) {
+    return readBlock(priceLines, [group](long row, const std::vector<std::string_view>& fields) {
         storeGroupLine(row, group, fields);
         core::state().NumObs += 1;
     });
@@ -147,6 +165,60 @@ void cannotRead(platform::Window& window) {
     platform::messageBox(&window, kReadErrorText, kReadErrorCaption, platform::Icon::Stop);
     if (core::hwnd)
         core::hwnd->send(platform::msg::kDestroy);
+}
+
+// The largest magnitude among the first `count` values of a block.
+double largest(const core::Matrix& block, std::size_t count) {
+    double most = 0;
+    count = std::min(count, block.size());
+    for (std::size_t k = 0; k < count; ++k)
+        most = std::max(most, std::fabs(block[k]));
+    return most;
+}
+
+// The first expenditure that is not a finite number, as the refusal names it; empty when
+// there is none. No sum of products can reach the largest double while the largest price
+// times the largest quantity times the goods stays well below it, and then the matrix is
+// not searched.
+std::string firstCostTooLarge() {
+    const core::AnalysisState& s = core::state();
+    const long rows = std::max<long>(s.rows, 0);
+    const long prices = std::max<long>(s.columnsP, 0);
+    const long quantities = std::max<long>(s.columnsQ, 0);
+    const double bound = largest(s.ptr_Price, static_cast<std::size_t>(rows * prices)) *
+                         largest(s.ptr_Quantity, static_cast<std::size_t>(rows * quantities)) *
+                         static_cast<double>(std::min(prices, quantities));
+    if (bound < std::numeric_limits<double>::max() / 4)
+        return {};
+    const std::vector<long>& bundleLines = s.Method == 2 ? quantityLines : priceLines;
+    for (long i = 1; i <= rows; ++i)
+        for (long j = 1; j <= rows; ++j)
+            if (!std::isfinite(core::element(s.ptr_Expenditure, s.columnsE, i, j)))
+                return core::format(kCostTooLargeFormat, j,
+                                    bundleLines[static_cast<std::size_t>(j - 1)], i,
+                                    priceLines[static_cast<std::size_t>(i - 1)]);
+    return {};
+}
+
+// Why the data read cannot be analysed, or an empty text: a number beyond the range of a
+// double, or an expenditure that is (the tests would compare infinities and NaNs).
+std::string refusal() {
+    if (tooLarge.count > 0)
+        return core::format(kTooLargeFormat, tooLarge.line, tooLarge.field, tooLarge.text.c_str());
+    return firstCostTooLarge();
+}
+
+// The data are refused: the program goes on with no data loaded, as after a cancelled
+// description, and the read counts as failed.
+void refuse(platform::Window& window, const std::string& why) {
+    core::AnalysisState& s = core::state();
+    core::deleteMatrices();
+    s.NumObs = 0;
+    s.NumObsBuff.clear();
+    s.szFile.clear();
+    summary.result = ReadSummary::Result::Unreadable;
+    platform::beep();
+    platform::messageBox(&window, why, kDataErrorCaption, platform::Icon::Stop);
 }
 
 }  // namespace
@@ -184,12 +256,22 @@ int ReadData(platform::Window& window) {
         return 1;
     }
     FillExpenditure();
+    const std::string why = refusal();
+    if (!why.empty()) {
+        refuse(window, why);
+        return 1;
+    }
     summary.result = ReadSummary::Result::Read;
     return 1;
 }
 
 void FillTotalData() {
     core::AnalysisState& s = core::state();
+    position = Position{};
+    tooLarge = NotNumbers{};
+    summary.notNumbers = NotNumbers{};
+    priceLines.clear();
+    quantityLines.clear();
     for (long line = 0; line < s.LinesSkip; ++line)
         readLine();
     // Columns that cannot be negative keep every store inside the total-data block.
@@ -199,7 +281,7 @@ void FillTotalData() {
     } else if (s.Method == 2) {
         long prices = readFirstBlock(shaped ? s.columnsP + 1 : 0);
         readLine();  // the one line between the blocks
-        long quantities = readBlock(storeQuantityLine);
+        long quantities = readBlock(quantityLines, storeQuantityLine);
         summary.observationLines = std::min(prices, quantities);
     }
 }

@@ -302,13 +302,8 @@ void FillChisquare() {
 }
 
 int TsurTransitiveClosure() {
-    // The iteration closes the adjusted relation as bits itself (analysis::tsurTest); the
-    // block is closed only where it holds a relation.
-    core::AnalysisState& s = core::state();
-    const auto cells = static_cast<std::size_t>(std::max<long>(s.rows, 0)) *
-                       static_cast<std::size_t>(std::max<long>(s.columnsE, 0));
-    if (s.ptr_Me.size() >= cells)
-        analysis::closeRelation(s.ptr_Me, s.columnsE, s.rows);
+    // The iteration closes the adjusted relation as bits itself (analysis::tsurTest), and
+    // ptr_Me never holds it: there is nothing left to close here.
     return 1;
 }
 

@@ -31,8 +31,8 @@ int ComputeGARP();
 int TransitiveClosure();
 // The Tsur test; must follow the GARP test of the same run. Returns 1.
 int ComputeTSUR();
-// Replaces ptr_Me by its transitive closure where it holds a relation (the iteration keeps
-// the adjusted relation as bits). Returns 1.
+// The closure of the efficiency-adjusted relation, which the Tsur iteration makes as bits
+// of its own (ptr_Me holds no relation): nothing to do. Returns 1.
 int TsurTransitiveClosure();
 // Computes TsurVar, fills TsurVarBuff and shows it. Returns 1.
 int TsurLogVariance();

@@ -105,7 +105,8 @@ class Run {
     }
 
     // The analysis goes on as described; the person is told when the file does not bear
-    // the description out.
+    // the description out. Fields that are not numbers need no line here: the description
+    // dialog's own box ("Data Warning") already reaches standard error as one line.
     void warnOfTheDescription() {
         const data::ReadSummary& read = data::lastReadSummary();
         const long rows = core::state().rows;

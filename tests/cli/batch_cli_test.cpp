@@ -3,12 +3,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -332,6 +333,64 @@ TEST_F(BatchTest, WarnsWhenTheFileDoesNotBearTheDescriptionOut) {
     }
 }
 
+// A field that is not a number is read as 0 (or its leading number), as the desktop reads
+// it, and told of once on standard error: the description dialog's own box. Numbers and
+// expenditures beyond a double's range refuse the data.
+TEST_F(BatchTest, FieldsThatAreNotNumbersAreWarnedOfOnceAndOverflowsRefused) {
+    std::string method1 = slurp(example("method1.txt"));
+    auto withPrice = [&](const char* name, const char* price) {
+        std::string text = method1;
+        text.replace(text.find("1.12"), 4, price);  // line 5, field 2
+        return "'" + kavrel::testing::writeFile(dir, name, text).string() + "'";
+    };
+    auto occurrences = [](const std::string& text, const std::string& part) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1))
+            ++count;
+        return count;
+    };
+    const std::string described = "--skip 1 --rows 12 --goods 3 ";
+    struct Case {
+        std::string file;
+        int status;
+        std::string message;
+        std::string warp, garp;  // the violations shown after a read
+    } cases[] = {
+        {withPrice("abc.txt", "abc"), 0,
+         "Data Warning: Line 5, field 2: 'abc' is not a number and was read as 0 (1 such "
+         "field)\n",
+         "WARP Results\n  Violations: 1\n", "GARP Results\n  Violations: 2\n"},
+        {withPrice("o.txt", "3.7O"), 0,
+         "Data Warning: Line 5, field 2: '3.7O' is not a number and was read as 3.7 (1 such "
+         "field)\n",
+         "", ""},
+        {withPrice("inf.txt", "inf"), 0,
+         "Data Warning: Line 5, field 2: 'inf' is not a number and was read as 0 (1 such "
+         "field)\n",
+         "WARP Results\n  Violations: 1\n", "GARP Results\n  Violations: 2\n"},
+        {withPrice("large.txt", "1e309"), 1,
+         "Data Error: Line 5, field 2: '1e309' is too large for a number (the largest is about "
+         "1.8e308), so the data cannot be analysed\n",
+         "", ""},
+        {withPrice("cost.txt", "1e308 1e308"), 1,
+         "Data Error: Observation 1 (line 2): the cost of its bundle at the prices of "
+         "observation 4 (line 5) is too large for a number, so the data cannot be analysed\n",
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "run");
+        fs::create_directories(dir / "run");
+        Outcome o = run(out() + described + c.file);
+        EXPECT_EQ(o.status, c.status) << c.file << o.err;
+        EXPECT_EQ(occurrences(o.err, c.message), 1u) << o.err;
+        EXPECT_EQ(occurrences(o.err, c.message.substr(c.message.find(": ") + 2)), 1u) << o.err;
+        EXPECT_EQ(fs::exists(results()), c.status == 0) << c.file;
+        EXPECT_NE(o.out.find(c.warp), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find(c.garp), std::string::npos) << o.out;
+    }
+}
+
 // Standard input is read once and analysed as the same file would be; a pipe or a device
 // named as the data file is refused at once (a pipe would otherwise block for ever).
 TEST_F(BatchTest, StandardInputIsReadOncePipesAndDevicesAreRefused) {
@@ -605,6 +664,28 @@ TEST_F(BatchTest, APanelSubjectTooLargeForMemoryGetsItsErrorRow) {
         EXPECT_EQ(rows[2], "large,,,,,,,,,,,,,not enough memory");
     }
     EXPECT_EQ(rows[3].substr(0, 7), "last,2,");
+}
+
+// The panel file's warnings go to standard error, one line each; an empty file is a panel
+// of no subjects.
+TEST_F(BatchTest, APanelWarnsOfScatteredSubjectsAndFieldsThatAreNotNumbers) {
+    const fs::path empty = kavrel::testing::writeFile(dir, "empty.txt", "");
+    Outcome none = run("--panel --goods 1 '" + empty.string() + "'");
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(std::count(none.out.begin(), none.out.end(), '\n'), 1) << none.out;
+    EXPECT_EQ(none.err, "");
+
+    const fs::path file =
+        kavrel::testing::writeFile(dir, "scattered.txt", "a 1 2 3\nb 1 2 3\na 2 x 3\n");
+    Outcome o = run("--panel --goods 1 '" + file.string() + "'");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(
+        o.err,
+        "kavrel-batch: warning: Line 3, field 3: 'x' is not a number and was read as 0 (1 "
+        "such field)\n"
+        "kavrel-batch: warning: subject 'a' has lines that are not consecutive (from line 1, "
+        "and again from line 3): each run of its lines is analysed as a subject of its own\n");
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 4) << o.out;
 }
 
 TEST_F(BatchTest, APanelRefusesWhatItCannotHonour) {

@@ -326,6 +326,49 @@ TEST_F(InfoDialogTest, AMissingFileIsReportedByThePreviewThenByTheReader) {
     EXPECT_FALSE(loaded());
 }
 
+// OK that reads fields that are not numbers warns once, after the read, and the data stay
+// loaded as read; data the reader refuses give its box alone, and nothing is loaded.
+TEST_F(InfoDialogTest, OkWarnsOfFieldsThatAreNotNumbersOnceTheFileIsRead) {
+    struct Case {
+        const char* name;
+        const char* content;
+        std::vector<std::string> boxes;
+        platform::Icon icon;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"numbers", kWorkedExample, {}, platform::Icon::Information, true},
+        {"words",
+         "Year p1 p2 q1 q2\n1 10 20 3 4\n2 abc 21 5 6\n3 12 22 7 8.5kg\n",
+         {"Data Warning: Line 3, field 2: 'abc' is not a number and was read as 0 (2 such "
+          "fields)"},
+         platform::Icon::Information,
+         true},
+        {"words and a number too large",
+         "Year p1 p2 q1 q2\n1 10 20 3 4\n2 abc 21 5 6\n3 12 1e999 7 8\n",
+         {"Data Error: Line 4, field 3: '1e999' is too large for a number (the largest is "
+          "about 1.8e308), so the data cannot be analysed"},
+         platform::Icon::Stop,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clearRecords();
+        state().szFile = writeFile("data.txt", c.content).string();
+        EXPECT_EQ(run(join({kSkipOneMethodOne, sizes("3", "2", "3", "2"), kOk})), 1);
+        EXPECT_EQ(shownBoxes(), c.boxes);
+        for (const auto& box : ui.boxes()) {
+            EXPECT_EQ(box.icon, c.icon);
+            EXPECT_EQ(box.beepsBefore, 1);
+            EXPECT_EQ(box.ownerName, "Info");
+        }
+        EXPECT_EQ(loaded(), c.loaded);
+        EXPECT_EQ(state().szFile.empty(), !c.loaded);
+        EXPECT_TRUE(ui.abandonedDialogs().empty());
+    }
+    EXPECT_TRUE(mainMessages().empty());
+}
+
 // Each of the eight skip buttons stores its own count of header lines at once, whatever
 // then ends the dialog.
 TEST_F(InfoDialogTest, EverySkipButtonStoresItsCount) {

@@ -1,0 +1,305 @@
+#include "data/panel_file.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <new>
+#include <utility>
+
+#include "core/number_text.h"
+#include "core/parallel.h"
+#include "data/fields.h"
+
+namespace kavrel::data {
+namespace {
+
+using Line = PanelFile::Line;
+using Part = PanelFile::Part;
+
+// A stretch of the file as one core reads it, its lines numbered from 1 within it.
+struct PartRead {
+    Part part;
+    std::size_t lines = 0;  // every line, with fields or without
+    NotNumbers notNumbers;
+};
+
+PartRead readPart(std::string_view text) {
+    PartRead read;
+    read.part.lines.reserve(text.size() / 64);
+    read.part.numbers.reserve(text.size() / 8);
+    std::vector<double>& numbers = read.part.numbers;
+    while (!text.empty()) {
+        const std::size_t feed = text.find('\n');
+        const std::string_view line = text.substr(0, feed);
+        text.remove_prefix(feed == std::string_view::npos ? text.size() : feed + 1);
+        const std::size_t number = ++read.lines;
+        Line parsed{{}, numbers.size(), 0, number};
+        long field = 0;
+        forEachField(line, [&](std::string_view fieldText) {
+            if (++field == 1) {
+                parsed.id = fieldText;
+                return;
+            }
+            const FieldNumber value = numberOfField(fieldText);
+            if (!value.whole)
+                read.notNumbers.note(static_cast<long>(number), field, fieldText, value.value);
+            numbers.push_back(value.value);
+        });
+        if (field == 0)
+            continue;  // a line without fields
+        parsed.numbers = numbers.size() - parsed.firstNumber;
+        read.part.lines.push_back(parsed);
+    }
+    return read;
+}
+
+// The text after `skip` lines, and how many lines were passed over.
+std::pair<std::string_view, std::size_t> afterHeader(std::string_view text, int skip) {
+    std::size_t skipped = 0;
+    for (; static_cast<int>(skipped) < skip && !text.empty(); ++skipped) {
+        const std::size_t feed = text.find('\n');
+        text.remove_prefix(feed == std::string_view::npos ? text.size() : feed + 1);
+    }
+    return {text, skipped};
+}
+
+// Stretches of about 4 MB, each ending at a line feed (or at the end of the text).
+std::vector<std::string_view> piecesOf(std::string_view text) {
+    constexpr std::size_t kPartBytes = 4 << 20;
+    std::vector<std::string_view> pieces;
+    while (!text.empty()) {
+        std::size_t end = std::min(text.size(), kPartBytes);
+        const std::size_t feed = text.find('\n', end - 1);
+        end = feed == std::string_view::npos ? text.size() : feed + 1;
+        pieces.push_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    return pieces;
+}
+
+// Subjects named in the warnings of lines that are not consecutive; the rest are counted.
+constexpr std::size_t kNamedScatteredSubjects = 10;
+
+}  // namespace
+
+PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods) : goods_(goods) {
+    const auto [data, skipped] = afterHeader(text, skip);
+    const std::vector<std::string_view> pieces = piecesOf(data);
+    std::vector<PartRead> read(pieces.size());
+    // One part a task (forRowParts hands a single part, even of no rows, to its caller).
+    if (!pieces.empty())
+        core::forRowParts(
+            pieces.size(), pieces.size(),
+            [&](std::size_t p, std::size_t, std::size_t) { read[p] = readPart(pieces[p]); });
+    // The lines of each part are numbered on from those of the parts before it.
+    std::size_t before = skipped;
+    NotNumbers notNumbers;
+    parts_.reserve(read.size());
+    for (PartRead& part : read) {
+        for (Line& line : part.part.lines)
+            line.line += before;
+        part.notNumbers.line += static_cast<long>(before);
+        notNumbers.join(part.notNumbers);
+        before += part.lines;
+        parts_.push_back(std::move(part.part));
+    }
+    if (notNumbers.count > 0)
+        warnings_.push_back(notNumbersText(notNumbers));
+    group();
+    warnOfScatteredSubjects();
+}
+
+void PanelFile::group() {
+    for (std::size_t p = 0; p < parts_.size(); ++p)
+        for (std::size_t i = 0; i < parts_[p].lines.size(); ++i) {
+            const std::string_view id = parts_[p].lines[i].id;
+            if (runs_.empty() || parts_[runs_.back().part].lines[runs_.back().first].id != id)
+                runs_.push_back({p, i, 0});
+            runs_.back().count += 1;
+        }
+}
+
+void PanelFile::warnOfScatteredSubjects() {
+    auto firstLine = [this](std::size_t run) -> const Line& {
+        return parts_[runs_[run].part].lines[runs_[run].first];
+    };
+    // The runs sorted by the hash of their id, then the id, then their place: the runs of
+    // one id stand together, in file order.
+    struct Key {
+        std::size_t hash;
+        std::size_t run;
+    };
+    std::vector<Key> keys(runs_.size());
+    for (std::size_t k = 0; k < runs_.size(); ++k)
+        keys[k] = {std::hash<std::string_view>{}(firstLine(k).id), k};
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.hash != b.hash)
+            return a.hash < b.hash;
+        const std::string_view x = firstLine(a.run).id, y = firstLine(b.run).id;
+        return x != y ? x < y : a.run < b.run;
+    });
+    // (the second run, the first run) of each id with more than one.
+    std::vector<std::pair<std::size_t, std::size_t>> scattered;
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t j = i + 1;
+        while (j < keys.size() && keys[j].hash == keys[i].hash &&
+               firstLine(keys[j].run).id == firstLine(keys[i].run).id)
+            ++j;
+        if (j - i > 1)
+            scattered.emplace_back(keys[i + 1].run, keys[i].run);
+        i = j;
+    }
+    std::sort(scattered.begin(), scattered.end());
+    for (std::size_t k = 0; k < std::min(scattered.size(), kNamedScatteredSubjects); ++k) {
+        const Line& first = firstLine(scattered[k].second);
+        const Line& again = firstLine(scattered[k].first);
+        warnings_.push_back(core::format(
+            "subject '%s' has lines that are not consecutive (from line %zu, and again from "
+            "line %zu): each run of its lines is analysed as a subject of its own",
+            std::string(first.id).c_str(), first.line, again.line));
+    }
+    if (scattered.size() > kNamedScatteredSubjects)
+        warnings_.push_back(core::format("%zu more subjects have lines that are not consecutive",
+                                         scattered.size() - kNamedScatteredSubjects));
+}
+
+std::size_t PanelFile::subjects() const {
+    return runs_.size();
+}
+
+const std::vector<std::string>& PanelFile::warnings() const {
+    return warnings_;
+}
+
+namespace {
+
+// The cost of each bundle at each of the subject's prices, added good after good as the
+// expenditure matrix is: the first that is not finite, as (bundle, prices), or (n, n) when
+// all are. No sum can reach the largest double while the largest price times the largest
+// quantity times the goods stays well below it, and then none is computed.
+std::pair<std::size_t, std::size_t> firstCostTooLarge(const PanelSubject& s, std::size_t goods) {
+    const std::size_t n = s.labels.size();
+    auto largest = [](const std::vector<double>& values) {
+        double most = 0;
+        for (double v : values)
+            most = std::max(most, std::fabs(v));
+        return most;
+    };
+    const double bound = largest(s.prices) * largest(s.quantities) * static_cast<double>(goods);
+    if (bound < std::numeric_limits<double>::max() / 4)
+        return {n, n};
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            double cost = 0;
+            for (std::size_t k = 0; k < goods; ++k)
+                cost = cost + s.prices[i * goods + k] * s.quantities[j * goods + k];
+            if (!std::isfinite(cost))
+                return {j, i};
+        }
+    return {n, n};
+}
+
+}  // namespace
+
+PanelSubject PanelFile::subject(std::size_t k) const {
+    const Run& run = runs_[k];
+    const auto goods = static_cast<std::size_t>(std::max<std::ptrdiff_t>(goods_, 0));
+    const std::size_t wanted = 1 + 2 * goods;
+    PanelSubject s;
+    s.id = parts_[run.part].lines[run.first].id;
+    std::vector<std::size_t> lines;
+    auto fail = [&s](std::string error) {
+        s.labels.clear();
+        s.prices.clear();
+        s.quantities.clear();
+        s.error = std::move(error);
+        return std::move(s);
+    };
+    std::size_t p = run.part, i = run.first;
+    for (std::size_t c = 0; c < run.count; ++c, ++i) {
+        while (i >= parts_[p].lines.size())
+            ++p, i = 0;
+        const Line& line = parts_[p].lines[i];
+        if (line.numbers != wanted)
+            return fail("line " + std::to_string(line.line) + ": " + std::to_string(line.numbers) +
+                        " numbers after the subject id, " + std::to_string(wanted) +
+                        " expected (a label, the prices, the quantities)");
+        const double* x = parts_[p].numbers.data() + line.firstNumber;
+        if (!std::all_of(x, x + wanted, [](double v) { return std::isfinite(v); }))
+            return fail("line " + std::to_string(line.line) +
+                        ": a number is too large (the largest is about 1.8e308)");
+        s.labels.push_back(x[0]);
+        s.prices.insert(s.prices.end(), x + 1, x + 1 + goods);
+        s.quantities.insert(s.quantities.end(), x + 1 + goods, x + wanted);
+        lines.push_back(line.line);
+    }
+    const auto [bundle, prices] = firstCostTooLarge(s, goods);
+    if (bundle < lines.size())
+        return fail("line " + std::to_string(lines[bundle]) +
+                    ": the cost of its bundle at the prices of line " +
+                    std::to_string(lines[prices]) + " is too large for a number");
+    return s;
+}
+
+namespace {
+
+// Every byte `fd` gives until its end; false on a read error or when memory runs out.
+bool readAll(int fd, std::string& text) {
+    constexpr std::size_t kChunk = 1 << 20;
+    try {
+        for (;;) {
+            const std::size_t at = text.size();
+            text.resize(at + kChunk);
+            const ssize_t got = ::read(fd, text.data() + at, kChunk);
+            if (got < 0 && errno == EINTR) {
+                text.resize(at);
+                continue;
+            }
+            text.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+            if (got <= 0)
+                return got == 0;
+        }
+    } catch (const std::bad_alloc&) {
+        text.clear();
+        return false;
+    }
+}
+
+}  // namespace
+
+MappedFile::MappedFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat about {};
+    if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) && about.st_size > 0) {
+        const auto size = static_cast<std::size_t>(about.st_size);
+        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            mapped_ = static_cast<const char*>(mapped);
+            size_ = size;
+            ok_ = true;
+        }
+    }
+    if (!ok_)
+        ok_ = readAll(fd, read_);
+    ::close(fd);
+}
+
+MappedFile::~MappedFile() {
+    if (mapped_)
+        ::munmap(const_cast<char*>(mapped_), size_);
+}
+
+std::string_view MappedFile::text() const {
+    return mapped_ ? std::string_view(mapped_, size_) : std::string_view(read_);
+}
+
+}  // namespace kavrel::data

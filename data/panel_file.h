@@ -1,0 +1,89 @@
+// A panel file: many subjects in one text, one observation a line. After the header lines,
+// each line holds a subject id, then the observation in the Method 1 layout (a label, the
+// prices, as many quantities), its fields separated and read as the data reader reads
+// them (data/fields.h). A subject is a run of consecutive lines with one id.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavrel::data {
+
+// One subject's observations in the Method 1 layout.
+struct PanelSubject {
+    std::string_view id;                     // into the file's text
+    std::vector<double> labels;              // n
+    std::vector<double> prices, quantities;  // n x goods, row by row
+    std::string error;                       // why it cannot be analysed; empty if fine
+    std::ptrdiff_t observations() const { return static_cast<std::ptrdiff_t>(labels.size()); }
+};
+
+class PanelFile {
+  public:
+    // Reads `text` (the whole file; must outlive this object) after `skip` header lines, with
+    // `goods` prices and as many quantities per observation, on all cores.
+    PanelFile(std::string_view text, int skip, std::ptrdiff_t goods);
+    std::size_t subjects() const;
+    // Subject k (file order), made on demand; const and safe to call from many threads.
+    // A subject has an error, and no observations, when one of its lines does not hold
+    // 1 + 2 x goods numbers, when a number is beyond the range of a double (1e309), or when
+    // the cost of one of its bundles at one of its prices is.
+    PanelSubject subject(std::size_t k) const;
+    // Warnings about the whole file, each one line without a line end: the fields that
+    // are not numbers (read as their leading number, or 0), and the subjects whose lines
+    // are not consecutive (each run of them is a subject of its own).
+    const std::vector<std::string>& warnings() const;
+
+    // One data line: its subject id and where its numbers are.
+    struct Line {
+        std::string_view id;
+        std::size_t firstNumber = 0;  // into its part's numbers
+        std::size_t numbers = 0;
+        std::size_t line = 0;  // in the file, from 1
+    };
+    // The lines of a stretch of the file, read on one core.
+    struct Part {
+        std::vector<Line> lines;
+        std::vector<double> numbers;
+    };
+
+  private:
+    // A subject's run of lines: from line `first` of part `part`, `count` lines onwards.
+    struct Run {
+        std::size_t part = 0;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    void group();
+    void warnOfScatteredSubjects();
+
+    std::ptrdiff_t goods_;
+    std::vector<Part> parts_;
+    std::vector<Run> runs_;
+    std::vector<std::string> warnings_;
+};
+
+// The whole file mapped into memory (the system reads it as it is touched, on all cores),
+// or read when it cannot be mapped (a file reporting size 0 that has content, such as
+// /proc/self/status, is read); ok() is false when it cannot be read.
+class MappedFile {
+  public:
+    explicit MappedFile(const std::filesystem::path& path);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool ok() const { return ok_; }
+    std::string_view text() const;
+
+  private:
+    const char* mapped_ = nullptr;
+    std::size_t size_ = 0;
+    std::string read_;  // the text when it is not mapped
+    bool ok_ = false;
+};
+
+}  // namespace kavrel::data

@@ -1,0 +1,188 @@
+// The panel file: small texts and the subjects, errors and warnings they give; a text of
+// several parts numbered line by line; the file mapped or read.
+#include "data/panel_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/number_text.h"
+#include "tests/support/test_files.h"
+
+namespace kavrel::data {
+namespace {
+
+// What a subject holds, as a test writes it.
+struct Expected {
+    std::string id;
+    std::vector<double> labels, prices, quantities;
+    std::string error;
+};
+
+void expectSubjects(const PanelFile& file, const std::vector<Expected>& subjects) {
+    ASSERT_EQ(file.subjects(), subjects.size());
+    for (std::size_t k = 0; k < subjects.size(); ++k) {
+        SCOPED_TRACE(k);
+        const PanelSubject s = file.subject(k);
+        EXPECT_EQ(s.id, subjects[k].id);
+        EXPECT_EQ(s.labels, subjects[k].labels);
+        EXPECT_EQ(s.prices, subjects[k].prices);
+        EXPECT_EQ(s.quantities, subjects[k].quantities);
+        EXPECT_EQ(s.error, subjects[k].error);
+        EXPECT_EQ(s.observations(), static_cast<std::ptrdiff_t>(subjects[k].labels.size()));
+    }
+}
+
+const std::string kCounts =
+    " numbers after the subject id, 3 expected (a label, the prices, the quantities)";
+
+TEST(PanelFile, SmallTextsGiveTheirSubjectsErrorsAndWarnings) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int skip;
+        std::vector<Expected> subjects;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"empty", "", 0, {}, {}},
+        {"header only", "subject year p q\n", 1, {}, {}},
+        {"header only, no line end", "subject year p q", 1, {}, {}},
+        {"more header lines than the file", "h\n", 3, {}, {}},
+        {"only empty lines", "\n \n,\t\r\n", 0, {}, {}},
+        {"two subjects",
+         "id t p q\na 1 2 3\na 2 3 4\nb 1 5 6",
+         1,
+         {{"a", {1, 2}, {2, 3}, {3, 4}, ""}, {"b", {1}, {5}, {6}, ""}},
+         {}},
+        {"separators and CR LF",
+         "a,1,2,3\r\n\tb , 1\t2 3 \r\n",
+         0,
+         {{"a", {1}, {2}, {3}, ""}, {"b", {1}, {2}, {3}, ""}},
+         {}},
+        {"lines not consecutive",
+         "a 1 2 3\nb 1 2 3\na 2 2 3\nb 2 2 3\n",
+         0,
+         {{"a", {1}, {2}, {3}, ""},
+          {"b", {1}, {2}, {3}, ""},
+          {"a", {2}, {2}, {3}, ""},
+          {"b", {2}, {2}, {3}, ""}},
+         {"subject 'a' has lines that are not consecutive (from line 1, and again from line 3): "
+          "each run of its lines is analysed as a subject of its own",
+          "subject 'b' has lines that are not consecutive (from line 2, and again from line 4): "
+          "each run of its lines is analysed as a subject of its own"}},
+        {"too many numbers, counted from the top of the file",
+         "header\n\na 1 2 3\na 1 2 3 4\nb 1 2\nc 1 2 3\n",
+         1,
+         {{"a", {}, {}, {}, "line 4: 4" + kCounts},
+          {"b", {}, {}, {}, "line 5: 2" + kCounts},
+          {"c", {1}, {2}, {3}, ""}},
+         {}},
+        {"an id alone", "a\n", 0, {{"a", {}, {}, {}, "line 1: 0" + kCounts}}, {}},
+        {"fields that are not numbers",
+         "a 1 x 3\na 2 3 4kg\nb nan 1 1\n",
+         0,
+         {{"a", {1, 2}, {0, 3}, {3, 4}, ""}, {"b", {0}, {1}, {1}, ""}},
+         {"Line 1, field 3: 'x' is not a number and was read as 0 (3 such fields)"}},
+        {"a number beyond a double",
+         "a 1 1e309 3\nb 1 2 3\n",
+         0,
+         {{"a", {}, {}, {}, "line 1: a number is too large (the largest is about 1.8e308)"},
+          {"b", {1}, {2}, {3}, ""}},
+         {}},
+        {"a cost beyond a double",
+         "a 1 1e300 1e-300\na 2 1 1e300\nb 1 1e308 1e308\nc 1 1e308 1\n",
+         0,
+         {{"a",
+           {},
+           {},
+           {},
+           "line 2: the cost of its bundle at the prices of line 1 is too large for a number"},
+          {"b",
+           {},
+           {},
+           {},
+           "line 3: the cost of its bundle at the prices of line 3 is too large for a number"},
+          {"c", {1}, {1e308}, {1}, ""}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PanelFile file(c.text, c.skip, 1);
+        expectSubjects(file, c.subjects);
+        EXPECT_EQ(file.warnings(), c.warnings);
+    }
+}
+
+TEST(PanelFile, NamesTenScatteredSubjectsAndCountsTheRest) {
+    std::string text;
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < 12; ++k)
+            text += "s" + std::to_string(k) + " 1 2 3\n";
+    const PanelFile file(text, 0, 1);
+    EXPECT_EQ(file.subjects(), 24u);
+    ASSERT_EQ(file.warnings().size(), 11u);
+    EXPECT_EQ(file.warnings()[0].substr(0, 60),
+              "subject 's0' has lines that are not consecutive (from line 1");
+    EXPECT_NE(file.warnings()[9].find("'s9'"), std::string::npos);
+    EXPECT_EQ(file.warnings()[10], "2 more subjects have lines that are not consecutive");
+}
+
+// A text of several parts (about 4 MB each): subjects that run across a part's end, and
+// lines numbered on from part to part.
+TEST(PanelFile, ATextOfSeveralPartsIsNumberedLineByLine) {
+    const std::size_t kLines = 150000;  // about 5.7 MB
+    std::string text = "subject t p1 p2 q1 q2\n";
+    for (std::size_t k = 0; k < kLines; ++k)
+        text += core::format("subject%06zu %zu 1.25 2.5 3.75 %zu\n", k / 3, k % 3, k);
+    text += "last 1 2 3 4 x 6\n";
+    ASSERT_GT(text.size(), 5u << 20);
+    // The second part begins after the line that holds its 4 MB of data, within a subject.
+    const std::size_t data = text.find('\n') + 1;
+    const std::size_t end = text.find('\n', data + (4u << 20) - 1) + 1;
+    ASSERT_NE(std::count(text.begin() + data, text.begin() + end, '\n') % 3, 0);
+    const PanelFile file(text, 1, 2);
+    ASSERT_EQ(file.subjects(), kLines / 3 + 1);
+    long wrong = 0;
+    for (std::size_t s = 0; s < kLines / 3; ++s) {
+        const PanelSubject subject = file.subject(s);
+        const double first = static_cast<double>(3 * s);
+        wrong += subject.labels != std::vector<double>{0, 1, 2} ||
+                 subject.quantities !=
+                     std::vector<double>{3.75, first, 3.75, first + 1, 3.75, first + 2} ||
+                 !subject.error.empty();
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(file.subject(kLines / 3).error,
+              "line " + std::to_string(kLines + 2) +
+                  ": 6 numbers after the subject id, 5 expected (a label, the prices, the "
+                  "quantities)");
+    EXPECT_EQ(file.warnings(),
+              std::vector<std::string>{
+                  "Line " + std::to_string(kLines + 2) +
+                  ", field 6: 'x' is not a number and was read as 0 (1 such field)"});
+}
+
+TEST(MappedFile, ReadsFilesWhateverTheySayOfTheirSize) {
+    const std::filesystem::path dir = kavrel::testing::freshTestDirectory();
+    const std::string content = "a 1 2 3\nb 4 5 6\n";
+    const MappedFile regular(kavrel::testing::writeFile(dir, "panel.txt", content));
+    EXPECT_TRUE(regular.ok());
+    EXPECT_EQ(regular.text(), content);
+    const MappedFile empty(kavrel::testing::writeFile(dir, "empty.txt", ""));
+    EXPECT_TRUE(empty.ok());
+    EXPECT_EQ(empty.text(), "");
+    // Size 0, and yet a text.
+    const MappedFile status("/proc/self/status");
+    EXPECT_TRUE(status.ok());
+    EXPECT_EQ(status.text().substr(0, 5), "Name:");
+    EXPECT_FALSE(MappedFile(dir / "missing.txt").ok());
+    EXPECT_FALSE(MappedFile(dir).ok());
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kavrel::data

@@ -1,11 +1,21 @@
 // kavrel-batch: the program's analysis from the command line.
 #include <iostream>
 #include <new>
+#include <system_error>
 #include <variant>
 
 #include "apps/batch/batch_options.h"
 #include "apps/batch/batch_run.h"
 #include "apps/batch/panel_batch.h"
+
+namespace {
+
+int notEnoughMemory() {
+    std::cerr << "kavrel-batch: not enough memory to go on\n";
+    return kavrel::batch::kExitFailure;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     auto parsed = kavrel::batch::parseOptions(argc, argv);
@@ -16,7 +26,12 @@ int main(int argc, char** argv) {
         return options.panel ? kavrel::batch::runPanel(options) : kavrel::batch::runBatch(options);
     } catch (const std::bad_alloc&) {
         // Outside the program's procedures (which take their own out-of-memory path).
-        std::cerr << "kavrel-batch: not enough memory to go on\n";
-        return kavrel::batch::kExitFailure;
+        return notEnoughMemory();
+    } catch (const std::system_error& error) {
+        // The system's refusal of a thread or a lock: memory or its kin ran out.
+        if (error.code() != std::errc::not_enough_memory &&
+            error.code() != std::errc::resource_unavailable_try_again)
+            throw;
+        return notEnoughMemory();
     }
 }

@@ -145,6 +145,15 @@ int boundToTwoCpus() {
     return counted && used.size() <= bound ? kFine : kWrong;
 }
 
+TEST_F(WorkerPoolTest, TheDefaultIsTheNumberOfCpusInTheAffinityMask) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(_exit(boundToTwoCpus()), ::testing::ExitedWithCode(kFine), "");
+    EXPECT_EQ(affinityCpuCount(), cpusOfMask().size());
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// (The sanitizers' shadow memory cannot live under a limit of the address space.)
+
 // The address space limited to what the process uses and a little more: no thread's
 // stack fits, while the parts' small allocations still do.
 int refusedThreads() {
@@ -174,14 +183,6 @@ int refusedThreads() {
     return ran == std::vector<int>(32, 1) ? kFine : kWrong;
 }
 
-TEST_F(WorkerPoolTest, TheDefaultIsTheNumberOfCpusInTheAffinityMask) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(_exit(boundToTwoCpus()), ::testing::ExitedWithCode(kFine), "");
-    EXPECT_EQ(affinityCpuCount(), cpusOfMask().size());
-}
-
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-// (The sanitizers' shadow memory cannot live under a limit of the address space.)
 TEST_F(WorkerPoolTest, PartsRunOnTheCallerWhenTheSystemGivesNoThread) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(_exit(refusedThreads()), ::testing::ExitedWithCode(kFine), "");

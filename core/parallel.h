@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <thread>
 #include <vector>
 
+#include "core/thread_count.h"
 #include "core/worker_pool.h"
 
 namespace kavrel::core {
@@ -16,12 +16,11 @@ namespace kavrel::core {
 // done on the calling thread, where handing them out would cost more than it saves.
 inline constexpr std::size_t kRowsPerThread = 32;
 
-// How many threads share `rows` rows with at least `rowsPerThread` on each: one a core at
-// most, one when there are few rows.
+// How many threads share `rows` rows with at least `rowsPerThread` on each: threadCount()
+// at most, one when there are few rows.
 inline std::size_t threadsForRows(std::size_t rows, std::size_t rowsPerThread) {
-    // Asked once: the system answers from files of its own each time.
-    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(rows / std::max<std::size_t>(rowsPerThread, 1), 1, cores);
+    return std::clamp<std::size_t>(rows / std::max<std::size_t>(rowsPerThread, 1), 1,
+                                   threadCount());
 }
 
 // Calls work(part, first, last) for `parts` consecutive ranges of the rows 0..rows-1, on

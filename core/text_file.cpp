@@ -11,6 +11,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/side_file.h"
+
 namespace kavrel::core {
 
 LineReader::LineReader(const std::filesystem::path& path) : buffer_(1 << 16) {
@@ -99,12 +101,10 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 
 bool replaceTextFile(const std::filesystem::path& target,
                      const std::function<void(const TextPieces& emit)>& write) {
-    std::filesystem::path temporary = target;
-    temporary += ".XXXXXX";
-    std::string name = temporary.string();
-    int fd = mkstemp(name.data());
-    if (fd < 0)
+    SideFile side(target);
+    if (!side.isOpen())
         return false;
+    const int fd = side.fd();
     // CR LF as the text goes out, a piece at a time: no copy of a large file. The runs
     // between line feeds are copied whole.
     bool written = true;
@@ -137,6 +137,7 @@ bool replaceTextFile(const std::filesystem::path& target,
             run.remove_prefix(take);
         }
     };
+    // What `write` throws leaves with the side file removed.
     write([&](std::string_view piece) {
         for (std::size_t lineFeed; (lineFeed = piece.find('\n')) != std::string_view::npos;) {
             put(piece.substr(0, lineFeed));
@@ -147,20 +148,7 @@ bool replaceTextFile(const std::filesystem::path& target,
     });
     send();
     written = fsync(fd) == 0 && written;
-    written = ::close(fd) == 0 && written;
-    std::error_code error;
-    if (written) {
-        // mkstemp makes the file private; the target gets the usual permissions.
-        mode_t mask = umask(0);
-        umask(mask);
-        std::filesystem::permissions(name, static_cast<std::filesystem::perms>(0666 & ~mask),
-                                     error);
-        std::filesystem::rename(name, target, error);
-        if (!error)
-            return true;
-    }
-    std::filesystem::remove(name, error);
-    return false;
+    return written && side.moveOverTarget();
 }
 
 }  // namespace kavrel::core

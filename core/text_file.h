@@ -44,13 +44,15 @@ class LineReader {
 std::string withoutLineEnd(std::string piece);
 
 // Replaces the file with `content`, every line feed written as CR LF. The text goes to a
-// temporary file beside the target, which is checked, closed and only then renamed over
-// the target: the target is never left half written. False when any step failed; the
-// target is then as it was.
+// temporary file beside the target (core/side_file.h), which is checked, closed and only
+// then renamed over the target: the target is never left half written. The new file has
+// the permissions of any new file of its directory. False when any step failed; the
+// target is then as it was. Safe to call on several threads at once.
 bool replaceTextFile(const std::filesystem::path& target, const std::string& content);
 
 // The same for a text too large to hold twice: `write` hands it over piece by piece
-// through the function it is given, and every piece goes to the file as it comes.
+// through the function it is given, and every piece goes to the file as it comes. What
+// `write` throws is thrown on, with the temporary file removed and the target as it was.
 using TextPieces = std::function<void(std::string_view piece)>;
 bool replaceTextFile(const std::filesystem::path& target,
                      const std::function<void(const TextPieces& emit)>& write);

@@ -5,10 +5,11 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "core/thread_count.h"
 
 namespace kavrel::core {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 struct Job {
     const std::function<void(std::size_t)>* work = nullptr;
     std::size_t parts = 0;
+    std::size_t helpers = 0;           // pool threads that may work on it besides its caller
     std::atomic<std::size_t> next{0};  // the next part nobody has claimed
     std::size_t finished = 0;          // under the pool's lock
     std::size_t visitors = 0;          // pool threads looking at it; under the lock
@@ -25,13 +27,24 @@ struct Job {
     bool over() const { return finished == parts && visitors == 0; }
 };
 
+// Runs every part on the calling thread; the first exception is thrown once all have run.
+void runHere(std::size_t parts, const std::function<void(std::size_t)>& work) {
+    std::exception_ptr failure;
+    for (std::size_t part = 0; part < parts; ++part) {
+        try {
+            work(part);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 class Pool {
   public:
-    Pool() {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned t = 1; t < cores; ++t)
-            threads_.emplace_back([this] { serve(); });
-    }
+    Pool() = default;
     ~Pool() {
         {
             std::lock_guard lock(mutex_);
@@ -44,12 +57,16 @@ class Pool {
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
 
-    void run(std::size_t parts, const std::function<void(std::size_t)>& work) {
+    // `threads` counts the caller: at most threads - 1 of the pool's threads join it.
+    void run(std::size_t parts, const std::function<void(std::size_t)>& work,
+             std::size_t threads) {
         Job job;
         job.work = &work;
         job.parts = parts;
+        job.helpers = std::min(parts, threads) - 1;
         {
             std::lock_guard lock(mutex_);
+            grow(job.helpers);
             waiting_.push_back(&job);
         }
         wake_.notify_all();
@@ -65,6 +82,19 @@ class Pool {
     }
 
   private:
+    // Starts threads until the pool has `wanted`, as far as the system gives them; under
+    // the lock. A thread the system refuses is no failure: the callers do more themselves.
+    void grow(std::size_t wanted) noexcept {
+        if (threads_.size() >= wanted)
+            return;
+        try {
+            threads_.reserve(wanted);
+            while (threads_.size() < wanted)
+                threads_.emplace_back([this] { serve(); });
+        } catch (...) {
+        }
+    }
+
     // Claims one part of the job and runs it; false when none was left.
     bool claimAndRun(Job& job) {
         const std::size_t part = job.next.fetch_add(1);
@@ -89,18 +119,29 @@ class Pool {
         return true;
     }
 
+    // The first job that has parts unclaimed and room for one more thread; under the lock.
+    // Jobs whose parts are all claimed wait only for their runs to end: they leave the queue.
+    Job* jobToJoin() {
+        for (auto at = waiting_.begin(); at != waiting_.end();) {
+            Job* job = *at;
+            if (job->next.load() >= job->parts) {
+                at = waiting_.erase(at);
+                continue;
+            }
+            if (job->visitors < job->helpers)
+                return job;
+            ++at;
+        }
+        return nullptr;
+    }
+
     void serve() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+            Job* job = nullptr;
+            wake_.wait(lock, [&] { return stopping_ || (job = jobToJoin()) != nullptr; });
             if (stopping_)
                 return;
-            Job* job = waiting_.front();
-            if (job->next.load() >= job->parts) {
-                // Every part is claimed: the job waits only for its runs to end.
-                waiting_.pop_front();
-                continue;
-            }
             // The job stays alive while this thread visits it: its caller waits for that.
             job->visitors += 1;
             lock.unlock();
@@ -118,7 +159,7 @@ class Pool {
     std::condition_variable done_;  // a job's last part ended
     std::deque<Job*> waiting_;      // jobs with parts perhaps unclaimed
     bool stopping_ = false;
-    std::vector<std::thread> threads_;
+    std::vector<std::thread> threads_;  // under the lock
 };
 
 }  // namespace
@@ -126,12 +167,13 @@ class Pool {
 void runParts(std::size_t parts, const std::function<void(std::size_t)>& work) {
     if (parts == 0)
         return;
-    if (parts == 1) {
-        work(0);
+    const std::size_t threads = threadCount();
+    if (parts == 1 || threads <= 1) {
+        runHere(parts, work);
         return;
     }
     static Pool pool;
-    pool.run(parts, work);
+    pool.run(parts, work, threads);
 }
 
 }  // namespace kavrel::core

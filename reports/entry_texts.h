@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -20,7 +22,8 @@ namespace kavrel::reports {
 // in batches; a batch is split into parts of `perPart` results made at the same time,
 // each into stores of its own (one per list), and take(stores) gets the parts in order,
 // on the calling thread, while the next batch is being made. make must only read what no
-// other part changes.
+// other part changes. What make or take throws is thrown here, on the calling thread,
+// once no thread works on the texts any more.
 template <std::size_t Lists, typename Make, typename Take>
 void makeEntries(std::size_t count, std::size_t perPart, Make&& make, Take&& take) {
     using Batch = std::vector<std::array<platform::EntryStore, Lists>>;
@@ -59,13 +62,34 @@ void makeEntries(std::size_t count, std::size_t perPart, Make&& make, Take&& tak
     Batch ready = makeBatch(0);
     for (std::size_t start = 0; start < count; start += perBatch) {
         Batch next;
+        const bool more = start + perBatch < count;
+        // What the maker thread throws (no memory for the texts, say) is thrown here, once
+        // it has ended. With one thread, or when the system gives none, the batch is made
+        // after the take.
+        std::exception_ptr failure;
+        bool making = false;
         {
             std::jthread maker;
-            if (start + perBatch < count)
-                maker = std::jthread([&] { next = makeBatch(start + perBatch); });
+            if (more && core::threadCount() > 1) {
+                try {
+                    maker = std::jthread([&] {
+                        try {
+                            next = makeBatch(start + perBatch);
+                        } catch (...) {
+                            failure = std::current_exception();
+                        }
+                    });
+                    making = true;
+                } catch (const std::system_error&) {
+                }
+            }
             for (auto& stores : ready)
                 take(stores);
         }
+        if (failure)
+            std::rethrow_exception(failure);
+        if (more && !making)
+            next = makeBatch(start + perBatch);
         ready = std::move(next);
     }
 }

@@ -155,8 +155,9 @@ int BeginTest(Window&) {
     return 1;
 }
 
-Outcome RunCommand(Window& window, int id) {
-    ranOutOfMemory = false;
+namespace {
+
+Outcome dispatch(Window& window, int id) {
     switch (id) {
         case ids::kClose:
             return Close(window);
@@ -195,6 +196,15 @@ Outcome RunCommand(Window& window, int id) {
         default:
             return Outcome::refused("no such command");
     }
+}
+
+}  // namespace
+
+Outcome RunCommand(Window& window, int id) {
+    ranOutOfMemory = false;
+    Outcome outcome = dispatch(window, id);
+    // The out-of-memory path ends the program, whatever the command had come to.
+    return ranOutOfMemory ? Outcome::failed("not enough memory") : outcome;
 }
 
 void Kavrel_OnCommand(Window& window, int id, int) {

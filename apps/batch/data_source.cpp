@@ -3,8 +3,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
 #include <system_error>
+
+#include "core/signal_cleanup.h"
 
 namespace kavrel::batch {
 namespace {
@@ -19,6 +21,29 @@ bool isStream(const fs::path& path) {
     if (error || !fs::exists(status))
         return false;
     return !fs::is_regular_file(status) && !fs::is_directory(status);
+}
+
+// Copies all of `input` to the descriptor and closes it; an empty input is an empty copy.
+bool copyAll(std::istream& input, int fd) {
+    char buffer[1 << 16];
+    bool copied = true;
+    while (copied && input) {
+        input.read(buffer, sizeof buffer);
+        const char* data = buffer;
+        auto left = static_cast<std::size_t>(input.gcount());
+        while (copied && left > 0) {
+            const ssize_t done = write(fd, data, left);
+            if (done < 0 && errno == EINTR)
+                continue;
+            copied = done > 0;
+            if (copied) {
+                data += done;
+                left -= static_cast<std::size_t>(done);
+            }
+        }
+    }
+    copied = copied && !input.bad();
+    return close(fd) == 0 && copied;
 }
 
 }  // namespace
@@ -39,12 +64,11 @@ DataSource::DataSource(const std::string& name, std::istream& input) {
         refusal_ = "standard input could not be kept in a temporary file";
         return;
     }
-    close(fd);
     kept_ = pattern;
-    std::ofstream copy(kept_, std::ios::binary);
-    copy << input.rdbuf();
-    copy.flush();
-    if (!copy || input.bad()) {
+    // An interrupted run takes the copy with it.
+    std::error_code error;
+    core::removeOnSignal(fs::absolute(kept_, error));
+    if (!copyAll(input, fd)) {
         refusal_ = "standard input could not be kept in a temporary file";
         return;
     }
@@ -53,8 +77,10 @@ DataSource::DataSource(const std::string& name, std::istream& input) {
 
 DataSource::~DataSource() {
     std::error_code ignored;
-    if (!kept_.empty())
-        fs::remove(kept_, ignored);
+    if (kept_.empty())
+        return;
+    fs::remove(kept_, ignored);
+    core::forgetOnSignal(fs::absolute(kept_, ignored));
 }
 
 }  // namespace kavrel::batch

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <new>
+#include <string>
 
 #include "tests/support/test_files.h"
 
@@ -68,6 +70,30 @@ TEST_F(TextFileTest, ReplacesTheFileWithCrLfLines) {
     ASSERT_TRUE(replaceTextFile(target, "one\ntwo\n\nthree"));
     EXPECT_EQ(read(target), "one\r\ntwo\r\n\r\nthree");
     // Nothing but the target is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(TextFileTest, TheNewFileHasTheUsualPermissionsAndTheUmaskStays) {
+    for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        const mode_t before = umask(mask);
+        const std::filesystem::path target = dir / ("out" + std::to_string(mask) + ".txt");
+        ASSERT_TRUE(replaceTextFile(target, "x"));
+        EXPECT_EQ(umask(before), mask);
+        struct stat status {};
+        ASSERT_EQ(stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    }
+}
+
+TEST_F(TextFileTest, AWriterThatThrowsLeavesTheTargetAsItWas) {
+    const std::filesystem::path target = write("the old results");
+    EXPECT_THROW(replaceTextFile(target,
+                                 [](const TextPieces& emit) {
+                                     emit(std::string(200000, 'y'));
+                                     throw std::bad_alloc();
+                                 }),
+                 std::bad_alloc);
+    EXPECT_EQ(read(target), "the old results");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 

@@ -1,0 +1,112 @@
+// kavrel-batch reading its data from standard input: the copy it keeps in the temporary
+// directory, for an empty input and for a run that a signal ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BatchRun {
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+// kavrel-batch with `arguments`, standard input from `input` (a file or a pipe's read
+// end), its temporary files in `temporary`; `whileRunning` is called with its process id
+// once it runs.
+template <typename WhileRunning>
+BatchRun runBatch(const fs::path& dir, std::vector<std::string> arguments, int input,
+             const fs::path& temporary, WhileRunning whileRunning) {
+    const fs::path out = dir / "stdout", err = dir / "stderr";
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(input, STDIN_FILENO);
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(o, STDOUT_FILENO);
+        dup2(e, STDERR_FILENO);
+        setenv("TMPDIR", temporary.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(KAVREL_BATCH)};
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        execv(KAVREL_BATCH, argv.data());
+        _exit(127);
+    }
+    whileRunning(child);
+    int raw = 0;
+    waitpid(child, &raw, 0);
+    BatchRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
+    run.out = kavrel::testing::readFile(out);
+    run.err = kavrel::testing::readFile(err);
+    return run;
+}
+
+class StandardInputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = kavrel::testing::freshTestDirectory();
+        fs::create_directories(dir / "run");
+        fs::create_directories(dir / "tmp");
+    }
+    std::vector<std::string> arguments(const std::string& data) {
+        return {"--skip", "1", "--rows", "12", "--goods", "3", "--out", (dir / "run").string(), data};
+    }
+    fs::path dir;
+};
+
+TEST_F(StandardInputTest, AnEmptyInputReadsAsAnEmptyFile) {
+    const fs::path empty = kavrel::testing::writeFile(dir, "empty.txt", "");
+    const int none = open(empty.c_str(), O_RDONLY);
+    const BatchRun fromFile = runBatch(dir, arguments(empty.string()), none, dir / "tmp", [](pid_t) {});
+    const std::string results = kavrel::testing::readFile(dir / "run" / "results.txt");
+    fs::remove(dir / "run" / "results.txt");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[1]);
+    const BatchRun fromPipe = runBatch(dir, arguments("-"), ends[0], dir / "tmp", [](pid_t) {});
+    close(ends[0]);
+    close(none);
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromPipe.status, fromFile.status) << fromPipe.err;
+    EXPECT_EQ(fromPipe.out, fromFile.out);
+    EXPECT_EQ(kavrel::testing::readFile(dir / "run" / "results.txt"), results);
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+TEST_F(StandardInputTest, ASignalThatEndsTheRunTakesTheCopyWithIt) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        // The writing end stays open: the run waits for the rest of its data.
+        const BatchRun run = runBatch(dir, arguments("-"), ends[0], dir / "tmp", [&](pid_t child) {
+            ASSERT_EQ(write(ends[1], "label p q\n", 10), 10);
+            for (int wait = 0; wait < 500 && fs::is_empty(dir / "tmp"); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_FALSE(fs::is_empty(dir / "tmp"));
+            // The copy is registered for removal the moment after it is made.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            kill(child, signal);
+        });
+        close(ends[0]);
+        close(ends[1]);
+        EXPECT_EQ(run.status, 128 + signal);
+        EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    }
+}
+
+}  // namespace

@@ -61,7 +61,7 @@ void MoneyPump(benchmark::State& state) {
 // where the data violate much.
 void HoutmanMaks(benchmark::State& state) {
     timeMeasure(
-        state, kindOf(state), [](const measures::Demand& d) { return measures::houtmanMaks(d, 60); },
+        state, kindOf(state), [](const measures::Demand& d) { return measures::houtmanMaks(d, {measures::kDefaultWork, 60}); },
         [](benchmark::State& s, const measures::HoutmanMaks& hm) {
             s.counters["kept"] = static_cast<double>(hm.kept);
             s.counters["exact"] = hm.exact ? 1 : 0;
@@ -70,7 +70,7 @@ void HoutmanMaks(benchmark::State& state) {
 
 void Varian(benchmark::State& state) {
     timeMeasure(
-        state, kindOf(state), [](const measures::Demand& d) { return measures::varianIndex(d, 60); },
+        state, kindOf(state), [](const measures::Demand& d) { return measures::varianIndex(d, {measures::kDefaultWork, 60}); },
         [](benchmark::State& s, const measures::VarianIndex& v) {
             s.counters["index"] = v.index;
             s.counters["exact"] = v.exact ? 1 : 0;

@@ -26,11 +26,11 @@ void fill(platform::Window& dialog) {
     show(ids::kCceiWarp, measures::ccei(measures::Axiom::Warp, d));
     show(ids::kCceiSarp, measures::ccei(measures::Axiom::Sarp, d));
     dialog.item(ids::kSarpViolations).setText(std::to_string(measures::violationsAt(d, 1.0).sarp));
-    const measures::HoutmanMaks hm = measures::houtmanMaks(d, kMeasuresSeconds);
+    const measures::HoutmanMaks hm = measures::houtmanMaks(d, {measures::kDefaultWork, kMeasuresSeconds});
     dialog.item(ids::kHoutmanMaks)
         .setText(std::to_string(hm.kept) + " of " + std::to_string(d.n) +
                  (hm.exact ? "" : " (best found)"));
-    const measures::VarianIndex varian = measures::varianIndex(d, kMeasuresSeconds);
+    const measures::VarianIndex varian = measures::varianIndex(d, {measures::kDefaultWork, kMeasuresSeconds});
     dialog.item(ids::kVarian)
         .setText(core::digitForm(varian.index, 6) + (varian.exact ? "" : " (best found)"));
     const measures::MoneyPump pump = measures::moneyPump(d, kMeasuresSeconds);

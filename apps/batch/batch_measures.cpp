@@ -51,14 +51,14 @@ MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& req
     if (request.power)
         values.power = measures::bronarsPower(d, request.draws, request.seed, powerParts);
     if (request.houtmanMaks) {
-        const measures::HoutmanMaks hm = measures::houtmanMaks(d, request.timeLimit);
+        const measures::HoutmanMaks hm = measures::houtmanMaks(d, {measures::kDefaultWork, request.timeLimit});
         MeasureValues::HoutmanMaks shown{hm.kept, {}, hm.exact};
         for (std::ptrdiff_t i : hm.dropped)
             shown.dropped.push_back(label(i));
         values.houtmanMaks = shown;
     }
     if (request.varian) {
-        const measures::VarianIndex v = measures::varianIndex(d, request.timeLimit);
+        const measures::VarianIndex v = measures::varianIndex(d, {measures::kDefaultWork, request.timeLimit});
         values.varian = MeasureValues::Varian{v.index, v.efficiencies, v.exact};
     }
     if (request.moneyPump) {

@@ -41,7 +41,7 @@ TEST(HoutmanMaksTest, KeepsTheLargestSubsetThatSatisfiesGarp) {
         for (unsigned mask = 0; mask < (1u << n); ++mask)
             if (std::popcount(mask) > best && subsetSatisfiesGarp(data, mask))
                 best = std::popcount(mask);
-        const HoutmanMaks hm = houtmanMaks(data.view(), 0);
+        const HoutmanMaks hm = houtmanMaks(data.view(), Budget{});
         EXPECT_TRUE(hm.exact);
         EXPECT_EQ(hm.kept, best);
         EXPECT_EQ(hm.bound, best);
@@ -62,7 +62,7 @@ TEST(HoutmanMaksTest, OutOfTimeKeepsASubsetThatSatisfiesGarp) {
     std::mt19937 random(5);
     const int n = 300;
     const testing::DemandData data = testing::continuousDemand(random, n, 10, {0.5, 5}, {0.5, 5});
-    const HoutmanMaks hm = houtmanMaks(data.view(), 0.001);
+    const HoutmanMaks hm = houtmanMaks(data.view(), Budget{0, 0.001});
     EXPECT_FALSE(hm.exact);
     EXPECT_GE(hm.bound, hm.kept);
     EXPECT_EQ(hm.kept + static_cast<std::int64_t>(hm.dropped.size()), n);

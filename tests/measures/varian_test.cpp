@@ -80,7 +80,7 @@ TEST(VarianTest, EqualsTheExhaustiveSearchOverTheCriticalRatios) {
             positive = positive && data.view().own(i) > 0;
         if (!positive)
             continue;  // the ratios need a positive own expenditure
-        const VarianIndex v = varianIndex(data.view(), 0);
+        const VarianIndex v = varianIndex(data.view(), Budget{});
         EXPECT_TRUE(v.exact);
         EXPECT_NEAR(v.index, bruteIndex(data), 1e-12);
         double waste = 0;
@@ -99,7 +99,7 @@ TEST(VarianTest, EqualsTheExhaustiveSearchOverTheCriticalRatios) {
 // neither may then strictly prefer: both efficiencies fall to 0.
 TEST(VarianTest, ObservationsThatMustShareALevelBoundEachOther) {
     const testing::DemandData data = testing::demandOf(2, 2, {1, 0, 0, 1}, {10, 0, 0, 10});
-    const VarianIndex v = varianIndex(data.view(), 0);
+    const VarianIndex v = varianIndex(data.view(), Budget{});
     EXPECT_TRUE(v.exact);
     EXPECT_EQ(v.efficiencies, (std::vector<double>{0, 0}));
     EXPECT_EQ(v.index, 1);
@@ -111,7 +111,7 @@ TEST(VarianTest, OutOfTimeTheEfficienciesStillSatisfyGarp) {
     std::mt19937 random(8);
     const int n = 200;
     const testing::DemandData data = testing::continuousDemand(random, n, 10, {0.5, 5}, {0.5, 5});
-    const VarianIndex v = varianIndex(data.view(), 0.001);
+    const VarianIndex v = varianIndex(data.view(), Budget{0, 0.001});
     EXPECT_FALSE(v.exact);
     ASSERT_EQ(v.efficiencies.size(), static_cast<std::size_t>(n));
     std::vector<bool> at(v.efficiencies.size());

@@ -1,9 +1,14 @@
 #include "measures/houtman_maks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <set>
+#include <utility>
 
+#include "core/bit_relation.h"
 #include "measures/axioms.h"
 #include "measures/components.h"
 #include "measures/cycles.h"
@@ -16,30 +21,69 @@ namespace {
 
 using Cycle = std::vector<std::size_t>;  // the members of a cycle, in the order of its relations
 
-// A subset of a component's members (numbered from 0), and the components of the direct
-// relation among the kept ones.
+// The direct relations among a component's members (numbered from 0) as bit rows, no
+// cell of a member's own: R0, P0, and P0 turned around (row b holds a when a P0 b).
+struct MemberRelations {
+    core::BitRelation related, strictly, strictlyBy;
+
+    MemberRelations(const Demand& d, const std::vector<std::ptrdiff_t>& members)
+        : related(members.size()), strictly(members.size()), strictlyBy(members.size()) {
+        const std::size_t k = members.size();
+        for (std::size_t a = 0; a < k; ++a)
+            for (std::size_t b = 0; b < k; ++b) {
+                if (a == b)
+                    continue;
+                if (directlyPreferred(d, 1.0, members[a], members[b]))
+                    related.set(a, b);
+                if (strictlyPreferred(d, 1.0, members[a], members[b])) {
+                    strictly.set(a, b);
+                    strictlyBy.set(b, a);
+                }
+            }
+    }
+};
+
+// A subset of a component's members, and the components of the direct relation among the
+// kept ones. Copies share the relations.
 class Subset {
   public:
-    Subset(const Demand& d, const std::vector<std::ptrdiff_t>& members)
-        : d_(&d), members_(&members), kept_(members.size(), 1) {}
+    explicit Subset(std::shared_ptr<const MemberRelations> r)
+        : r_(std::move(r)), k_(r_->related.size()), words_((k_ + 63) / 64), kept_(words_, 0) {
+        for (std::size_t a = 0; a < k_; ++a)
+            keep(a, true);
+    }
 
-    std::size_t size() const { return members_->size(); }
-    bool kept(std::size_t a) const { return kept_[a] != 0; }
-    void keep(std::size_t a, bool kept) { kept_[a] = kept ? 1 : 0; }
+    std::size_t size() const { return k_; }
+    bool kept(std::size_t a) const { return (kept_[a / 64] >> (a % 64)) & 1u; }
+    void keep(std::size_t a, bool kept) {
+        const std::uint64_t bit = std::uint64_t{1} << (a % 64);
+        kept_[a / 64] = kept ? kept_[a / 64] | bit : kept_[a / 64] & ~bit;
+    }
     std::size_t keptCount() const {
-        return static_cast<std::size_t>(std::count(kept_.begin(), kept_.end(), 1));
+        std::size_t count = 0;
+        for (std::uint64_t w : kept_)
+            count += static_cast<std::size_t>(std::popcount(w));
+        return count;
     }
-    bool related(std::size_t a, std::size_t b) const {
-        return a != b && directlyPreferred(*d_, 1.0, of(a), of(b));
-    }
-    bool strictly(std::size_t a, std::size_t b) const {
-        return a != b && strictlyPreferred(*d_, 1.0, of(a), of(b));
-    }
-    // The components among the kept members (each dropped one alone in its own).
+    bool related(std::size_t a, std::size_t b) const { return r_->related.test(a, b); }
+    bool strictly(std::size_t a, std::size_t b) const { return r_->strictly.test(a, b); }
+    // The components among the kept members (each dropped one alone in its own), and the
+    // kept members of each component of two or more.
     const std::vector<std::size_t>& components() {
-        component_ = strongComponents(size(), [&](std::size_t a, std::size_t b) {
-            return kept(a) && kept(b) && related(a, b);
-        });
+        component_ = strongComponentsOfBits(
+            k_, [&](std::size_t a) { return r_->related.row(a); }, kept_.data());
+        std::vector<std::size_t> members(k_, 0);
+        for (std::size_t a = 0; a < k_; ++a)
+            ++members[component_[a]];
+        slot_.assign(k_, kNone);
+        std::size_t slots = 0;
+        for (std::size_t c = 0; c < k_; ++c)
+            if (members[c] > 1)
+                slot_[c] = slots++;
+        masks_.assign(slots * words_, 0);
+        for (std::size_t a = 0; a < k_; ++a)
+            if (slot_[component_[a]] != kNone)
+                masks_[slot_[component_[a]] * words_ + a / 64] |= std::uint64_t{1} << (a % 64);
         return component_;
     }
     // Whether a strict relation joins the kept a and b of one component, after
@@ -55,31 +99,39 @@ class Subset {
     // For each kept member, its violating relations either way, after components(): all
     // 0 exactly when the subset satisfies GARP.
     std::vector<std::size_t> violations() const {
-        std::vector<std::size_t> count(size(), 0);
-        for (std::size_t a = 0; a < size(); ++a)
-            for (std::size_t b = 0; b < size(); ++b)
-                if (violates(a, b)) {
-                    ++count[a];
-                    ++count[b];
-                }
+        std::vector<std::size_t> count(k_, 0);
+        for (std::size_t a = 0; a < k_; ++a)
+            if (const std::uint64_t* mask = maskOf(a))
+                count[a] = common(r_->strictly.row(a), mask) + common(r_->strictlyBy.row(a), mask);
         return count;
     }
     bool satisfiesGarp() {
         components();
-        for (std::size_t a = 0; a < size(); ++a)
-            for (std::size_t b = 0; b < size(); ++b)
-                if (violates(a, b))
-                    return false;
+        for (std::size_t a = 0; a < k_; ++a)
+            if (const std::uint64_t* mask = maskOf(a); mask && common(r_->strictly.row(a), mask) > 0)
+                return false;
         return true;
     }
 
   private:
-    std::ptrdiff_t of(std::size_t a) const { return (*members_)[a]; }
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // The kept members of a's component, when a is kept in one of two or more.
+    const std::uint64_t* maskOf(std::size_t a) const {
+        const std::size_t slot = slot_[component_[a]];
+        return kept(a) && slot != kNone ? masks_.data() + slot * words_ : nullptr;
+    }
+    std::size_t common(const std::uint64_t* row, const std::uint64_t* mask) const {
+        std::size_t count = 0;
+        for (std::size_t w = 0; w < words_; ++w)
+            count += static_cast<std::size_t>(std::popcount(row[w] & mask[w]));
+        return count;
+    }
 
-    const Demand* d_;
-    const std::vector<std::ptrdiff_t>* members_;
-    std::vector<char> kept_;
-    std::vector<std::size_t> component_;
+    std::shared_ptr<const MemberRelations> r_;
+    std::size_t k_, words_;
+    std::vector<std::uint64_t> kept_;
+    std::vector<std::size_t> component_, slot_;
+    std::vector<std::uint64_t> masks_;
 };
 
 // Drops, from each component of the kept members that holds a violation, the member with
@@ -171,7 +223,8 @@ std::vector<Cycle> cyclesKeptBy(const Subset& tried) {
 class ComponentSearch {
   public:
     ComponentSearch(const Demand& d, const std::vector<std::ptrdiff_t>& members)
-        : d_(d), members_(members), best_(d, members) {
+        : members_(members), relations_(std::make_shared<const MemberRelations>(d, members)),
+          best_(relations_) {
         keepGreedily(best_);
         cycles_ = violatingPairs(best_);
         bound_ = disjointBound(best_, cycles_);
@@ -211,8 +264,8 @@ class ComponentSearch {
         return added;
     }
 
-    const Demand& d_;
     const std::vector<std::ptrdiff_t>& members_;
+    std::shared_ptr<const MemberRelations> relations_;
     Subset best_;
     std::vector<Cycle> cycles_;
     std::set<Cycle> known_;
@@ -221,21 +274,15 @@ class ComponentSearch {
 
 bool ComponentSearch::round(WorkMeter& meter, HoutmanMaks& result) {
     std::vector<int> keep;
-    const Mip::Result solved =
-        keepingProgram(best_, cycles_, keep).maximise({meter.left(), meter.secondsLeft()});
-    ++result.rounds;
-    meter.spend(solved.nodes);
+    const Mip::Result solved = solveWithin(keepingProgram(best_, cycles_, keep), meter);
     if (solved.status == Mip::Status::Error) {
         result.error = solved.error;
-        meter.stop(Stopped::Failed);
         return false;
     }
-    if (solved.status == Mip::Status::Stopped)
-        meter.stop(solved.stopped);
     bound_ = std::min(bound_, static_cast<std::int64_t>(std::floor(solved.bound + 1e-6)));
     if (!solved.found())
         return false;
-    Subset tried(d_, members_);
+    Subset tried(relations_);
     for (std::size_t a = 0; a < tried.size(); ++a)
         tried.keep(a, solved.values[static_cast<std::size_t>(keep[a])] > 0.5);
     const bool optimal = solved.status == Mip::Status::Optimal;
@@ -276,6 +323,7 @@ HoutmanMaks houtmanMaks(const Demand& d, const Budget& budget) {
     }
     std::sort(result.dropped.begin(), result.dropped.end());
     result.work = meter.spent();
+    result.rounds = meter.programs();
     if (result.exact) {
         result.bound = result.kept;
     } else {

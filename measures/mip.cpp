@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <string>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -19,6 +21,24 @@ int Mip::column(double lower, double upper, double objective, bool integer) {
 
 void Mip::row(std::vector<int> columns, std::vector<double> coefficients, char sense, double rhs) {
     rows_.push_back({std::move(columns), std::move(coefficients), sense, rhs});
+}
+
+std::int64_t Mip::nodeWork() const {
+    std::int64_t nonzeros = 0;
+    for (const Row& r : rows_)
+        nonzeros += static_cast<std::int64_t>(
+            std::count_if(r.coefficients.begin(), r.coefficients.end(), [](double c) { return c != 0; }));
+    return 1 + nonzeros / 1000;
+}
+
+Mip::Result Mip::unsolved(Stopped why) const {
+    Result result;
+    result.status = Status::Stopped;
+    result.stopped = why;
+    result.nodes = 0;
+    for (const Column& c : columns_)
+        result.bound += c.objective >= 0 ? c.objective * c.upper : c.objective * c.lower;
+    return result;
 }
 
 namespace {
@@ -44,6 +64,16 @@ void configure(Cbc_Model* model, std::int64_t nodes) {
     Cbc_setAllowableGap(model, 0.0);
     Cbc_setParameter(model, "preprocess", "off");
     Cbc_setParameter(model, "cutsOnOff", "off");
+    if (const char* x = std::getenv("KCBC")) {  // PROBE
+        std::string all(x);
+        std::size_t at = 0;
+        while (at < all.size()) {
+            std::size_t sp = all.find(' ', at), sp2 = all.find(' ', sp + 1);
+            if (sp2 == std::string::npos) sp2 = all.size();
+            Cbc_setParameter(model, all.substr(at, sp - at).c_str(), all.substr(sp + 1, sp2 - sp - 1).c_str());
+            at = sp2 + 1;
+        }
+    }
     if (nodes > 0)
         Cbc_setMaximumNodes(model, static_cast<int>(std::min<std::int64_t>(nodes, INT_MAX)));
 }
@@ -205,12 +235,7 @@ Mip::Result Mip::maximise(const Limits& limits) const {
         result = resultOfBytes(run.bytes, columns_.size());
         break;
     case Isolated::Outcome::TimedOut:
-        // Nothing is known of the program but what any bound says: the sum of the
-        // columns' best values.
-        result.status = Status::Stopped;
-        result.stopped = Stopped::Time;
-        for (const Column& c : columns_)
-            result.bound += c.objective >= 0 ? c.objective * c.upper : c.objective * c.lower;
+        result = unsolved(Stopped::Time);
         break;
     case Isolated::Outcome::Failed:
         result.error = run.error;

@@ -54,6 +54,14 @@ class Mip {
     // Maximises the objective.
     Result maximise(const Limits& limits) const;
 
+    // The work of one branch-and-bound node of this program, in the units of a measure's
+    // budget: 1 for each thousand nonzero coefficients, and 1 more (a node's linear
+    // program grows with them, and so does its time).
+    std::int64_t nodeWork() const;
+    // The result of a solve not made (or cut off) for `why`: Stopped, no solution, and
+    // the bound that any solution obeys (each column at its best bound).
+    Result unsolved(Stopped why) const;
+
   private:
     struct Column {
         double lower, upper, objective;

@@ -239,17 +239,11 @@ ComponentSearch::ComponentSearch(const Demand& d, const std::vector<std::ptrdiff
 
 bool ComponentSearch::round(WorkMeter& meter, VarianIndex& result) {
     std::vector<int> e;
-    const Mip::Result solved =
-        undoingProgram(r_, cycles_, best_, e).maximise({meter.left(), meter.secondsLeft()});
-    ++result.rounds;
-    meter.spend(solved.nodes);
+    const Mip::Result solved = solveWithin(undoingProgram(r_, cycles_, best_, e), meter);
     if (solved.status == Mip::Status::Error) {
         result.error = solved.error;
-        meter.stop(Stopped::Failed);
         return false;
     }
-    if (solved.status == Mip::Status::Stopped)
-        meter.stop(solved.stopped);
     if (!solved.found())
         return false;
     std::vector<double> found(r_.size());
@@ -314,6 +308,7 @@ VarianIndex varianIndex(const Demand& d, const Budget& budget) {
         waste += 1 - e;
     result.index = n > 0 ? waste / static_cast<double>(n) : 0;
     result.work = meter.spent();
+    result.rounds = meter.programs();
     if (!result.exact) {
         // A search ends unproven on a limit or a failure, which the meter knows.
         if (meter.why() == Stopped::No && result.error.empty())

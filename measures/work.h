@@ -1,6 +1,7 @@
 // The account of one measure's budget (budget.h): the work spent so far against its limit,
 // and the wall-clock guard, whose clock starts with the measure's own work. Whichever
-// limit is met first is why the measure stopped.
+// limit is met first is why the measure stopped. The work of an integer program is its
+// branch-and-bound nodes, each weighed by the program's size (Mip::nodeWork).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "measures/budget.h"
 #include "measures/deadline.h"
+#include "measures/mip.h"
 
 namespace kavrel::measures {
 
@@ -22,6 +24,9 @@ class WorkMeter {
         return work_ > spent_ ? work_ - spent_ : 0;
     }
     std::int64_t spent() const { return spent_; }
+    // The integer programs handed to the solver.
+    std::int64_t programs() const { return programs_; }
+    void countProgram() { ++programs_; }
     // Counts `work` more; once the limit is reached, the measure has stopped on work.
     void spend(std::int64_t work) {
         spent_ += work;
@@ -46,8 +51,31 @@ class WorkMeter {
   private:
     std::int64_t work_;
     std::int64_t spent_ = 0;
+    std::int64_t programs_ = 0;
     Deadline deadline_;
     Stopped stopped_ = Stopped::No;
 };
+
+// Solves `mip` within what the meter leaves (as many nodes as its work affords, and the
+// seconds of the guard) and counts the nodes it took. A limit that the solve reaches
+// stops the meter, and so does a failure (the result's `error` says how). When not one
+// node is left to afford, the program is not solved.
+inline Mip::Result solveWithin(const Mip& mip, WorkMeter& meter) {
+    const std::int64_t perNode = mip.nodeWork();
+    const std::int64_t left = meter.left();
+    if (left < perNode) {
+        meter.stop(Stopped::Work);
+        return mip.unsolved(Stopped::Work);
+    }
+    const bool limited = left < std::numeric_limits<std::int64_t>::max();
+    meter.countProgram();
+    const Mip::Result result = mip.maximise({limited ? left / perNode : 0, meter.secondsLeft()});
+    meter.spend(result.nodes * perNode);
+    if (result.status == Mip::Status::Stopped)
+        meter.stop(result.stopped);
+    if (result.status == Mip::Status::Error)
+        meter.stop(Stopped::Failed);
+    return result;
+}
 
 }  // namespace kavrel::measures

@@ -57,7 +57,7 @@ void MoneyPump(benchmark::State& state) {
         });
 }
 
-// The indices solved as integer programs, within a minute each: once, for they are slow
+// The indices solved as integer programs, within the default work and a minute each: once, for they are slow
 // where the data violate much.
 void HoutmanMaks(benchmark::State& state) {
     timeMeasure(
@@ -65,6 +65,8 @@ void HoutmanMaks(benchmark::State& state) {
         [](benchmark::State& s, const measures::HoutmanMaks& hm) {
             s.counters["kept"] = static_cast<double>(hm.kept);
             s.counters["exact"] = hm.exact ? 1 : 0;
+            s.counters["work"] = static_cast<double>(hm.work);
+            s.counters["rounds"] = static_cast<double>(hm.rounds);
         });
 }
 
@@ -74,6 +76,8 @@ void Varian(benchmark::State& state) {
         [](benchmark::State& s, const measures::VarianIndex& v) {
             s.counters["index"] = v.index;
             s.counters["exact"] = v.exact ? 1 : 0;
+            s.counters["work"] = static_cast<double>(v.work);
+            s.counters["rounds"] = static_cast<double>(v.rounds);
         });
 }
 

@@ -17,7 +17,7 @@ struct Budget {
 
 // The default work of the indices solved as integer programs (Houtman-Maks, Varian), in
 // the solver's branch-and-bound nodes over all the programs of one measure.
-inline constexpr std::int64_t kDefaultWork = 20000;
+inline constexpr std::int64_t kDefaultWork = 1000;
 
 // Why a search gave its best found rather than a proven result.
 enum class Stopped {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <string>
 #include <cstring>
 #include <memory>
@@ -64,16 +63,6 @@ void configure(Cbc_Model* model, std::int64_t nodes) {
     Cbc_setAllowableGap(model, 0.0);
     Cbc_setParameter(model, "preprocess", "off");
     Cbc_setParameter(model, "cutsOnOff", "off");
-    if (const char* x = std::getenv("KCBC")) {  // PROBE
-        std::string all(x);
-        std::size_t at = 0;
-        while (at < all.size()) {
-            std::size_t sp = all.find(' ', at), sp2 = all.find(' ', sp + 1);
-            if (sp2 == std::string::npos) sp2 = all.size();
-            Cbc_setParameter(model, all.substr(at, sp - at).c_str(), all.substr(sp + 1, sp2 - sp - 1).c_str());
-            at = sp2 + 1;
-        }
-    }
     if (nodes > 0)
         Cbc_setMaximumNodes(model, static_cast<int>(std::min<std::int64_t>(nodes, INT_MAX)));
 }

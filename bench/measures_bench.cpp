@@ -57,23 +57,27 @@ void MoneyPump(benchmark::State& state) {
         });
 }
 
-// The indices solved as integer programs, within a minute each: once, for they are slow
+// The indices solved as integer programs, within the default work and a minute each: once, for they are slow
 // where the data violate much.
 void HoutmanMaks(benchmark::State& state) {
     timeMeasure(
-        state, kindOf(state), [](const measures::Demand& d) { return measures::houtmanMaks(d, 60); },
+        state, kindOf(state), [](const measures::Demand& d) { return measures::houtmanMaks(d, {measures::kDefaultWork, 60}); },
         [](benchmark::State& s, const measures::HoutmanMaks& hm) {
             s.counters["kept"] = static_cast<double>(hm.kept);
             s.counters["exact"] = hm.exact ? 1 : 0;
+            s.counters["work"] = static_cast<double>(hm.work);
+            s.counters["rounds"] = static_cast<double>(hm.rounds);
         });
 }
 
 void Varian(benchmark::State& state) {
     timeMeasure(
-        state, kindOf(state), [](const measures::Demand& d) { return measures::varianIndex(d, 60); },
+        state, kindOf(state), [](const measures::Demand& d) { return measures::varianIndex(d, {measures::kDefaultWork, 60}); },
         [](benchmark::State& s, const measures::VarianIndex& v) {
             s.counters["index"] = v.index;
             s.counters["exact"] = v.exact ? 1 : 0;
+            s.counters["work"] = static_cast<double>(v.work);
+            s.counters["rounds"] = static_cast<double>(v.rounds);
         });
 }
 

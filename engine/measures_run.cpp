@@ -19,7 +19,7 @@ constexpr std::pair<const char*, bool MeasureRequest::*> kNames[] = {
     {"mpi", &MeasureRequest::moneyPump},  {"power", &MeasureRequest::power},
 };
 
-[[maybe_unused]] measures::Budget budgetOf(const MeasureRequest& r, std::int64_t defaultWork) {
+measures::Budget budgetOf(const MeasureRequest& r, std::int64_t defaultWork) {
     return {r.workLimit > 0 ? r.workLimit : defaultWork, r.timeLimit};
 }
 
@@ -67,27 +67,40 @@ MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& req
         values.power = measures::bronarsPower(d, request.draws, request.seed, powerParts);
     if (request.houtmanMaks) {
         const measures::HoutmanMaks hm =
-            measures::houtmanMaks(d, request.timeLimit);
-        MeasureValues::HoutmanMaks shown{hm.kept, {}, hm.exact, hm.exact ? measures::Stopped::No : measures::Stopped::Time};
+            measures::houtmanMaks(d, budgetOf(request, measures::kDefaultWork));
+        MeasureValues::HoutmanMaks shown{hm.kept, {}, hm.exact, hm.stopped, hm.error};
         for (std::ptrdiff_t i : hm.dropped)
             shown.dropped.push_back(label(i));
         values.houtmanMaks = shown;
     }
     if (request.varian) {
         const measures::VarianIndex v =
-            measures::varianIndex(d, request.timeLimit);
-        values.varian = MeasureValues::Varian{v.index, v.efficiencies, v.exact, v.exact ? measures::Stopped::No : measures::Stopped::Time};
+            measures::varianIndex(d, budgetOf(request, measures::kDefaultWork));
+        values.varian = MeasureValues::Varian{v.index, v.efficiencies, v.exact, v.stopped, v.error};
     }
     if (request.moneyPump) {
         const measures::MoneyPump pump =
-            measures::moneyPump(d, request.timeLimit);
+            measures::moneyPump(d, budgetOf(request, measures::kDefaultPumpWork));
         values.moneyPump =
-            MeasureValues::MoneyPump{pump.defined, pump.min, pump.max, pump.exact, pump.exact ? measures::Stopped::No : measures::Stopped::Time};
+            MeasureValues::MoneyPump{pump.defined, pump.min, pump.max, pump.exact, pump.stopped};
     }
     if (request.efficiency)
         values.atEfficiency = MeasureValues::AtEfficiency{
             *request.efficiency, measures::violationsAt(d, *request.efficiency)};
     return values;
+}
+
+std::string MeasureValues::errors() const {
+    std::string all;
+    auto add = [&](const char* name, const std::string& error) {
+        if (!error.empty())
+            all.append(all.empty() ? "" : "; ").append(name).append(": ").append(error);
+    };
+    if (houtmanMaks)
+        add("houtman_maks", houtmanMaks->error);
+    if (varian)
+        add("varian", varian->error);
+    return all;
 }
 
 MeasureValues measuresOfState(const MeasureRequest& request) {

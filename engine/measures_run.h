@@ -59,6 +59,7 @@ struct MeasureValues {
         std::vector<double> dropped;  // their labels
         bool exact = true;
         measures::Stopped stopped = measures::Stopped::No;
+        std::string error;  // when the solver failed: how
     };
     std::optional<HoutmanMaks> houtmanMaks;
     struct Varian {
@@ -66,6 +67,7 @@ struct MeasureValues {
         std::vector<double> efficiencies;
         bool exact = true;
         measures::Stopped stopped = measures::Stopped::No;
+        std::string error;  // when the solver failed: how
     };
     std::optional<Varian> varian;
     struct MoneyPump {
@@ -85,6 +87,8 @@ struct MeasureValues {
         return ccei || sarpViolations || power || houtmanMaks || varian || moneyPump ||
                atEfficiency;
     }
+    // How the measures that failed failed ("houtman_maks: ..."), empty when none did.
+    std::string errors() const;
 };
 
 // The measures asked for over d, whose observation i is labelled label(i); the power's

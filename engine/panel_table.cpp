@@ -156,7 +156,8 @@ std::vector<Cell> panelCells(std::string_view subject, const AnalysisResult& res
         cells.push_back(std::move(c));
     for (Cell& c : measureColumns(request, &result.analysis->measures).cells)
         cells.push_back(std::move(c));
-    cells.push_back(empty());
+    const std::string errors = result.analysis->measures.errors();
+    cells.push_back(errors.empty() ? empty() : text(errors));
     return cells;
 }
 

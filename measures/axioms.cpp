@@ -6,6 +6,7 @@
 #include "core/bit_relation.h"
 #include "core/parallel.h"
 #include "measures/components.h"
+#include "measures/relation.h"
 
 namespace kavrel::measures {
 namespace {
@@ -15,13 +16,11 @@ std::size_t count(const Demand& d) {
 }
 
 bool related(const Demand& d, double e, std::size_t i, std::size_t j) {
-    const auto a = static_cast<std::ptrdiff_t>(i), b = static_cast<std::ptrdiff_t>(j);
-    return e * d.own(a) >= d.at(a, b);
+    return directlyPreferred(d, e, static_cast<std::ptrdiff_t>(i), static_cast<std::ptrdiff_t>(j));
 }
 
 bool strictly(const Demand& d, double e, std::size_t i, std::size_t j) {
-    const auto a = static_cast<std::ptrdiff_t>(i), b = static_cast<std::ptrdiff_t>(j);
-    return e * d.own(a) > d.at(a, b);
+    return strictlyPreferred(d, e, static_cast<std::ptrdiff_t>(i), static_cast<std::ptrdiff_t>(j));
 }
 
 }  // namespace

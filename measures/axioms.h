@@ -1,10 +1,11 @@
-// The axioms at an efficiency level e in [0, 1]. With E the expenditure matrix:
-// i is directly revealed preferred to j (i R0 j) when e E[i][i] >= E[i][j], strictly
-// (i P0 j) when e E[i][i] > E[i][j]; R is the transitive closure of R0. Violations:
-// - GARP: ordered pairs (i, j), i != j, with i R j and j P0 i;
-// - SARP: ordered pairs (i, j), i != j, with different bundles, i R j and j R0 i;
-// - WARP (Samuelson's, strict): unordered pairs {i, j} with different bundles, i R0 j and
-//   j R0 i.
+// The axioms at an efficiency level e in [0, 1], the same for every observation. With
+// R0 and P0 the direct relations of relation.h at e (i R0 j when e E[i][i] >= E[i][j],
+// i P0 j when e E[i][i] > E[i][j]) and R the transitive closure of R0, the violations:
+// - GARP (Varian 1982): ordered pairs (i, j), i != j, with i R j and j P0 i;
+// - SARP (Houthakker 1950): ordered pairs (i, j), i != j, with different bundles, i R j
+//   and j R0 i;
+// - WARP (Samuelson 1938, the strict form): unordered pairs {i, j} with different
+//   bundles, i R0 j and j R0 i.
 // An axiom holds when it has no violation. At e = 1, GARP is the program's GARP test.
 #pragma once
 

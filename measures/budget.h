@@ -15,15 +15,23 @@ struct Budget {
     double seconds = 0;     // wall-clock guard, from the start of the search; 0: none
 };
 
+// The default work of the indices solved as integer programs (Houtman-Maks, Varian), in
+// the solver's branch-and-bound nodes over all the programs of one measure.
+inline constexpr std::int64_t kDefaultWork = 1000;
+
 // Why a search gave its best found rather than a proven result.
 enum class Stopped {
     No,    // the result is proven (exact)
     Work,  // the work limit was reached: deterministic
     Time,  // the wall-clock guard was reached first: may differ between runs
+    Failed,  // the solver failed (the measure's `error` says how): may differ between runs
 };
 
 inline const char* stoppedName(Stopped s) {
-    return s == Stopped::No ? "no" : s == Stopped::Work ? "work" : "time";
+    return s == Stopped::No     ? "no"
+           : s == Stopped::Work ? "work"
+           : s == Stopped::Time ? "time"
+                                : "failed";
 }
 
 }  // namespace kavrel::measures

@@ -1,5 +1,6 @@
-// Afriat's critical cost efficiency index: the efficiency up to which an axiom holds, the
-// least upper bound of the e in [0, 1] at which it holds (axioms.h). An axiom may hold at
+// Afriat's critical cost efficiency index (Afriat 1967): the efficiency up to which an
+// axiom holds (axioms.h, the relations of relation.h at one e for every observation),
+//   CCEI = sup { e in [0, 1] : the axiom holds at e }. An axiom may hold at
 // its index itself (GARP, when the strict relations of that ratio are what make it fail)
 // or only below it (when the weak ones are). 1 when the axiom holds at e = 1; 0 when it
 // fails at e = 0 already.

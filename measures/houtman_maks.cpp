@@ -1,48 +1,89 @@
 #include "measures/houtman_maks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <set>
+#include <utility>
 
+#include "core/bit_relation.h"
 #include "measures/axioms.h"
 #include "measures/components.h"
 #include "measures/cycles.h"
 #include "measures/mip.h"
+#include "measures/relation.h"
+#include "measures/work.h"
 
 namespace kavrel::measures {
 namespace {
 
-// The largest subset of `members` (observations of one component) that satisfies GARP.
-struct Solved {
-    std::vector<std::ptrdiff_t> dropped;
-    bool exact = true;
-    std::int64_t bound = 0;  // of those kept
+using Cycle = std::vector<std::size_t>;  // the members of a cycle, in the order of its relations
+
+// The direct relations among a component's members (numbered from 0) as bit rows, no
+// cell of a member's own: R0, P0, and P0 turned around (row b holds a when a P0 b).
+struct MemberRelations {
+    core::BitRelation related, strictly, strictlyBy;
+
+    MemberRelations(const Demand& d, const std::vector<std::ptrdiff_t>& members)
+        : related(members.size()), strictly(members.size()), strictlyBy(members.size()) {
+        const std::size_t k = members.size();
+        for (std::size_t a = 0; a < k; ++a)
+            for (std::size_t b = 0; b < k; ++b) {
+                if (a == b)
+                    continue;
+                if (directlyPreferred(d, 1.0, members[a], members[b]))
+                    related.set(a, b);
+                if (strictlyPreferred(d, 1.0, members[a], members[b])) {
+                    strictly.set(a, b);
+                    strictlyBy.set(b, a);
+                }
+            }
+    }
 };
 
-// A subset of a component's members (numbered from 0), and the components of the direct
-// relation among the kept ones.
+// A subset of a component's members, and the components of the direct relation among the
+// kept ones. Copies share the relations.
 class Subset {
   public:
-    Subset(const Demand& d, const std::vector<std::ptrdiff_t>& members)
-        : d_(&d), members_(&members), kept_(members.size(), 1) {}
+    explicit Subset(std::shared_ptr<const MemberRelations> r)
+        : r_(std::move(r)), k_(r_->related.size()), words_((k_ + 63) / 64), kept_(words_, 0) {
+        for (std::size_t a = 0; a < k_; ++a)
+            keep(a, true);
+    }
 
-    std::size_t size() const { return members_->size(); }
-    bool kept(std::size_t a) const { return kept_[a] != 0; }
-    void keep(std::size_t a, bool kept) { kept_[a] = kept ? 1 : 0; }
+    std::size_t size() const { return k_; }
+    bool kept(std::size_t a) const { return (kept_[a / 64] >> (a % 64)) & 1u; }
+    void keep(std::size_t a, bool kept) {
+        const std::uint64_t bit = std::uint64_t{1} << (a % 64);
+        kept_[a / 64] = kept ? kept_[a / 64] | bit : kept_[a / 64] & ~bit;
+    }
     std::size_t keptCount() const {
-        return static_cast<std::size_t>(std::count(kept_.begin(), kept_.end(), 1));
+        std::size_t count = 0;
+        for (std::uint64_t w : kept_)
+            count += static_cast<std::size_t>(std::popcount(w));
+        return count;
     }
-    bool related(std::size_t a, std::size_t b) const {
-        return a != b && d_->own(of(a)) >= d_->at(of(a), of(b));
-    }
-    bool strictly(std::size_t a, std::size_t b) const {
-        return a != b && d_->own(of(a)) > d_->at(of(a), of(b));
-    }
-    // The components among the kept members (each dropped one alone in its own).
+    bool related(std::size_t a, std::size_t b) const { return r_->related.test(a, b); }
+    bool strictly(std::size_t a, std::size_t b) const { return r_->strictly.test(a, b); }
+    // The components among the kept members (each dropped one alone in its own), and the
+    // kept members of each component of two or more.
     const std::vector<std::size_t>& components() {
-        component_ = strongComponents(size(), [&](std::size_t a, std::size_t b) {
-            return kept(a) && kept(b) && related(a, b);
-        });
+        component_ = strongComponentsOfBits(
+            k_, [&](std::size_t a) { return r_->related.row(a); }, kept_.data());
+        std::vector<std::size_t> members(k_, 0);
+        for (std::size_t a = 0; a < k_; ++a)
+            ++members[component_[a]];
+        slot_.assign(k_, kNone);
+        std::size_t slots = 0;
+        for (std::size_t c = 0; c < k_; ++c)
+            if (members[c] > 1)
+                slot_[c] = slots++;
+        masks_.assign(slots * words_, 0);
+        for (std::size_t a = 0; a < k_; ++a)
+            if (slot_[component_[a]] != kNone)
+                masks_[slot_[component_[a]] * words_ + a / 64] |= std::uint64_t{1} << (a % 64);
         return component_;
     }
     // Whether a strict relation joins the kept a and b of one component, after
@@ -50,41 +91,52 @@ class Subset {
     bool violates(std::size_t a, std::size_t b) const {
         return kept(a) && kept(b) && component_[a] == component_[b] && strictly(a, b);
     }
+    // Whether b is directly preferred by a and both are kept in one component, after
+    // components(): the relations a violating cycle of the subset runs along.
+    bool joins(std::size_t a, std::size_t b) const {
+        return kept(a) && kept(b) && component_[a] == component_[b] && related(a, b);
+    }
     // For each kept member, its violating relations either way, after components(): all
     // 0 exactly when the subset satisfies GARP.
     std::vector<std::size_t> violations() const {
-        std::vector<std::size_t> count(size(), 0);
-        for (std::size_t a = 0; a < size(); ++a)
-            for (std::size_t b = 0; b < size(); ++b)
-                if (violates(a, b)) {
-                    ++count[a];
-                    ++count[b];
-                }
+        std::vector<std::size_t> count(k_, 0);
+        for (std::size_t a = 0; a < k_; ++a)
+            if (const std::uint64_t* mask = maskOf(a))
+                count[a] = common(r_->strictly.row(a), mask) + common(r_->strictlyBy.row(a), mask);
         return count;
     }
     bool satisfiesGarp() {
         components();
-        for (std::size_t a = 0; a < size(); ++a)
-            for (std::size_t b = 0; b < size(); ++b)
-                if (violates(a, b))
-                    return false;
+        for (std::size_t a = 0; a < k_; ++a)
+            if (const std::uint64_t* mask = maskOf(a); mask && common(r_->strictly.row(a), mask) > 0)
+                return false;
         return true;
     }
 
   private:
-    std::ptrdiff_t of(std::size_t a) const { return (*members_)[a]; }
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // The kept members of a's component, when a is kept in one of two or more.
+    const std::uint64_t* maskOf(std::size_t a) const {
+        const std::size_t slot = slot_[component_[a]];
+        return kept(a) && slot != kNone ? masks_.data() + slot * words_ : nullptr;
+    }
+    std::size_t common(const std::uint64_t* row, const std::uint64_t* mask) const {
+        std::size_t count = 0;
+        for (std::size_t w = 0; w < words_; ++w)
+            count += static_cast<std::size_t>(std::popcount(row[w] & mask[w]));
+        return count;
+    }
 
-    const Demand* d_;
-    const std::vector<std::ptrdiff_t>* members_;
-    std::vector<char> kept_;
-    std::vector<std::size_t> component_;
+    std::shared_ptr<const MemberRelations> r_;
+    std::size_t k_, words_;
+    std::vector<std::uint64_t> kept_;
+    std::vector<std::size_t> component_, slot_;
+    std::vector<std::uint64_t> masks_;
 };
 
-// Makes the subset satisfy GARP and keep many: drops, from each component that holds a
-// violation, the member with the most violating relations, until none is left; then
-// takes back, one by one, each dropped member that the rest still admits. When the
-// deadline passes, what still violates is dropped whole.
-void keepGreedily(Subset& subset, const Deadline& deadline) {
+// Drops, from each component of the kept members that holds a violation, the member with
+// the most violating relations (the first of them), until none is left.
+void dropTheWorst(Subset& subset) {
     const std::size_t k = subset.size();
     for (;;) {
         const std::vector<std::size_t>& component = subset.components();
@@ -95,17 +147,22 @@ void keepGreedily(Subset& subset, const Deadline& deadline) {
             if (count[a] > 0 && (w == k || count[a] > count[w]))
                 w = a;
         }
-        const bool late = deadline.passed();
         bool dropped = false;
         for (std::size_t a = 0; a < k; ++a)
-            if (count[a] > 0 && (late || worst[component[a]] == a)) {
+            if (count[a] > 0 && worst[component[a]] == a) {
                 subset.keep(a, false);
                 dropped = true;
             }
         if (!dropped)
-            break;
+            return;
     }
-    for (std::size_t a = 0; a < k && !deadline.passed(); ++a)
+}
+
+// Makes the subset satisfy GARP and keep many: drops the worst, then takes back, in order,
+// each dropped member that the rest still admit.
+void keepGreedily(Subset& subset) {
+    dropTheWorst(subset);
+    for (std::size_t a = 0; a < subset.size(); ++a)
         if (!subset.kept(a)) {
             subset.keep(a, true);
             if (!subset.satisfiesGarp())
@@ -113,121 +170,169 @@ void keepGreedily(Subset& subset, const Deadline& deadline) {
         }
 }
 
-using Cycle = std::vector<std::size_t>;  // the members of a cycle
+// The pairs of members that violate GARP between themselves (each of the two directly
+// preferred to the other, one of them strictly): the program's first cycles.
+std::vector<Cycle> violatingPairs(const Subset& s) {
+    std::vector<Cycle> pairs;
+    for (std::size_t a = 0; a < s.size(); ++a)
+        for (std::size_t b = a + 1; b < s.size(); ++b)
+            if (s.related(a, b) && s.related(b, a) && (s.strictly(a, b) || s.strictly(b, a)))
+                pairs.push_back({a, b});
+    return pairs;
+}
 
-// The largest subset of a component's members that satisfies GARP, as a program over
-// keep_a in {0, 1} that keeps no violating cycle whole. The cycles are too many to list,
-// so they are added as they are met: solve with those known; if what is kept still
-// violates, add cycles it keeps and solve again. Each solution bounds what can be kept
-// (it obeys fewer conditions than the whole problem); the first that satisfies GARP is
-// the largest. Each violating solution, mended greedily, is a subset kept if better.
-Solved solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
-                      const Deadline& deadline) {
-    const std::size_t k = members.size();
-    Subset best(d, members);
-    keepGreedily(best, deadline);
-    Solved solved;
-    solved.exact = false;
-    solved.bound = static_cast<std::int64_t>(k);
+// At most this many can be kept: each of some violating cycles that share no member loses
+// one of its own.
+std::int64_t disjointBound(const Subset& s, std::vector<Cycle> cycles) {
+    const std::size_t k = s.size();
+    const std::vector<Cycle> closing = closingCycles(
+        k, [&](std::size_t a, std::size_t b) { return s.related(a, b); },
+        [&](std::size_t x, std::size_t y) { return s.strictly(x, y); }, 4 * k + 16);
+    cycles.insert(cycles.end(), closing.begin(), closing.end());
+    return static_cast<std::int64_t>(k) - static_cast<std::int64_t>(disjointCycles(std::move(cycles), k).size());
+}
 
-    std::vector<Cycle> cycles;
-    for (std::size_t a = 0; a < k; ++a)  // the violating pairs
-        for (std::size_t b = a + 1; b < k; ++b)
-            if (best.related(a, b) && best.related(b, a) && (best.strictly(a, b) || best.strictly(b, a)))
-                cycles.push_back({a, b});
-    // Each of some cycles that share no observation loses one of its own: when the
-    // greedy subset loses no more, it is the largest.
-    {
-        std::vector<Cycle> some = cycles;
-        const std::vector<Cycle> closing = closingCycles(
-            k, [&](std::size_t a, std::size_t b) { return best.related(a, b); },
-            [&](std::size_t x, std::size_t y) { return best.strictly(x, y); }, 4 * k + 16);
-        some.insert(some.end(), closing.begin(), closing.end());
-        solved.bound -= static_cast<std::int64_t>(disjointCycles(std::move(some), k).size());
+// The program of the header over the cycles known, started from `start` (which keeps no
+// cycle whole); keep[a] is the column of keep_a.
+Mip keepingProgram(const Subset& start, const std::vector<Cycle>& cycles, std::vector<int>& keep) {
+    Mip mip;
+    keep.assign(start.size(), 0);
+    for (std::size_t a = 0; a < start.size(); ++a) {
+        keep[a] = mip.column(0, 1, 1, true);
+        mip.start(keep[a], start.kept(a) ? 1 : 0);
     }
-    std::set<Cycle> known;
-    for (Cycle& c : cycles) {
+    for (const Cycle& c : cycles) {
+        std::vector<int> columns;
+        for (std::size_t a : c)
+            columns.push_back(keep[a]);
+        mip.row(columns, std::vector<double>(c.size(), 1.0), '<', static_cast<double>(c.size()) - 1);
+    }
+    return mip;
+}
+
+// Cycles that the violating subset keeps: through a violating relation, closed along the
+// relations within a component of the kept members. After tried.components().
+std::vector<Cycle> cyclesKeptBy(const Subset& tried) {
+    return closingCycles(
+        tried.size(),
+        [&](std::size_t a, std::size_t b) { return tried.joins(a, b); },
+        [&](std::size_t x, std::size_t y) { return tried.violates(x, y); }, 4 * tried.size() + 16);
+}
+
+// One component's search: the best subset so far, the bound, and the cycles known.
+class ComponentSearch {
+  public:
+    ComponentSearch(const Demand& d, const std::vector<std::ptrdiff_t>& members)
+        : members_(members), relations_(std::make_shared<const MemberRelations>(d, members)),
+          best_(relations_) {
+        keepGreedily(best_);
+        cycles_ = violatingPairs(best_);
+        bound_ = disjointBound(best_, cycles_);
+        for (const Cycle& c : cycles_)
+            known_.insert(sortedMembers(c));
+    }
+    bool proven() const { return static_cast<std::int64_t>(best_.keptCount()) >= bound_; }
+    // One round of the cut loop within what the meter leaves; whether to go on.
+    bool round(WorkMeter& meter, HoutmanMaks& result);
+    std::int64_t bound() const { return std::max(bound_, static_cast<std::int64_t>(best_.keptCount())); }
+    std::vector<std::ptrdiff_t> dropped() const {
+        std::vector<std::ptrdiff_t> list;
+        for (std::size_t a = 0; a < best_.size(); ++a)
+            if (!best_.kept(a))
+                list.push_back(members_[a]);
+        return list;
+    }
+
+  private:
+    static Cycle sortedMembers(Cycle c) {
         std::sort(c.begin(), c.end());
-        known.insert(c);
+        return c;
     }
-    while (static_cast<std::int64_t>(best.keptCount()) < solved.bound && !deadline.passed()) {
-        Mip mip;
-        std::vector<int> keep(k);
-        for (std::size_t a = 0; a < k; ++a) {
-            keep[a] = mip.column(0, 1, 1, true);
-            mip.start(keep[a], best.kept(a) ? 1 : 0);  // satisfies GARP: keeps no cycle whole
-        }
-        for (const Cycle& c : cycles) {
-            std::vector<int> columns;
-            for (std::size_t a : c)
-                columns.push_back(keep[a]);
-            mip.row(columns, std::vector<double>(c.size(), 1.0), '<', static_cast<double>(c.size()) - 1);
-        }
-        const Mip::Result result = mip.maximise(deadline.left());
-        solved.bound = std::min(solved.bound, static_cast<std::int64_t>(std::floor(result.bound + 1e-6)));
-        if (!result.found)
-            break;
-        Subset tried(d, members);
-        for (std::size_t a = 0; a < k; ++a)
-            tried.keep(a, result.values[static_cast<std::size_t>(keep[a])] > 0.5);
-        if (tried.satisfiesGarp()) {
-            if (tried.keptCount() > best.keptCount())
-                best = tried;
-            if (result.optimal)
-                solved.bound = std::min(solved.bound, static_cast<std::int64_t>(tried.keptCount()));
-            break;
-        }
-        // Cycles through a violating relation, closed along the relations within a
-        // component.
-        const std::vector<std::size_t>& component = tried.components();
-        std::vector<Cycle> met = closingCycles(
-            k,
-            [&](std::size_t a, std::size_t b) {
-                return tried.kept(a) && tried.kept(b) && component[a] == component[b] &&
-                       tried.related(a, b);
-            },
-            [&](std::size_t x, std::size_t y) { return tried.violates(x, y); }, 4 * k + 16);
-        keepGreedily(tried, deadline);
-        if (tried.keptCount() > best.keptCount())
-            best = tried;
+    void offer(const Subset& s) {
+        if (s.keptCount() > best_.keptCount())
+            best_ = s;
+    }
+    // Adds the cycles not known yet (by their members: a program's row depends on no
+    // more); whether there were any.
+    bool learn(std::vector<Cycle> met) {
         bool added = false;
-        for (Cycle& c : met) {
-            Cycle key = c;
-            std::sort(key.begin(), key.end());
-            if (known.insert(key).second) {
-                cycles.push_back(std::move(c));
+        for (Cycle& c : met)
+            if (known_.insert(sortedMembers(c)).second) {
+                cycles_.push_back(std::move(c));
                 added = true;
             }
-        }
-        if (!added || !result.optimal)
-            break;
+        return added;
     }
-    solved.exact = static_cast<std::int64_t>(best.keptCount()) >= solved.bound;
-    for (std::size_t a = 0; a < k; ++a)
-        if (!best.kept(a))
-            solved.dropped.push_back(members[a]);
-    solved.bound = std::max(solved.bound, static_cast<std::int64_t>(best.keptCount()));
-    return solved;
+
+    const std::vector<std::ptrdiff_t>& members_;
+    std::shared_ptr<const MemberRelations> relations_;
+    Subset best_;
+    std::vector<Cycle> cycles_;
+    std::set<Cycle> known_;
+    std::int64_t bound_ = 0;
+};
+
+bool ComponentSearch::round(WorkMeter& meter, HoutmanMaks& result) {
+    std::vector<int> keep;
+    const Mip::Result solved = solveWithin(keepingProgram(best_, cycles_, keep), meter);
+    if (solved.status == Mip::Status::Error) {
+        result.error = solved.error;
+        return false;
+    }
+    bound_ = std::min(bound_, static_cast<std::int64_t>(std::floor(solved.bound + 1e-6)));
+    if (!solved.found())
+        return false;
+    Subset tried(relations_);
+    for (std::size_t a = 0; a < tried.size(); ++a)
+        tried.keep(a, solved.values[static_cast<std::size_t>(keep[a])] > 0.5);
+    const bool optimal = solved.status == Mip::Status::Optimal;
+    if (tried.satisfiesGarp()) {
+        offer(tried);
+        if (optimal)
+            bound_ = std::min(bound_, static_cast<std::int64_t>(tried.keptCount()));
+        return false;
+    }
+    const bool added = learn(cyclesKeptBy(tried));
+    keepGreedily(tried);
+    offer(tried);
+    if (optimal && !added) {
+        // An optimal solution obeys every row known, so what it keeps is new.
+        result.error = "the solution kept only cycles already excluded";
+        meter.stop(Stopped::Failed);
+    }
+    return optimal && added;
 }
 
 }  // namespace
 
-HoutmanMaks houtmanMaks(const Demand& d, double seconds) {
+HoutmanMaks houtmanMaks(const Demand& d, const Budget& budget) {
     const auto n = static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0));
-    const Deadline deadline(seconds);
+    WorkMeter meter(budget);
     HoutmanMaks result;
     result.kept = static_cast<std::int64_t>(n);
     result.bound = static_cast<std::int64_t>(n);
-    for (const std::vector<std::ptrdiff_t>& list : violatingComponents(d)) {
-        const Solved solved = solveComponent(d, list, deadline);
-        result.dropped.insert(result.dropped.end(), solved.dropped.begin(), solved.dropped.end());
-        result.kept -= static_cast<std::int64_t>(solved.dropped.size());
-        result.bound -= static_cast<std::int64_t>(list.size()) - solved.bound;
-        result.exact = result.exact && solved.exact;
+    for (const std::vector<std::ptrdiff_t>& members : violatingComponents(d)) {
+        ComponentSearch search(d, members);
+        while (!search.proven() && !meter.stopped() && search.round(meter, result)) {
+        }
+        const std::vector<std::ptrdiff_t> dropped = search.dropped();
+        result.dropped.insert(result.dropped.end(), dropped.begin(), dropped.end());
+        result.kept -= static_cast<std::int64_t>(dropped.size());
+        result.bound -= static_cast<std::int64_t>(members.size()) - search.bound();
+        result.exact = result.exact && search.proven();
     }
     std::sort(result.dropped.begin(), result.dropped.end());
-    if (result.exact)
+    result.work = meter.spent();
+    result.rounds = meter.programs();
+    if (result.exact) {
         result.bound = result.kept;
+    } else {
+        // A search ends unproven on a limit or a failure, which the meter knows.
+        if (meter.why() == Stopped::No && result.error.empty())
+            result.error = "the solver ended without a proof";
+        meter.stop(Stopped::Failed);
+        result.stopped = meter.why();
+    }
     return result;
 }
 

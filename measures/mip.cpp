@@ -3,8 +3,13 @@
 #include <Cbc_C_Interface.h>
 
 #include <algorithm>
+#include <climits>
+#include <string>
+#include <cstring>
 #include <memory>
-#include <mutex>
+#include <new>
+
+#include "measures/isolated.h"
 
 namespace kavrel::measures {
 
@@ -17,83 +22,214 @@ void Mip::row(std::vector<int> columns, std::vector<double> coefficients, char s
     rows_.push_back({std::move(columns), std::move(coefficients), sense, rhs});
 }
 
-Mip::Result Mip::maximise(double seconds) const {
-    // The solver keeps its settings in state of its own, shared by every model: one
-    // solve at a time (a panel's subjects run on many threads).
-    static std::mutex solving;
-    const std::lock_guard<std::mutex> one(solving);
-    std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(Cbc_newModel(), Cbc_deleteModel);
-    Cbc_setLogLevel(model.get(), 0);
-    // The whole matrix at once, column by column: row by row, the solver takes seconds
-    // for tens of thousands of rows.
+std::int64_t Mip::nodeWork() const {
+    std::int64_t nonzeros = 0;
+    for (const Row& r : rows_)
+        nonzeros += static_cast<std::int64_t>(
+            std::count_if(r.coefficients.begin(), r.coefficients.end(), [](double c) { return c != 0; }));
+    return 1 + nonzeros / 1000;
+}
+
+Mip::Result Mip::unsolved(Stopped why) const {
+    Result result;
+    result.status = Status::Stopped;
+    result.stopped = why;
+    result.nodes = 0;
+    for (const Column& c : columns_)
+        result.bound += c.objective >= 0 ? c.objective * c.upper : c.objective * c.lower;
+    return result;
+}
+
+namespace {
+
+using Model = std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)>;
+
+// The program in the solver's form: the coefficients column by column (zeros left out:
+// the solver's presolve cannot take them), the row and column bounds.
+struct ColumnForm {
+    std::vector<CoinBigIndex> start;
+    std::vector<int> index;
+    std::vector<double> value, rowLower, rowUpper, lower, upper, objective;
+};
+
+constexpr double kInfinity = 1e30;  // the solver's own
+
+// Everything the solver is told besides the program: no output, no preprocessing (it
+// would lose the start) and no cuts at the first node (on large programs they take many
+// times what the nodes do), the node limit, and a gap of 0 to close.
+void configure(Cbc_Model* model, std::int64_t nodes) {
+    Cbc_setLogLevel(model, 0);
+    Cbc_setObjSense(model, -1);
+    Cbc_setAllowableGap(model, 0.0);
+    Cbc_setParameter(model, "preprocess", "off");
+    Cbc_setParameter(model, "cutsOnOff", "off");
+    if (nodes > 0)
+        Cbc_setMaximumNodes(model, static_cast<int>(std::min<std::int64_t>(nodes, INT_MAX)));
+}
+
+// What the solver says of a solved model.
+Mip::Result resultOf(Cbc_Model* model, std::size_t columns, bool integers) {
+    Mip::Result result;
+    const int cbcStatus = Cbc_status(model);
+    result.nodes = std::max(1, Cbc_getNodeCount(model));
+    const double* values = Cbc_bestSolution(model);
+    if (!integers) {
+        // Solved as a linear program: a solution exactly when it is proven optimal.
+        if (Cbc_isProvenOptimal(model) != 0)
+            values = Cbc_getColSolution(model);
+        else
+            values = nullptr;
+    }
+    if (values) {
+        result.values.assign(values, values + columns);
+        result.objective = Cbc_getObjValue(model);
+    }
+    result.bound = integers ? Cbc_getBestPossibleObjValue(model) : result.objective;
+    if (Cbc_isAbandoned(model) != 0 || (integers && cbcStatus == 2)) {
+        result.status = Mip::Status::Error;
+        result.error = "the solver gave up (numerical difficulties)";
+    } else if (Cbc_isProvenInfeasible(model) != 0) {
+        result.status = Mip::Status::Infeasible;
+        result.values.clear();
+    } else if (Cbc_isProvenOptimal(model) != 0 && result.found()) {
+        result.status = Mip::Status::Optimal;
+    } else if (integers && cbcStatus == 1) {
+        result.status = Mip::Status::Stopped;
+        result.stopped = Stopped::Work;
+    } else {
+        result.status = Mip::Status::Error;
+        result.error = "the solver stopped without a result (status " + std::to_string(cbcStatus) +
+                       ", " + std::to_string(Cbc_secondaryStatus(model)) + ")";
+    }
+    return result;
+}
+
+// The result as bytes and back, for the pipe from the solver's process.
+struct Header {
+    int status, stopped;
+    double objective, bound;
+    std::int64_t nodes;
+    std::uint64_t values, error;
+};
+
+std::vector<char> bytesOf(const Mip::Result& r) {
+    const Header h{static_cast<int>(r.status), static_cast<int>(r.stopped), r.objective, r.bound,
+                   r.nodes, r.values.size(), r.error.size()};
+    std::vector<char> bytes(sizeof h + r.values.size() * sizeof(double) + r.error.size());
+    std::memcpy(bytes.data(), &h, sizeof h);
+    std::memcpy(bytes.data() + sizeof h, r.values.data(), r.values.size() * sizeof(double));
+    std::memcpy(bytes.data() + sizeof h + r.values.size() * sizeof(double), r.error.data(),
+                r.error.size());
+    return bytes;
+}
+
+Mip::Result resultOfBytes(const std::vector<char>& bytes, std::size_t columns) {
+    Mip::Result r;
+    Header h{};
+    if (bytes.size() >= sizeof h)
+        std::memcpy(&h, bytes.data(), sizeof h);
+    if (bytes.size() < sizeof h || (h.values != 0 && h.values != columns) ||
+        bytes.size() != sizeof h + h.values * sizeof(double) + h.error) {
+        r.error = "the solver's process gave an answer of the wrong size";
+        return r;
+    }
+    r.status = static_cast<Mip::Status>(h.status);
+    r.stopped = static_cast<Stopped>(h.stopped);
+    r.objective = h.objective;
+    r.bound = h.bound;
+    r.nodes = h.nodes;
+    r.values.resize(static_cast<std::size_t>(h.values));
+    std::memcpy(r.values.data(), bytes.data() + sizeof h, r.values.size() * sizeof(double));
+    r.error.assign(bytes.data() + sizeof h + r.values.size() * sizeof(double),
+                   static_cast<std::size_t>(h.error));
+    return r;
+}
+
+}  // namespace
+
+Mip::Result Mip::solveHere(std::int64_t nodes) const {
     const std::size_t n = columns_.size();
-    // Zero coefficients are left out: the solver's presolve cannot take them.
-    std::vector<CoinBigIndex> start(n + 1, 0);
+    ColumnForm f;
+    f.start.assign(n + 1, 0);
     for (const Row& r : rows_)
         for (std::size_t m = 0; m < r.columns.size(); ++m)
             if (r.coefficients[m] != 0)
-                ++start[static_cast<std::size_t>(r.columns[m]) + 1];
+                ++f.start[static_cast<std::size_t>(r.columns[m]) + 1];
     for (std::size_t c = 0; c < n; ++c)
-        start[c + 1] += start[c];
-    std::vector<int> index(static_cast<std::size_t>(start[n]));
-    std::vector<double> value(index.size());
-    std::vector<CoinBigIndex> next(start.begin(), start.end() - 1);
-    std::vector<double> rowLower, rowUpper;
-    constexpr double kInfinity = 1e30;  // the solver's own
+        f.start[c + 1] += f.start[c];
+    f.index.resize(static_cast<std::size_t>(f.start[n]));
+    f.value.resize(f.index.size());
+    std::vector<CoinBigIndex> next(f.start.begin(), f.start.end() - 1);
     for (std::size_t k = 0; k < rows_.size(); ++k) {
         const Row& r = rows_[k];
         for (std::size_t m = 0; m < r.columns.size(); ++m) {
             if (r.coefficients[m] == 0)
                 continue;
             const auto at = static_cast<std::size_t>(next[static_cast<std::size_t>(r.columns[m])]++);
-            index[at] = static_cast<int>(k);
-            value[at] = r.coefficients[m];
+            f.index[at] = static_cast<int>(k);
+            f.value[at] = r.coefficients[m];
         }
-        rowLower.push_back(r.sense == '<' ? -kInfinity : r.rhs);
-        rowUpper.push_back(r.sense == '>' ? kInfinity : r.rhs);
+        f.rowLower.push_back(r.sense == '<' ? -kInfinity : r.rhs);
+        f.rowUpper.push_back(r.sense == '>' ? kInfinity : r.rhs);
     }
-    std::vector<double> lower, upper, objective;
     for (const Column& c : columns_) {
-        lower.push_back(c.lower);
-        upper.push_back(c.upper);
-        objective.push_back(c.objective);
+        f.lower.push_back(c.lower);
+        f.upper.push_back(c.upper);
+        f.objective.push_back(c.objective);
     }
-    Cbc_loadProblem(model.get(), static_cast<int>(n), static_cast<int>(rows_.size()), start.data(),
-                    index.data(), value.data(), lower.data(), upper.data(), objective.data(),
-                    rowLower.data(), rowUpper.data());
+    Model model(Cbc_newModel(), Cbc_deleteModel);
+    if (!model) {
+        Result failed;
+        failed.error = "the solver could not make a model";
+        return failed;
+    }
+    configure(model.get(), nodes);
+    Cbc_loadProblem(model.get(), static_cast<int>(n), static_cast<int>(rows_.size()), f.start.data(),
+                    f.index.data(), f.value.data(), f.lower.data(), f.upper.data(),
+                    f.objective.data(), f.rowLower.data(), f.rowUpper.data());
+    bool integers = false;
     for (std::size_t c = 0; c < n; ++c)
-        if (columns_[c].integer)
+        if (columns_[c].integer) {
             Cbc_setInteger(model.get(), static_cast<int>(c));
-    Cbc_setObjSense(model.get(), -1);
-    // Whole-number objectives: a gap below 1 proves the best.
-    Cbc_setAllowableGap(model.get(), 0.0);
-    if (seconds > 0) {
-        Cbc_setParameter(model.get(), "timeMode", "elapsed");
-        Cbc_setMaximumSeconds(model.get(), seconds);
+            integers = true;
+        }
+    if (Cbc_getNumCols(model.get()) != static_cast<int>(n) ||
+        Cbc_getNumRows(model.get()) != static_cast<int>(rows_.size())) {
+        Result failed;
+        failed.error = "the solver did not take the whole program";
+        return failed;
     }
-    // The solver's preprocessing would lose the start, and its cuts at the first node
-    // can take many times the time limit on large programs (the limit is looked at
-    // between nodes only).
-    Cbc_setParameter(model.get(), "preprocess", "off");
-    Cbc_setParameter(model.get(), "cutsOnOff", "off");
     if (!startColumns_.empty())
         Cbc_setMIPStartI(model.get(), static_cast<int>(startColumns_.size()), startColumns_.data(),
                          startValues_.data());
-    Cbc_solve(model.get());
+    Cbc_solve(model.get());  // its return is the status, read below with the rest
+    return resultOf(model.get(), n, integers);
+}
+
+Mip::Result Mip::maximise(const Limits& limits) const {
+    const Isolated run = runIsolated(
+        [&] {
+            try {
+                return bytesOf(solveHere(limits.nodes));
+            } catch (const std::bad_alloc&) {
+                Result failed;
+                failed.error = "out of memory in the solver";
+                return bytesOf(failed);
+            }
+        },
+        limits.seconds);
     Result result;
-    const double* values = Cbc_bestSolution(model.get());
-    // A program without integer columns is solved as it is, with no integer solution.
-    const bool integers = std::any_of(columns_.begin(), columns_.end(),
-                                      [](const Column& c) { return c.integer; });
-    if (!values && !integers && Cbc_isProvenOptimal(model.get()) != 0)
-        values = Cbc_getColSolution(model.get());
-    result.found = values != nullptr;
-    result.optimal = result.found && Cbc_isProvenOptimal(model.get()) != 0;
-    if (result.found) {
-        result.values.assign(values, values + columns_.size());
-        result.objective = Cbc_getObjValue(model.get());
+    switch (run.outcome) {
+    case Isolated::Outcome::Done:
+        result = resultOfBytes(run.bytes, columns_.size());
+        break;
+    case Isolated::Outcome::TimedOut:
+        result = unsolved(Stopped::Time);
+        break;
+    case Isolated::Outcome::Failed:
+        result.error = run.error;
+        break;
     }
-    result.bound = Cbc_getBestPossibleObjValue(model.get());
     return result;
 }
 

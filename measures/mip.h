@@ -1,11 +1,20 @@
 // A mixed-integer program handed to CBC: columns with bounds and objective, rows of
-// coefficients, a time limit; the solution with whether it is proven best and the proven
-// bound. The one place the solver's interface is named.
+// coefficients, a known solution to start from; solved within a limit of branch-and-bound
+// nodes and a wall-clock guard. The one place the solver's interface is named.
+//
+// Each solve runs in a child process of its own (isolated.h): the solver's process-wide
+// state is never shared, so programs solve at once on any number of threads, and each
+// starts from the same state, so the same program and node limit give the same result
+// every time. The solver runs single-threaded, with no clock of its own, and prints
+// nothing (its log level is 0 and its output goes to the null device). Only the
+// wall-clock guard, kept by the caller's side, can make a result differ between runs.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
-#include "measures/deadline.h"
+#include "measures/budget.h"
 
 namespace kavrel::measures {
 
@@ -22,15 +31,36 @@ class Mip {
         startValues_.push_back(value);
     }
 
-    struct Result {
-        bool found = false;   // a feasible solution is known
-        bool optimal = false;  // and proven best
-        double objective = 0;
-        double bound = 0;      // the best the objective can be
-        std::vector<double> values;
+    enum class Status {
+        Optimal,     // the solution is proven best: the bound is the objective
+        Stopped,     // a limit was reached: the best found, if any, and the bound so far
+        Infeasible,  // proven to have no solution
+        Error,       // the solver failed: see `error`
     };
-    // Maximises the objective within `seconds` (0: no limit).
-    Result maximise(double seconds) const;
+    struct Result {
+        Status status = Status::Error;
+        Stopped stopped = Stopped::No;  // when Stopped: the node limit (Work) or the guard (Time)
+        double objective = 0;           // of `values`, when there are any
+        double bound = 0;               // the best the objective can be (when not Error)
+        std::vector<double> values;     // the best solution found, one per column; empty: none
+        std::int64_t nodes = 0;         // branch-and-bound nodes spent (the root counts 1)
+        std::string error;
+        bool found() const { return !values.empty(); }
+    };
+    struct Limits {
+        std::int64_t nodes = 0;  // branch-and-bound nodes; 0: none
+        double seconds = 0;      // wall-clock guard of this solve; 0: none
+    };
+    // Maximises the objective.
+    Result maximise(const Limits& limits) const;
+
+    // The work of one branch-and-bound node of this program, in the units of a measure's
+    // budget: 1 for each thousand nonzero coefficients, and 1 more (a node's linear
+    // program grows with them, and so does its time).
+    std::int64_t nodeWork() const;
+    // The result of a solve not made (or cut off) for `why`: Stopped, no solution, and
+    // the bound that any solution obeys (each column at its best bound).
+    Result unsolved(Stopped why) const;
 
   private:
     struct Column {
@@ -43,6 +73,9 @@ class Mip {
         char sense;
         double rhs;
     };
+    // The solve itself, in the calling process.
+    Result solveHere(std::int64_t nodes) const;
+
     std::vector<Column> columns_;
     std::vector<Row> rows_;
     std::vector<int> startColumns_;

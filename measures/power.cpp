@@ -31,12 +31,14 @@ class Random {
     std::uint64_t state_;
 };
 
-// Whether draw k fails GARP; `quantities` and `cost` are the part's own room.
-bool drawViolates(const Demand& d, std::uint64_t seed, std::int64_t k,
-                  std::vector<double>& quantities, core::Matrix& cost) {
+// Fills `quantities` (n x goods) with draw k of `seed`: in each observation, shares of
+// its budget from the flat Dirichlet distribution (exponential draws divided by their
+// sum), each spent on its good at the observation's price.
+void fillDraw(const Demand& d, std::uint64_t seed, std::int64_t k, std::vector<double>& shares,
+              double* quantities) {
     Random random(Random(seed ^ (static_cast<std::uint64_t>(k) * 0xd1b54a32d192ed03ULL)).next());
     const std::ptrdiff_t n = d.n, goods = d.goods;
-    std::vector<double> shares(static_cast<std::size_t>(goods));
+    shares.resize(static_cast<std::size_t>(goods));
     for (std::ptrdiff_t i = 0; i < n; ++i) {
         double sum = 0;
         for (double& share : shares)
@@ -48,10 +50,17 @@ bool drawViolates(const Demand& d, std::uint64_t seed, std::int64_t k,
         const double budget = d.own(i);
         for (std::ptrdiff_t g = 0; g < goods; ++g) {
             const double price = d.prices[i * goods + g];
-            quantities[static_cast<std::size_t>(i * goods + g)] =
+            quantities[i * goods + g] =
                 price > 0 ? shares[static_cast<std::size_t>(g)] / sum * budget / price : 0.0;
         }
     }
+}
+
+// Whether draw k fails GARP; `shares`, `quantities` and `cost` are the part's own room.
+bool drawViolates(const Demand& d, std::uint64_t seed, std::int64_t k, std::vector<double>& shares,
+                  std::vector<double>& quantities, core::Matrix& cost) {
+    const std::ptrdiff_t n = d.n, goods = d.goods;
+    fillDraw(d, seed, k, shares, quantities.data());
     core::fillExpenditures(d.prices, goods, quantities.data(), goods, n, goods, cost, n);
     const Demand drawn{cost, n, n, d.prices, quantities.data(), goods};
     return !holdsAt(Axiom::Garp, drawn, 1.0, {});
@@ -70,13 +79,13 @@ Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std:
         parts = core::threadsForRows(total, 16);
     std::vector<std::int64_t> violating(parts, 0);
     core::forRowParts(total, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
-        std::vector<double> quantities(static_cast<std::size_t>(d.n * d.goods));
+        std::vector<double> shares, quantities(static_cast<std::size_t>(d.n * d.goods));
         core::Matrix cost;
         if (!cost.obtain(static_cast<std::size_t>(d.n * d.n)))
             throw std::bad_alloc();
         std::int64_t count = 0;
         for (std::size_t k = first; k < last; ++k)
-            count += drawViolates(d, seed, static_cast<std::int64_t>(k), quantities, cost) ? 1 : 0;
+            count += drawViolates(d, seed, static_cast<std::int64_t>(k), shares, quantities, cost) ? 1 : 0;
         violating[part] = count;
     });
     std::int64_t failed = 0;
@@ -90,6 +99,12 @@ Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std:
     power.predictiveSuccess =
         static_cast<double>((passes ? draws : 0) - (draws - failed)) / static_cast<double>(draws);
     return power;
+}
+
+std::vector<double> drawnQuantities(const Demand& d, std::uint64_t seed, std::int64_t k) {
+    std::vector<double> shares, quantities(static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0) * d.goods));
+    fillDraw(d, seed, k, shares, quantities.data());
+    return quantities;
 }
 
 }  // namespace kavrel::measures

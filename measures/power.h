@@ -1,6 +1,10 @@
-// Bronars' power of the GARP test: how often data that pay no heed to preferences, drawn
-// uniformly on the observed budget lines, would have failed it; and Beatty and Crawford's
-// predictive success, which sets the observed data's pass against that.
+// Bronars' power of the GARP test (Bronars 1987): how often data that pay no heed to
+// preferences, drawn uniformly on the observed budget lines, would have failed it,
+//   power = P(random data fail GARP), estimated by the share of `draws` such data sets,
+// with its standard error sqrt(power (1 - power) / draws); and Beatty and Crawford's
+// predictive success (Beatty & Crawford 2011), which sets the observed data's pass
+// against it:
+//   predictive success = (1 if the data pass GARP, else 0) - (1 - power).
 //
 // A random data set keeps each observation's prices and budget (E[i][i]) and spends the
 // budget in shares drawn from the flat Dirichlet distribution (exponential draws, each
@@ -10,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "measures/demand.h"
 
@@ -25,5 +30,10 @@ struct Power {
 
 // `draws` random data sets (at least 1), shared out in `parts` parts (0: one a core).
 Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std::size_t parts = 0);
+
+// The quantities of draw k of `seed` (n x goods, row by row): those whose GARP test the
+// power counts. Each observation's bundle costs its budget E[i][i] at its prices, up to
+// rounding (goods whose price is not positive get 0).
+std::vector<double> drawnQuantities(const Demand& d, std::uint64_t seed, std::int64_t k);
 
 }  // namespace kavrel::measures

@@ -11,6 +11,8 @@
 #include "measures/components.h"
 #include "measures/cycles.h"
 #include "measures/mip.h"
+#include "measures/relation.h"
+#include "measures/work.h"
 
 namespace kavrel::measures {
 namespace {
@@ -58,7 +60,7 @@ class Ratios {
                 const double cost = d.at(i, members[b]);
                 // A relation the efficiency cannot change (an own expenditure of 0 or
                 // less) counts as one at 0, which it never undoes.
-                ratio_[a * k_ + b] = a == b || !(own >= cost) ? 2.0
+                ratio_[a * k_ + b] = a == b || !directlyPreferred(d, 1.0, i, members[b]) ? 2.0
                                      : own > 0             ? std::max(cost / own, 0.0)
                                                            : 0.0;
             }
@@ -164,85 +166,107 @@ Mip undoingProgram(const Ratios& r, const std::vector<Cycle>& cycles,
     return mip;
 }
 
-// The efficiencies of one component's members, as a program over e_a in [0, 1]
-// maximising their sum, that leaves no violating cycle: a cycle of relations with one
-// strict must have a relation undone (e_a <= r_ab for some r_ab > 0 on it) or, made of
-// relations at 0 alone, all of them weak (every e_a on it 0). The cycles are
-// added as the solutions meet them, until a solution leaves none; the components of the
-// relations it keeps then rank the members, and each e_a is the least ratio of those
-// ranked at or above it. `start` ranks the members in a first order (empty: none known).
-// Whether the result is proven best.
-bool solveComponent(const Demand& d, const std::vector<std::ptrdiff_t>& members,
-                    const std::vector<std::size_t>& start, const Deadline& deadline,
-                    std::vector<double>& efficiencies) {
-    const Ratios r(d, members);
-    const std::size_t k = r.size();
-    auto ofOrder = [&](const std::vector<std::size_t>& rank) {
-        return efficienciesFor(d, members, [&](int b, int a) {
+// One component's search (the header's program and cut loop): the best efficiencies so
+// far, whether they are proven least wasteful, and the cycles known.
+class ComponentSearch {
+  public:
+    ComponentSearch(const Demand& d, const std::vector<std::ptrdiff_t>& members,
+                    const std::vector<std::size_t>& start);
+    bool proven() const { return proven_; }
+    // One round of the cut loop within what the meter leaves; whether to go on.
+    bool round(WorkMeter& meter, VarianIndex& result);
+    void store(std::vector<double>& efficiencies) const {
+        for (std::size_t a = 0; a < best_.size(); ++a)
+            efficiencies[static_cast<std::size_t>(members_[a])] = best_[a];
+    }
+
+  private:
+    // Each member's efficiency for the order `rank` (higher ranks above).
+    std::vector<double> ofOrder(const std::vector<std::size_t>& rank) const {
+        return efficienciesFor(d_, members_, [&](int b, int a) {
             return rank[static_cast<std::size_t>(b)] >= rank[static_cast<std::size_t>(a)];
         });
-    };
-    // Without a better order, everyone at or above everyone: the least ratios of all.
-    std::vector<double> best =
-        start.empty() ? efficienciesFor(d, members, [](int, int) { return true; }) : ofOrder(start);
-    bool optimal = false;
-
-    // The cycles each solution leaves, a few for each member.
-    auto cyclesLeftBy = [&](const std::vector<double>& e) {
-        const Holding holding{r, e};
+    }
+    // The violating cycles that the efficiencies e leave, a few for each member.
+    std::vector<Cycle> cyclesLeftBy(const std::vector<double>& e) const {
+        const Holding holding{r_, e};
         return closingCycles(
-            k, [&](std::size_t a, std::size_t b) { return holding.holds(a, b); },
-            [&](std::size_t x, std::size_t y) { return holding.strictly(x, y); }, 4 * k + 16);
-    };
+            r_.size(), [&](std::size_t a, std::size_t b) { return holding.holds(a, b); },
+            [&](std::size_t x, std::size_t y) { return holding.strictly(x, y); }, 4 * r_.size() + 16);
+    }
+    // The efficiencies of the order that the relations holding at `found` give, kept when
+    // no worse than the best.
+    void rankBy(const std::vector<double>& found) {
+        const Holding holding{r_, found};
+        const std::vector<double> ordered = ofOrder(strongComponents(
+            r_.size(), [&](std::size_t a, std::size_t b) { return holding.holds(a, b); }));
+        if (sum(ordered) >= sum(best_))
+            best_ = ordered;
+    }
+
+    const Demand& d_;
+    const std::vector<std::ptrdiff_t>& members_;
+    const Ratios r_;
+    std::vector<double> best_;
+    std::vector<Cycle> cycles_;
+    std::set<Cycle> known_;
+    bool proven_ = false;
+};
+
+ComponentSearch::ComponentSearch(const Demand& d, const std::vector<std::ptrdiff_t>& members,
+                                 const std::vector<std::size_t>& start)
+    : d_(d), members_(members), r_(d, members) {
+    const std::size_t k = r_.size();
+    // Without a first order, everyone at or above everyone: the least ratios of all.
+    best_ = start.empty() ? efficienciesFor(d, members, [](int, int) { return true; }) : ofOrder(start);
     const std::vector<Cycle> atOne = cyclesLeftBy(std::vector<double>(k, 1.0));
     // At first, the violating pairs at e = 1, unless there are so many that the program
-    // would not start in time; then a few cycles for each member.
-    std::vector<Cycle> cycles;
+    // would be slow to start; then a few cycles for each member.
     for (std::size_t a = 0; a < k; ++a)
         for (std::size_t b = a + 1; b < k; ++b)
-            if (r.related(a, b) && r.related(b, a) && (r.ratio(a, b) < 1 || r.ratio(b, a) < 1))
-                cycles.push_back({a, b});
-    if (cycles.size() > 16 * k)
-        cycles = atOne;
-    // When the first efficiencies waste no more than some cycles must, they are the best.
-    std::vector<Cycle> some = cycles;
+            if (r_.related(a, b) && r_.related(b, a) && (r_.ratio(a, b) < 1 || r_.ratio(b, a) < 1))
+                cycles_.push_back({a, b});
+    if (cycles_.size() > 16 * k)
+        cycles_ = atOne;
+    known_.insert(cycles_.begin(), cycles_.end());
+    // When the first efficiencies waste no more than some cycles must, they are the best
+    // (up to the rounding of the two sums).
+    std::vector<Cycle> some = cycles_;
     some.insert(some.end(), atOne.begin(), atOne.end());
-    const double least = leastWaste(r, std::move(some));
-    auto waste = [&](const std::vector<double>& e) { return static_cast<double>(k) - sum(e); };
-    // Up to the rounding of the two sums.
-    const bool proven = waste(best) <= least + 1e-12 * std::max(1.0, least);
-    std::set<Cycle> known(cycles.begin(), cycles.end());
-    while (!proven && !deadline.passed()) {
-        std::vector<int> e;
-        const Mip mip = undoingProgram(r, cycles, best, e);
-        const Mip::Result result = mip.maximise(deadline.left());
-        if (!result.found)
-            break;
-        std::vector<double> found(k);
-        for (std::size_t a = 0; a < k; ++a)
-            found[a] = result.values[static_cast<std::size_t>(e[a])];
-        std::vector<Cycle> met = cyclesLeftBy(found);
-        if (met.empty()) {
-            const Holding holding{r, found};
-            const std::vector<double> ordered = ofOrder(strongComponents(
-                k, [&](std::size_t a, std::size_t b) { return holding.holds(a, b); }));
-            if (sum(ordered) >= sum(best))
-                best = ordered;
-            optimal = result.optimal;
-            break;
-        }
-        bool added = false;
-        for (Cycle& c : met)
-            if (known.insert(c).second) {
-                cycles.push_back(std::move(c));
-                added = true;
-            }
-        if (!added || !result.optimal)
-            break;
+    const double least = leastWaste(r_, std::move(some));
+    proven_ = static_cast<double>(k) - sum(best_) <= least + 1e-12 * std::max(1.0, least);
+}
+
+bool ComponentSearch::round(WorkMeter& meter, VarianIndex& result) {
+    std::vector<int> e;
+    const Mip::Result solved = solveWithin(undoingProgram(r_, cycles_, best_, e), meter);
+    if (solved.status == Mip::Status::Error) {
+        result.error = solved.error;
+        return false;
     }
-    for (std::size_t a = 0; a < k; ++a)
-        efficiencies[static_cast<std::size_t>(members[a])] = best[a];
-    return optimal || proven;
+    if (!solved.found())
+        return false;
+    std::vector<double> found(r_.size());
+    for (std::size_t a = 0; a < found.size(); ++a)
+        found[a] = solved.values[static_cast<std::size_t>(e[a])];
+    const bool optimal = solved.status == Mip::Status::Optimal;
+    std::vector<Cycle> met = cyclesLeftBy(found);
+    if (met.empty()) {
+        rankBy(found);
+        proven_ = optimal;
+        return false;
+    }
+    bool added = false;
+    for (Cycle& c : met)
+        if (known_.insert(c).second) {
+            cycles_.push_back(std::move(c));
+            added = true;
+        }
+    if (optimal && !added) {
+        result.error = "the solution left only cycles already undone";
+        meter.stop(Stopped::Failed);
+    }
+    return optimal && added;
 }
 
 // A first order of every observation, from an efficiency at which the data satisfy GARP
@@ -256,31 +280,42 @@ std::vector<std::size_t> uniformOrder(const Demand& d) {
         e = std::nextafter(e, 0.0);
     if (!holdsAt(Axiom::Garp, d, e, classes))
         return {};
-    return strongComponents(n, [&](std::size_t i, std::size_t j) {
-        const auto a = static_cast<std::ptrdiff_t>(i), b = static_cast<std::ptrdiff_t>(j);
-        return e * d.own(a) >= d.at(a, b);
-    });
+    const DirectRelation at(d, e);
+    return strongComponents(n, [&](std::size_t i, std::size_t j) { return at.weakly(i, j); });
 }
 
 }  // namespace
 
-VarianIndex varianIndex(const Demand& d, double seconds) {
+VarianIndex varianIndex(const Demand& d, const Budget& budget) {
     const auto n = static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0));
     VarianIndex result;
     result.efficiencies.assign(n, 1.0);
-    const Deadline deadline(seconds);
+    WorkMeter meter(budget);
     const std::vector<std::vector<std::ptrdiff_t>> components = violatingComponents(d);
     const std::vector<std::size_t> order = components.empty() ? std::vector<std::size_t>() : uniformOrder(d);
-    for (const std::vector<std::ptrdiff_t>& list : components) {
+    for (const std::vector<std::ptrdiff_t>& members : components) {
         std::vector<std::size_t> start;
-        for (std::size_t a = 0; a < list.size() && !order.empty(); ++a)
-            start.push_back(order[static_cast<std::size_t>(list[a])]);
-        result.exact = solveComponent(d, list, start, deadline, result.efficiencies) && result.exact;
+        for (std::size_t a = 0; a < members.size() && !order.empty(); ++a)
+            start.push_back(order[static_cast<std::size_t>(members[a])]);
+        ComponentSearch search(d, members, start);
+        while (!search.proven() && !meter.stopped() && search.round(meter, result)) {
+        }
+        search.store(result.efficiencies);
+        result.exact = result.exact && search.proven();
     }
     double waste = 0;
     for (double e : result.efficiencies)
         waste += 1 - e;
     result.index = n > 0 ? waste / static_cast<double>(n) : 0;
+    result.work = meter.spent();
+    result.rounds = meter.programs();
+    if (!result.exact) {
+        // A search ends unproven on a limit or a failure, which the meter knows.
+        if (meter.why() == Stopped::No && result.error.empty())
+            result.error = "the solver ended without a proof";
+        meter.stop(Stopped::Failed);
+        result.stopped = meter.why();
+    }
     return result;
 }
 

@@ -58,6 +58,8 @@ void writeMeasures(JsonWriter& json, const engine::MeasureValues& m) {
         json.numbers("dropped", m.houtmanMaks->dropped);
         json.boolean("exact", m.houtmanMaks->exact);
         json.text("stopped", measures::stoppedName(m.houtmanMaks->stopped));
+        if (!m.houtmanMaks->error.empty())
+            json.text("error", m.houtmanMaks->error);
         json.close();
     }
     if (m.varian) {
@@ -66,6 +68,8 @@ void writeMeasures(JsonWriter& json, const engine::MeasureValues& m) {
         json.numbers("efficiencies", m.varian->efficiencies);
         json.boolean("exact", m.varian->exact);
         json.text("stopped", measures::stoppedName(m.varian->stopped));
+        if (!m.varian->error.empty())
+            json.text("error", m.varian->error);
         json.close();
     }
     if (m.moneyPump) {
@@ -180,9 +184,16 @@ void writeStatisticsValues(JsonWriter& json, const tools::Statistics& s) {
     json.close();
 }
 
-// " within the work limit" or " within the time limit": which one stopped a search.
+// " within the work limit", " within the time limit": what stopped a search.
 std::string limitName(measures::Stopped stopped) {
-    return stopped == measures::Stopped::Time ? " within the time limit" : " within the work limit";
+    switch (stopped) {
+        case measures::Stopped::Time:
+            return " within the time limit";
+        case measures::Stopped::Failed:
+            return ": the solver failed";
+        default:
+            return " within the work limit";
+    }
 }
 std::string notProven(measures::Stopped stopped) {
     return stopped == measures::Stopped::No ? "" : " (not proven best" + limitName(stopped) + ")";

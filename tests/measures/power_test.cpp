@@ -1,10 +1,12 @@
-// Bronars' power: the same draws for the same seed on any number of threads, an estimate
-// that a long run bears out, and the predictive success that follows from it.
+// Bronars' power: every draw on its budget line, an estimate that the closed form of a
+// small case bears out, the same draws for the same seed on any number of threads, and
+// the predictive success that follows from it.
 #include "measures/power.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "measures/axioms.h"
 #include "tests/measures/random_demand.h"
@@ -58,6 +60,48 @@ TEST(PowerTest, PredictiveSuccessSetsThePassAgainstThePower) {
     // One good: every choice on a budget line is its one bundle, and GARP cannot fail.
     const testing::DemandData single = testing::demandOf(3, 1, {1, 2, 3}, {4, 1, 2});
     EXPECT_EQ(bronarsPower(single.view(), 200, 9).bronars, 0);
+}
+
+// Two observations of two goods, each spending 1: at prices (1, 1) and at (2, 0.5). With
+// expenditure shares s and t of the first good drawn uniformly, bundle 1 is (s, 1 - s)
+// and bundle 2 (t / 2, 2 (1 - t)). Bundle 2 costs 2 - 1.5 t < 1 at the first prices when
+// t > 2/3, bundle 1 costs 0.5 + 1.5 s < 1 at the second when s < 1/3: each is then
+// strictly preferred to the other, which is GARP's only violation here (ties have
+// probability 0). So the power is (1/3) (1/3) = 1/9 exactly.
+TEST(PowerTest, AgreesWithTheClosedFormOfTwoCrossingLines) {
+    const testing::DemandData data = testing::demandOf(2, 2, {1, 1, 2, 0.5}, {0.5, 0.5, 0.25, 1});
+    const Power power = bronarsPower(data.view(), 400000, 11);
+    const double exact = 1.0 / 9.0;
+    EXPECT_NEAR(power.standardError, std::sqrt(exact * (1 - exact) / 400000), 1e-5);
+    EXPECT_LE(std::fabs(power.bronars - exact), 4 * power.standardError) << power.bronars;
+}
+
+// Each drawn bundle costs exactly its observation's budget at its prices (up to rounding),
+// and these draws are the ones counted: the test's own GARP check over them finds as
+// many violations as the power.
+TEST(PowerTest, EveryDrawSpendsItsBudgetAndIsTheOneCounted) {
+    std::mt19937 random(3);
+    const testing::DemandData data = testing::continuousDemand(random, 6, 4, {0.5, 5}, {0.5, 5});
+    const Demand d = data.view();
+    const std::int64_t draws = 400;
+    std::int64_t violating = 0;
+    for (std::int64_t k = 0; k < draws; ++k) {
+        const std::vector<double> x = drawnQuantities(d, 21, k);
+        ASSERT_EQ(x.size(), static_cast<std::size_t>(d.n * d.goods));
+        for (std::ptrdiff_t i = 0; i < d.n; ++i) {
+            double spent = 0;
+            for (std::ptrdiff_t g = 0; g < d.goods; ++g) {
+                EXPECT_GE(x[static_cast<std::size_t>(i * d.goods + g)], 0);
+                spent += d.prices[i * d.goods + g] * x[static_cast<std::size_t>(i * d.goods + g)];
+            }
+            EXPECT_NEAR(spent, d.own(i), 1e-12 * d.own(i)) << "draw " << k << ", observation " << i;
+        }
+        const testing::DemandData drawn = testing::demandOf(d.n, d.goods, data.prices, x);
+        violating += testing::bruteViolations(drawn, 1.0).garp > 0 ? 1 : 0;
+    }
+    const Power power = bronarsPower(d, draws, 21);
+    EXPECT_EQ(power.bronars, static_cast<double>(violating) / static_cast<double>(draws));
+    EXPECT_GT(violating, 0);
 }
 
 }  // namespace

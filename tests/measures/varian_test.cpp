@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <thread>
 #include <utility>
 
 #include "tests/measures/random_demand.h"
@@ -80,7 +81,7 @@ TEST(VarianTest, EqualsTheExhaustiveSearchOverTheCriticalRatios) {
             positive = positive && data.view().own(i) > 0;
         if (!positive)
             continue;  // the ratios need a positive own expenditure
-        const VarianIndex v = varianIndex(data.view(), 0);
+        const VarianIndex v = varianIndex(data.view(), Budget{});
         EXPECT_TRUE(v.exact);
         EXPECT_NEAR(v.index, bruteIndex(data), 1e-12);
         double waste = 0;
@@ -99,26 +100,44 @@ TEST(VarianTest, EqualsTheExhaustiveSearchOverTheCriticalRatios) {
 // neither may then strictly prefer: both efficiencies fall to 0.
 TEST(VarianTest, ObservationsThatMustShareALevelBoundEachOther) {
     const testing::DemandData data = testing::demandOf(2, 2, {1, 0, 0, 1}, {10, 0, 0, 10});
-    const VarianIndex v = varianIndex(data.view(), 0);
+    const VarianIndex v = varianIndex(data.view(), Budget{});
     EXPECT_TRUE(v.exact);
     EXPECT_EQ(v.efficiencies, (std::vector<double>{0, 0}));
     EXPECT_EQ(v.index, 1);
     EXPECT_EQ(bruteIndex(data), 1);
 }
 
-// Out of time, the efficiencies given still make the data satisfy GARP.
-TEST(VarianTest, OutOfTimeTheEfficienciesStillSatisfyGarp) {
+// Out of work, the efficiencies given still make the data satisfy GARP, and the same
+// data and limit give the same efficiencies every time, alone or on many threads at once.
+TEST(VarianTest, OutOfWorkTheEfficienciesStillSatisfyGarpAndAreTheSameEveryTime) {
     std::mt19937 random(8);
     const int n = 200;
     const testing::DemandData data = testing::continuousDemand(random, n, 10, {0.5, 5}, {0.5, 5});
-    const VarianIndex v = varianIndex(data.view(), 0.001);
+    const Budget budget{30, 0};  // a few nodes of the first programs
+    const VarianIndex v = varianIndex(data.view(), budget);
     EXPECT_FALSE(v.exact);
+    EXPECT_EQ(v.stopped, Stopped::Work);
+    EXPECT_GT(v.rounds, 0);
     ASSERT_EQ(v.efficiencies.size(), static_cast<std::size_t>(n));
     std::vector<bool> at(v.efficiencies.size());
     for (std::size_t i = 0; i < at.size(); ++i)
         at[i] = v.efficiencies[i] == 0;  // no efficiency lies below 0 to approach it from
     EXPECT_TRUE(satisfies(data, v.efficiencies, at));
     EXPECT_GT(v.index, 0);
+    std::vector<VarianIndex> together(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < together.size(); ++t)
+        threads.emplace_back([&, t] { together[t] = varianIndex(data.view(), budget); });
+    for (std::thread& t : threads)
+        t.join();
+    together.push_back(varianIndex(data.view(), budget));
+    for (const VarianIndex& again : together) {
+        EXPECT_EQ(again.efficiencies, v.efficiencies);
+        EXPECT_EQ(again.index, v.index);
+        EXPECT_EQ(again.stopped, v.stopped);
+        EXPECT_EQ(again.rounds, v.rounds);
+        EXPECT_EQ(again.work, v.work);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+// The solver wrapper: what it reports of programs stopped by the node limit, proven
+// infeasible or cut off by the clock; the same result for the same program and limit,
+// one at a time or many at once on many threads; and no text of the solver's on the
+// program's standard output or error.
+#include "measures/mip.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+namespace kavrel::measures {
+namespace {
+
+// A multi-dimensional knapsack of `items` binary columns and `limits` rows with weights
+// and values from the seed: hard enough for the solver to branch many times.
+Mip knapsack(int items, int limits, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    Mip mip;
+    std::vector<int> columns;
+    for (int c = 0; c < items; ++c)
+        columns.push_back(mip.column(0, 1, static_cast<double>(20 + random() % 80), true));
+    for (int r = 0; r < limits; ++r) {
+        std::vector<double> weights;
+        double total = 0;
+        for (int c = 0; c < items; ++c) {
+            weights.push_back(static_cast<double>(5 + random() % 60));
+            total += weights.back();
+        }
+        mip.row(columns, weights, '<', std::floor(total / 2));
+    }
+    return mip;
+}
+
+bool sameResult(const Mip::Result& a, const Mip::Result& b) {
+    return a.status == b.status && a.stopped == b.stopped && a.objective == b.objective &&
+           a.bound == b.bound && a.values == b.values && a.nodes == b.nodes && a.error == b.error;
+}
+
+TEST(MipTest, StoppedByTheNodeLimitIsOptimalOnlyWithItsGapClosed) {
+    const Mip mip = knapsack(40, 5, 1);
+    int stopped = 0, optimal = 0;
+    for (std::int64_t nodes : {1, 2, 5, 20, 100, 0}) {
+        SCOPED_TRACE("nodes " + std::to_string(nodes));
+        const Mip::Result r = mip.maximise({nodes, 0});
+        ASSERT_TRUE(r.status == Mip::Status::Optimal || r.status == Mip::Status::Stopped) << r.error;
+        if (nodes > 0) {
+            EXPECT_LE(r.nodes, nodes + 1);
+        }
+        if (r.status == Mip::Status::Optimal) {
+            ++optimal;
+            EXPECT_EQ(r.stopped, Stopped::No);
+            EXPECT_NEAR(r.bound, r.objective, 1e-6);
+        } else {
+            ++stopped;
+            EXPECT_EQ(r.stopped, Stopped::Work);
+            EXPECT_GT(r.bound, r.objective + 0.5);  // a gap of a whole value is left open
+        }
+        if (r.found()) {
+            ASSERT_EQ(r.values.size(), 40u);
+        }
+    }
+    EXPECT_GT(stopped, 0);  // the limits are small enough to stop it
+    EXPECT_GT(optimal, 0);  // and without one it is solved
+}
+
+TEST(MipTest, InfeasibleAndLinearPrograms) {
+    Mip infeasible;
+    const int x = infeasible.column(0, 1, 1, true);
+    infeasible.row({x}, {1}, '>', 2);
+    EXPECT_EQ(infeasible.maximise({0, 0}).status, Mip::Status::Infeasible);
+    EXPECT_FALSE(infeasible.maximise({0, 0}).found());
+
+    // max x + y with x + 2y <= 4, 3x + y <= 6 on [0, 10]: x = 1.6, y = 1.2.
+    Mip linear;
+    const int a = linear.column(0, 10, 1, false), b = linear.column(0, 10, 1, false);
+    linear.row({a, b}, {1, 2}, '<', 4);
+    linear.row({a, b}, {3, 1}, '<', 6);
+    const Mip::Result r = linear.maximise({0, 0});
+    ASSERT_EQ(r.status, Mip::Status::Optimal) << r.error;
+    EXPECT_NEAR(r.objective, 2.8, 1e-9);
+    EXPECT_NEAR(r.values[0], 1.6, 1e-9);
+    EXPECT_NEAR(r.values[1], 1.2, 1e-9);
+}
+
+// The same programs and limits: the same results, run after run, alone and eight at once.
+TEST(MipTest, TheSameResultAloneAndOnManyThreads) {
+    std::vector<Mip> programs;
+    std::vector<std::int64_t> limits;
+    for (std::uint32_t seed = 0; seed < 16; ++seed) {
+        programs.push_back(knapsack(30 + static_cast<int>(seed % 4) * 5, 4, seed + 10));
+        limits.push_back(seed % 3 == 0 ? 0 : 3 + seed * 5);
+    }
+    std::vector<Mip::Result> alone(programs.size()), again(programs.size()), together(programs.size());
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        alone[p] = programs[p].maximise({limits[p], 0});
+        again[p] = programs[p].maximise({limits[p], 0});
+    }
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (std::size_t p = t; p < programs.size(); p += 8)
+                together[p] = programs[p].maximise({limits[p], 0});
+        });
+    for (std::thread& t : threads)
+        t.join();
+    int stopped = 0;
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        SCOPED_TRACE("program " + std::to_string(p));
+        EXPECT_NE(alone[p].status, Mip::Status::Error) << alone[p].error;
+        EXPECT_TRUE(sameResult(alone[p], again[p]));
+        EXPECT_TRUE(sameResult(alone[p], together[p]));
+        stopped += alone[p].status == Mip::Status::Stopped ? 1 : 0;
+    }
+    EXPECT_GT(stopped, 0);
+}
+
+// Reads what is written to one of the program's descriptors while `run` runs.
+template <typename Run>
+std::string capture(int fd, Run run) {
+    std::fflush(nullptr);
+    std::FILE* file = std::tmpfile();
+    if (!file)
+        return "no temporary file";
+    const int saved = ::dup(fd);
+    ::dup2(::fileno(file), fd);
+    run();
+    std::fflush(nullptr);
+    ::dup2(saved, fd);
+    ::close(saved);
+    std::string text;
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(file);
+    return text;
+}
+
+TEST(MipTest, TheSolverPrintsNothing) {
+    const Mip hard = knapsack(40, 5, 3);
+    Mip infeasible;
+    infeasible.row({infeasible.column(0, 1, 1, true)}, {1}, '>', 2);
+    auto solve = [&] {
+        hard.maximise({50, 0});
+        hard.maximise({0, 0});
+        infeasible.maximise({0, 0});
+    };
+    EXPECT_EQ(capture(STDOUT_FILENO, solve), "");
+    EXPECT_EQ(capture(STDERR_FILENO, solve), "");
+}
+
+// A program that takes far longer than its guard is cut off by it, and says so.
+TEST(MipTest, TheClockGuardEndsASolve) {
+    const Mip hard = knapsack(120, 12, 4);
+    const Mip::Result r = hard.maximise({0, 0.2});
+    EXPECT_EQ(r.status, Mip::Status::Stopped);
+    EXPECT_EQ(r.stopped, Stopped::Time);
+    EXPECT_FALSE(r.found());
+}
+
+}  // namespace
+}  // namespace kavrel::measures

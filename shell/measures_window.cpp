@@ -33,7 +33,7 @@ void fill(platform::Window& dialog) {
     const measures::VarianIndex varian = measures::varianIndex(d, kMeasuresSeconds);
     dialog.item(ids::kVarian)
         .setText(core::digitForm(varian.index, 6) + (varian.exact ? "" : " (best found)"));
-    const measures::MoneyPump pump = measures::moneyPump(d, kMeasuresSeconds);
+    const measures::MoneyPump pump = measures::moneyPump(d, {measures::kDefaultPumpWork, kMeasuresSeconds});
     if (pump.defined) {
         dialog.item(ids::kMoneyPumpLeast)
             .setText(core::digitForm(pump.min, 6) + (pump.exact ? "" : " (best found)"));

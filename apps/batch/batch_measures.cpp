@@ -62,7 +62,7 @@ MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& req
         values.varian = MeasureValues::Varian{v.index, v.efficiencies, v.exact};
     }
     if (request.moneyPump) {
-        const measures::MoneyPump pump = measures::moneyPump(d, request.timeLimit);
+        const measures::MoneyPump pump = measures::moneyPump(d, {measures::kDefaultPumpWork, request.timeLimit});
         values.moneyPump = MeasureValues::MoneyPump{pump.defined, pump.min, pump.max, pump.exact};
     }
     if (request.efficiency)

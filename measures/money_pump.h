@@ -58,10 +58,12 @@
 
 namespace kavrel::measures {
 
-// The work the front ends give the search for the least share: about 20 seconds of this
-// machine's search (some 10^8 relations looked at a second) at most, and far more than
-// the seeds and improvement of a few thousand observations need.
-inline constexpr std::int64_t kDefaultPumpWork = 2'000'000'000;
+// The work the front ends give the search for the least share: 10^9 relations looked
+// at, some 3 to 10 seconds of one core of a 2.6 GHz machine (10^8 to 4 x 10^8 a second),
+// well inside their minute's guard, and far more than the seeds, the improvement and a
+// proof need on tie-heavy data of a few thousand observations where the least is found
+// (a tenth of a second to half a second at 1,000 to 2,000).
+inline constexpr std::int64_t kDefaultPumpWork = 1'000'000'000;
 
 struct MoneyPump {
     // False when a violating cycle spends nothing or less in total (see above); the

@@ -15,11 +15,13 @@ constexpr std::size_t kNodesPerThread = 64;
 // Each node follows one arc (its policy); the policy's cycles give each node the ratio of
 // the cycle it runs into and a potential along the way; a node then turns to an arc into
 // a better ratio or, failing that, to one that raises its potential. When no node can, the
-// potentials prove that no cycle beats the best of the policy's cycles.
+// potentials prove that no cycle beats the best of the policy's cycles. The objective and
+// the arcs are fixed in the type, so that the passes over the relations read no choice.
+template <Objective objective, Arcs arcs>
 class PolicyIteration {
   public:
-    PolicyIteration(const Component& c, const std::vector<int>& nodes, Arcs arcs, Objective objective)
-        : c_(c), nodes_(nodes), arcs_(arcs), objective_(objective), m_(static_cast<int>(nodes.size())),
+    PolicyIteration(const Component& c, const std::vector<int>& nodes)
+        : c_(c), nodes_(nodes), m_(static_cast<int>(nodes.size())),
           policy_(size(), -1), ratio_(size()), potential_(size()), walked_(size()), turned_(size()) {
         Share scale = 0;
         for (int p = 0; p < m_; ++p)
@@ -36,17 +38,25 @@ class PolicyIteration {
     int node(int p) const { return nodes_[static_cast<std::size_t>(p)]; }
     int follow(int p) const { return policy_[static_cast<std::size_t>(p)]; }
     bool arc(int p, int q) const {
-        return arcs_ == Arcs::Related ? c_.related(node(p), node(q)) : c_.strict(node(p), node(q));
+        if constexpr (arcs == Arcs::Related)
+            return c_.related(node(p), node(q));
+        else
+            return c_.strict(node(p), node(q));
     }
     Share gain(int p, int q) const {
-        switch (objective_) {
-        case Objective::LargestShare: return c_.pumped(node(p), node(q));
-        case Objective::LeastShare: return -c_.pumped(node(p), node(q));
-        case Objective::LeastMeanSpent: break;
-        }
-        return -c_.spent(node(p));
+        if constexpr (objective == Objective::LargestShare)
+            return c_.pumped(node(p), node(q));
+        else if constexpr (objective == Objective::LeastShare)
+            return -c_.pumped(node(p), node(q));
+        else
+            return -c_.spent(node(p));
     }
-    Share cost(int p) const { return objective_ == Objective::LeastMeanSpent ? 1 : c_.spent(node(p)); }
+    Share cost(int p) const {
+        if constexpr (objective == Objective::LeastMeanSpent)
+            return 1;
+        else
+            return c_.spent(node(p));
+    }
 
     // Each node's choice depends only on the last values, so the nodes are shared out
     // among the cores and the result is the same on any number of them.
@@ -66,8 +76,6 @@ class PolicyIteration {
 
     const Component& c_;
     const std::vector<int>& nodes_;
-    Arcs arcs_;
-    Objective objective_;
     int m_;
     Share ratioSlack_, potentialSlack_;
     std::vector<int> policy_;
@@ -79,7 +87,8 @@ class PolicyIteration {
 };
 
 // Each node's arc of the largest gain.
-void PolicyIteration::firstPolicy() {
+template <Objective objective, Arcs arcs>
+void PolicyIteration<objective, arcs>::firstPolicy() {
     eachNode([&](int p) {
         int& chosen = policy_[static_cast<std::size_t>(p)];
         for (int q = 0; q < m_; ++q)
@@ -90,7 +99,8 @@ void PolicyIteration::firstPolicy() {
 
 // Values the new cycle the walk has met at p: its ratio (0 for one that costs nothing,
 // which then gains nothing either) and potentials from 0 at p back round it.
-void PolicyIteration::valueCycle(int p) {
+template <Objective objective, Arcs arcs>
+void PolicyIteration<objective, arcs>::valueCycle(int p) {
     cycle_.clear();
     Share gained = 0, spent = 0;
     int q = p;
@@ -119,7 +129,8 @@ void PolicyIteration::valueCycle(int p) {
 
 // The ratios and potentials of the policy: a walk from each node until it meets itself
 // (a new cycle) or a node already valued, then valued back along the way.
-void PolicyIteration::evaluate() {
+template <Objective objective, Arcs arcs>
+void PolicyIteration<objective, arcs>::evaluate() {
     std::fill(walked_.begin(), walked_.end(), -1);
     best_.clear();
     for (int start = 0; start < m_; ++start) {
@@ -145,7 +156,8 @@ void PolicyIteration::evaluate() {
 }
 
 // Each node turns to the arc into the best ratio above its own, if any.
-bool PolicyIteration::improveRatios() {
+template <Objective objective, Arcs arcs>
+bool PolicyIteration<objective, arcs>::improveRatios() {
     std::fill(turned_.begin(), turned_.end(), 0);
     eachNode([&](int p) {
         Share target = ratio_[static_cast<std::size_t>(p)] + ratioSlack_;
@@ -161,7 +173,8 @@ bool PolicyIteration::improveRatios() {
 
 // Each node turns to the arc, into a ratio as good as its own, that raises its potential
 // most, if any does.
-bool PolicyIteration::improvePotentials() {
+template <Objective objective, Arcs arcs>
+bool PolicyIteration<objective, arcs>::improvePotentials() {
     eachNode([&](int p) {
         const Share r = ratio_[static_cast<std::size_t>(p)];
         Share target = potential_[static_cast<std::size_t>(p)] + potentialSlack_;
@@ -179,7 +192,8 @@ bool PolicyIteration::improvePotentials() {
     return std::find(turned_.begin(), turned_.end(), 1) != turned_.end();
 }
 
-BestCycle PolicyIteration::run(Work& work) {
+template <Objective objective, Arcs arcs>
+BestCycle PolicyIteration<objective, arcs>::run(Work& work) {
     BestCycle found;
     firstPolicy();
     const int passes = 20 * m_ + 100;
@@ -194,11 +208,25 @@ BestCycle PolicyIteration::run(Work& work) {
     return found;
 }
 
+template <Arcs arcs>
+BestCycle bestCycleOf(const Component& c, const std::vector<int>& nodes, Objective objective, Work& work) {
+    switch (objective) {
+    case Objective::LargestShare:
+        return PolicyIteration<Objective::LargestShare, arcs>(c, nodes).run(work);
+    case Objective::LeastShare:
+        return PolicyIteration<Objective::LeastShare, arcs>(c, nodes).run(work);
+    case Objective::LeastMeanSpent:
+        break;
+    }
+    return PolicyIteration<Objective::LeastMeanSpent, arcs>(c, nodes).run(work);
+}
+
 }  // namespace
 
 BestCycle bestCycle(const Component& c, const std::vector<int>& nodes, Arcs arcs, Objective objective,
                     Work& work) {
-    return PolicyIteration(c, nodes, arcs, objective).run(work);
+    return arcs == Arcs::Related ? bestCycleOf<Arcs::Related>(c, nodes, objective, work)
+                                 : bestCycleOf<Arcs::Strict>(c, nodes, objective, work);
 }
 
 }  // namespace kavrel::measures::pump

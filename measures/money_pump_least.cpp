@@ -20,6 +20,7 @@ struct Graph {
     std::vector<std::vector<int>> next;  // each member's relations, the cheapest step first
     std::vector<Share> spentFrom;        // what the members from each rank on spend, above 0
     std::vector<Share> strictFrom;       // the least strict step among them
+    std::vector<int> ties;               // each member's ties, the first of its relations
 };
 
 std::vector<int> membersBySpending(const Component& c) {
@@ -45,7 +46,7 @@ std::vector<int> cheapestStepsFrom(const Component& c, int a) {
 Graph graphOf(const Component& c) {
     const auto k = static_cast<std::size_t>(c.size());
     Graph g{c, membersBySpending(c), std::vector<int>(k), std::vector<std::vector<int>>(k),
-            std::vector<Share>(k + 1, 0), std::vector<Share>(k + 1, kInfinity)};
+            std::vector<Share>(k + 1, 0), std::vector<Share>(k + 1, kInfinity), std::vector<int>(k, 0)};
     for (std::size_t r = 0; r < k; ++r)
         g.rank[static_cast<std::size_t>(g.byRank[r])] = static_cast<int>(r);
     for (std::size_t r = k; r-- > 0;)
@@ -53,7 +54,9 @@ Graph graphOf(const Component& c) {
     for (int a = 0; a < c.size(); ++a) {
         g.next[static_cast<std::size_t>(a)] = cheapestStepsFrom(c, a);
         for (int b : g.next[static_cast<std::size_t>(a)])
-            if (c.pumped(a, b) > 0) {
+            if (c.pumped(a, b) == 0) {
+                ++g.ties[static_cast<std::size_t>(a)];
+            } else {
                 Share& least = g.strictFrom[static_cast<std::size_t>(std::min(g.rank[a], g.rank[b]))];
                 least = std::min(least, c.pumped(a, b));
             }
@@ -219,16 +222,12 @@ class StrictSteps {
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> heap_;
 };
 
-// For each member, its ties to members off the path.
-std::vector<int> tiesOnward(const Graph& g, const std::vector<char>& on) {
-    std::vector<int> onward(on.size(), 0);
-    for (std::size_t u = 0; u < on.size(); ++u)
-        for (int w : g.next[u]) {
-            if (!g.c.weak(static_cast<int>(u), w))
-                break;  // the ties come first
-            onward[u] += on[static_cast<std::size_t>(w)] ? 0 : 1;
-        }
-    return onward;
+// The path has taken in `v`: the ties to it no longer lead off the path.
+void takeIn(const Graph& g, int v, std::vector<char>& on, std::vector<int>& onward, Work& work) {
+    on[static_cast<std::size_t>(v)] = 1;
+    for (int u = 0; u < g.c.size(); ++u)
+        onward[static_cast<std::size_t>(u)] -= g.c.weak(u, v) ? 1 : 0;
+    work.spend(g.c.size());
 }
 
 // The tie from `at` to a member off the path with the fewest ties onward (one with none
@@ -251,9 +250,9 @@ int warnsdorffStep(const Graph& g, int at, const std::vector<char>& on, const st
 Cycle seedThrough(const Graph& g, int a, int b, Work& work) {
     const Component& c = g.c;
     std::vector<char> on(static_cast<std::size_t>(c.size()), 0);
-    on[static_cast<std::size_t>(a)] = on[static_cast<std::size_t>(b)] = 1;
-    std::vector<int> onward = tiesOnward(g, on);
-    work.spend(static_cast<std::int64_t>(c.size()) * c.size());
+    std::vector<int> onward = g.ties;  // each member's ties to members off the path
+    takeIn(g, a, on, onward, work);
+    takeIn(g, b, on, onward, work);
     Cycle path{a, b};
     Sums s{c.pumped(a, b), c.spent(a) + c.spent(b)};
     Share bestShare = kInfinity;
@@ -269,11 +268,8 @@ Cycle seedThrough(const Graph& g, int a, int b, Work& work) {
         if ((at = warnsdorffStep(g, at, on, onward, work)) < 0)
             break;
         path.push_back(at);
-        on[static_cast<std::size_t>(at)] = 1;
         s.spent += c.spent(at);
-        for (int u = 0; u < c.size(); ++u)
-            onward[static_cast<std::size_t>(u)] -= c.weak(u, at) ? 1 : 0;
-        work.spend(c.size());
+        takeIn(g, at, on, onward, work);
     }
     path.resize(bestLength);
     return path;

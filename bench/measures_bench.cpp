@@ -49,7 +49,7 @@ void AtEfficiency(benchmark::State& state) {
 
 void MoneyPump(benchmark::State& state) {
     timeMeasure(
-        state, kindOf(state), [](const measures::Demand& d) { return measures::moneyPump(d, 60); },
+        state, kindOf(state), [](const measures::Demand& d) { return measures::moneyPump(d, {measures::kDefaultPumpWork, 60}); },
         [](benchmark::State& s, const measures::MoneyPump& pump) {
             s.counters["min"] = pump.min;
             s.counters["max"] = pump.max;

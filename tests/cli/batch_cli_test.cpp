@@ -467,9 +467,10 @@ TEST_F(BatchTest, MeasuresJoinTheJsonAsNumbers) {
     Outcome text = run(out() + "--skip 1 --rows 12 --goods 3 --measures ccei '" +
                        example("method1.txt") + "'");
     EXPECT_NE(text.out.find("Critical cost efficiency index: GARP "), std::string::npos);
-    // Where an observation among those that violate GARP spends nothing (prices of 0), a
-    // share of the spending means nothing: null.
-    const fs::path free = kavrel::testing::writeFile(dir, "free.txt", "1 0 0 1 1\n2 1 1 2 2\n");
+    // Where a violating cycle spends nothing in all (neither observation spends anything,
+    // and the first could have had the second's bundle for -1), a share of the spending
+    // means nothing: null.
+    const fs::path free = kavrel::testing::writeFile(dir, "free.txt", "1 1 2 0 0\n2 1 1 1 -1\n");
     Outcome pump = run(out() + "--rows 2 --goods 2 --json --measures mpi '" + free.string() + "'");
     ASSERT_EQ(pump.status, 0) << pump.err;
     const nlohmann::json undefined = nlohmann::json::parse(pump.out).at("measures").at("mpi");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -687,6 +688,75 @@ TEST_F(BatchTest, APanelWarnsOfScatteredSubjectsAndFieldsThatAreNotNumbers) {
         "kavrel-batch: warning: subject 'a' has lines that are not consecutive (from line 1, "
         "and again from line 3): each run of its lines is analysed as a subject of its own\n");
     EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 4) << o.out;
+}
+
+// A panel's rows depend on the data and the options alone: with one thread, with many,
+// and as shards on two threads each, the CSV is the same byte for byte, every measure
+// asked for, on subjects whose searches reach the work limit.
+TEST_F(BatchTest, APanelIsTheSameOnAnyNumberOfThreadsAndAsShards) {
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> price(1, 9), quantity(0, 9), size(40, 90);
+    std::string panel;
+    constexpr int kSubjects = 9;
+    for (int subject = 0; subject < kSubjects; ++subject)
+        for (int n = size(random), k = 0; k < n; ++k) {
+            panel += "s" + std::to_string(subject) + " " + std::to_string(k);
+            for (int g = 0; g < 3; ++g)
+                panel += " " + std::to_string(price(random));
+            for (int g = 0; g < 3; ++g)
+                panel += " " + std::to_string(quantity(random));
+            panel += "\n";
+        }
+    const fs::path file = kavrel::testing::writeFile(dir, "random.txt", panel);
+    const std::string options = "--panel --goods 3 --measures all --draws 20 --work-limit 2 ";
+    Outcome one = run(options + "--threads 1 '" + file.string() + "'");
+    ASSERT_EQ(one.status, 0) << one.err;
+    Outcome many = run(options + "--threads 8 '" + file.string() + "'");
+    ASSERT_EQ(many.status, 0) << many.err;
+    EXPECT_EQ(many.out, one.out);
+
+    // The shards' rows put back in the file's order: subject k is row k / 3 of shard k % 3.
+    std::vector<std::vector<std::string>> shards(3);
+    std::string header;
+    for (int shard = 0; shard < 3; ++shard) {
+        Outcome part = run(options + "--threads 2 --shard " + std::to_string(shard) + "/3 '" +
+                           file.string() + "'");
+        ASSERT_EQ(part.status, 0) << part.err;
+        std::istringstream csv(part.out);
+        std::getline(csv, header);
+        for (std::string row; std::getline(csv, row);)
+            shards[static_cast<std::size_t>(shard)].push_back(row);
+    }
+    std::string joined = header + "\n";
+    for (std::size_t k = 0; k < kSubjects; ++k)
+        joined += shards[k % 3].at(k / 3) + "\n";
+    EXPECT_EQ(joined, one.out);
+
+    // The limits were reached: some searches gave their best found.
+    const auto column = [&](const std::string& name) {
+        std::istringstream names(header);
+        std::size_t index = 0;
+        for (std::string field; std::getline(names, field, ','); ++index)
+            if (field == name)
+                return index;
+        return std::string::npos;
+    };
+    for (const char* exact : {"hm_exact", "varian_exact", "mpi_exact"}) {
+        const std::size_t at = column(exact);
+        ASSERT_NE(at, std::string::npos) << exact;
+        int stopped = 0;
+        std::istringstream csv(one.out);
+        std::string row;
+        std::getline(csv, row);
+        while (std::getline(csv, row)) {
+            std::istringstream fields(row);
+            std::string field;
+            for (std::size_t k = 0; k <= at; ++k)
+                std::getline(fields, field, ',');
+            stopped += field == "false";
+        }
+        EXPECT_GT(stopped, 0) << exact;
+    }
 }
 
 TEST_F(BatchTest, APanelRefusesWhatItCannotHonour) {

@@ -1,6 +1,8 @@
 // The money pump index against every simple cycle of small random data (with ties and
-// identical bundles, where weak relations form cycles of their own, and in general
-// position, where they do not), and on data whose least share needs the longest cycle.
+// identical bundles, where weak relations form cycles of their own; in general position,
+// where they do not; expenditure matrices with spending of 0 and below 0, for when the
+// index is defined; planted cycles of ties), on data whose least share needs the longest
+// cycle, and under budgets of work and time.
 #include "measures/money_pump.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "engine/measures_run.h"
 
+#include <charconv>
+#include <cstring>
 #include <sstream>
 #include <utility>
 
@@ -19,8 +21,17 @@ constexpr std::pair<const char*, bool MeasureRequest::*> kNames[] = {
     {"mpi", &MeasureRequest::moneyPump},  {"power", &MeasureRequest::power},
 };
 
-measures::Budget budgetOf(const MeasureRequest& r, std::int64_t defaultWork) {
-    return {r.workLimit > 0 ? r.workLimit : defaultWork, r.timeLimit};
+measures::Budget budgetOf(const MeasureRequest& r, std::int64_t work, std::int64_t defaultWork) {
+    return {work > 0 ? work : defaultWork, r.timeLimit};
+}
+
+// A whole number from 1 on, all of `text`.
+std::optional<std::int64_t> positive(const std::string& text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1)
+        return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -30,6 +41,33 @@ MeasureRequest everyMeasure() {
     for (const auto& [name, member] : kNames)
         request.*member = true;
     return request;
+}
+
+std::optional<std::string> takeWorkLimits(const std::string& text, MeasureRequest& request) {
+    using Work = MeasureRequest::Work;
+    const std::pair<const char*, std::int64_t Work::*> searches[] = {
+        {"hm", &Work::houtmanMaks}, {"varian", &Work::varian}, {"mpi", &Work::moneyPump}};
+    const std::string refusal = "--work-limit: not N or NAME=N,... with N from 1 and NAME one "
+                                "of hm, varian, mpi: " + text;
+    if (const auto all = positive(text)) {
+        for (const auto& [name, member] : searches)
+            request.work.*member = *all;
+        return std::nullopt;
+    }
+    std::stringstream list(text);
+    for (std::string item; std::getline(list, item, ',');) {
+        const std::size_t equals = item.find('=');
+        const auto value = equals == std::string::npos ? std::nullopt : positive(item.substr(equals + 1));
+        bool known = false;
+        for (const auto& [name, member] : searches)
+            if (value && item.compare(0, equals, name) == 0 && equals == std::strlen(name)) {
+                request.work.*member = *value;
+                known = true;
+            }
+        if (!known)
+            return refusal;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> takeMeasureNames(const std::string& names, MeasureRequest& request) {
@@ -67,7 +105,7 @@ MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& req
         values.power = measures::bronarsPower(d, request.draws, request.seed, powerParts);
     if (request.houtmanMaks) {
         const measures::HoutmanMaks hm =
-            measures::houtmanMaks(d, budgetOf(request, measures::kDefaultWork));
+            measures::houtmanMaks(d, budgetOf(request, request.work.houtmanMaks, measures::kDefaultWork));
         MeasureValues::HoutmanMaks shown{hm.kept, {}, hm.exact, hm.stopped, hm.error};
         for (std::ptrdiff_t i : hm.dropped)
             shown.dropped.push_back(label(i));
@@ -75,12 +113,12 @@ MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& req
     }
     if (request.varian) {
         const measures::VarianIndex v =
-            measures::varianIndex(d, budgetOf(request, measures::kDefaultWork));
+            measures::varianIndex(d, budgetOf(request, request.work.varian, measures::kDefaultWork));
         values.varian = MeasureValues::Varian{v.index, v.efficiencies, v.exact, v.stopped, v.error};
     }
     if (request.moneyPump) {
         const measures::MoneyPump pump =
-            measures::moneyPump(d, budgetOf(request, measures::kDefaultPumpWork));
+            measures::moneyPump(d, budgetOf(request, request.work.moneyPump, measures::kDefaultPumpWork));
         values.moneyPump =
             MeasureValues::MoneyPump{pump.defined, pump.min, pump.max, pump.exact, pump.stopped};
     }

@@ -30,9 +30,12 @@ struct MeasureRequest {
     bool houtmanMaks = false;
     bool varian = false;
     bool moneyPump = false;  // the least and largest money pump index
-    // Work for each index that needs a search (0: the measure's own default) and the
-    // wall-clock guard (0: none).
-    std::int64_t workLimit = 0;
+    // The work each index that needs a search may spend, in its own steps (0: the
+    // measure's default: measures::kDefaultWork solver nodes, measures::kDefaultPumpWork
+    // relations looked at), and the wall-clock guard of each (0: none).
+    struct Work {
+        std::int64_t houtmanMaks = 0, varian = 0, moneyPump = 0;
+    } work;
     double timeLimit = kDefaultSeconds;
     std::optional<double> efficiency;  // the three counts at this e
     std::int64_t draws = kDefaultDraws;
@@ -45,6 +48,10 @@ struct MeasureRequest {
 
 // Every measure, with the defaults.
 MeasureRequest everyMeasure();
+
+// Takes a work limit: N for every search, or NAME=N,... for some of hm, varian and mpi;
+// the error says what it could not take.
+std::optional<std::string> takeWorkLimits(const std::string& text, MeasureRequest& request);
 
 // Takes NAMES, comma-separated from ccei, axioms, hm, varian, mpi, power, or all for every
 // one; the error names what it did not know.

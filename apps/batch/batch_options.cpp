@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/number_text.h"
+#include "measures/money_pump.h"
 
 namespace kavrel::batch {
 namespace {
@@ -152,11 +153,20 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
     app.add_option("--draws", options.measures.draws,
                    "Random data sets for the power (default 1000)")
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{100000000}));
-    app.add_option("--work-limit", options.measures.workLimit,
-                   "Steps of search for each index that needs one: Houtman-Maks, Varian, the "
-                   "least money pump (default: each index's own); beyond them the best found "
-                   "is given, marked as not exact, the same on every machine")
-        ->check(CLI::Range(std::int64_t{1}, std::numeric_limits<std::int64_t>::max()));
+    std::string workLimits;
+    app.add_option("--work-limit", workLimits,
+                   "Steps of search each index that needs one may take, N for every one or "
+                   "hm=N,varian=N,mpi=N (default: hm and varian " +
+                       std::to_string(measures::kDefaultWork) + " solver nodes, mpi " +
+                       std::to_string(measures::kDefaultPumpWork) +
+                       " relations looked at); beyond them the best found is given, marked "
+                       "as not exact, the same on every machine")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                engine::MeasureRequest ignored;
+                return engine::takeWorkLimits(text, ignored).value_or("");
+            },
+            "WORK"));
     app.add_option("--time-limit", options.measures.timeLimit,
                    "Seconds each of those searches may take at most, a guard against a "
                    "runaway search (default 60); a result it stopped is marked so, since it "
@@ -187,6 +197,8 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
         app.parse(argc, argv);
         if (!measureNames.empty())
             takeMeasureNames(measureNames, options.measures);
+        if (!workLimits.empty())
+            engine::takeWorkLimits(workLimits, options.measures);
         if (!shard.empty())
             shardOf(shard, options.shard.index, options.shard.count);
         if (!options.panel && options.rows.empty())

@@ -230,6 +230,9 @@ TEST_F(BatchTest, RefusedCommandLinesExitWithTwo) {
         "--rows 3 --goods 2 --time-limit inf data.txt",
         "--rows 3 --goods 2 --time-limit 0 data.txt",
         "--rows 3 --goods 2 --work-limit 0 data.txt",
+        "--rows 3 --goods 2 --work-limit hm=0 data.txt",
+        "--rows 3 --goods 2 --work-limit hm=5,power=3 data.txt",
+        "--rows 3 --goods 2 --work-limit 1e3 data.txt",
         "--rows 3 --goods 2 --threads 0 data.txt",
     };
     for (const char* arguments : cases) {

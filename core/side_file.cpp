@@ -56,6 +56,24 @@ std::string sideName(const fs::path& target, std::uint64_t bits) {
     return head + tail;
 }
 
+// A descriptor of standard input, output or error is never the side file's: that number
+// was closed, and what the program writes to the stream would go into the file. The file
+// moves to a higher number and /dev/null takes the low one. -1 when it cannot move.
+int awayFromStandardStreams(int fd) {
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int null = moved < 0 ? -1 : open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null < 0 || dup2(null, fd) < 0) {
+        for (int each : {fd, moved, null})
+            if (each >= 0)
+                close(each);
+        return -1;
+    }
+    close(null);
+    return moved;
+}
+
 bool programGone(pid_t pid) {
     return kill(pid, 0) != 0 && errno == ESRCH;
 }
@@ -124,6 +142,8 @@ SideFile::SideFile(const fs::path& target) : target_(target) {
         if (fd_ < 0 && errno != EEXIST)
             break;
     }
+    if (fd_ >= 0 && (fd_ = awayFromStandardStreams(fd_)) < 0)
+        unlink(path_.c_str());
     if (fd_ < 0) {
         path_.clear();
         return;

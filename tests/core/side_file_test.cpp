@@ -196,5 +196,26 @@ TEST(SideFileSignals, AnEndingSignalRemovesTheSideFileAndEndsTheProgramAsItWould
     }
 }
 
+TEST(SideFileStreams, AClosedStandardOutputNeverBecomesTheFile) {
+    // In a child: with standard output closed, the side file would get its number, and
+    // what the program prints during the save would land in the results.
+    const fs::path dir = testing::freshTestDirectory();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(STDOUT_FILENO);
+        const bool saved = replaceTextFile(dir / "out.txt", [](const TextPieces& emit) {
+            emit("results\n");
+            const bool stray = write(STDOUT_FILENO, "stray", 5) == 5;
+            emit(stray ? "" : "standard output is closed\n");
+        });
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(testing::readFile(dir / "out.txt"), "results\r\n");
+}
+
 }  // namespace
 }  // namespace kavrel::core

@@ -47,8 +47,7 @@ std::uint64_t randomBits() {
 std::string sideName(const fs::path& target, std::uint64_t bits) {
     char tail[64];
     std::snprintf(tail, sizeof tail, "%.*s%ld-%016llx", static_cast<int>(kMark.size()),
-                  kMark.data(), static_cast<long>(getpid()),
-                  static_cast<unsigned long long>(bits));
+                  kMark.data(), static_cast<long>(getpid()), static_cast<unsigned long long>(bits));
     std::string head = "." + target.filename().string();
     const std::size_t room = kNameMax - std::string_view(tail).size();
     if (head.size() > room)

@@ -25,8 +25,8 @@ struct Slot {
 constexpr std::size_t kSlots = 32;
 std::array<Slot, kSlots> slots;
 static_assert(std::atomic<int>::is_always_lock_free);
-std::mutex registering;     // between the threads that register and forget; never the handler's
-std::size_t nextSlot = 0;   // under it
+std::mutex registering;    // between the threads that register and forget; never the handler's
+std::size_t nextSlot = 0;  // under it
 
 constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
 // The actions the signals had before ours, one for each of kSignals.

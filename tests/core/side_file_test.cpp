@@ -1,10 +1,10 @@
 #include "core/side_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -64,7 +64,7 @@ TEST(SideFileNames, OnlyTheProgramsOwnPatternNamesAnOwner) {
     } cases[] = {
         {".results.txt.kavrel-tmp-4242-0123456789abcdef", 4242},
         {".a.kavrel-tmp-1-ffffffffffffffff", 1},
-        {"results.txt.kavrel-tmp-4242-0123456789abcdef", std::nullopt},  // no leading dot
+        {"results.txt.kavrel-tmp-4242-0123456789abcdef", std::nullopt},   // no leading dot
         {".results.txt.kavrel-tmp-4242-0123456789abcde", std::nullopt},   // 15 digits
         {".results.txt.kavrel-tmp-4242-0123456789ABCDEF", std::nullopt},  // not ours
         {".results.txt.kavrel-tmp--0123456789abcdef", std::nullopt},
@@ -118,7 +118,8 @@ TEST(SideFileLeftovers, TheNextSaveRemovesOnlyTheFilesOfProgramsThatAreGone) {
     for (const Case& c : cases) {
         testing::writeFile(dir, c.name, "partial");
         if (c.old) {
-            const auto then = fs::file_time_type::clock::now() - kStaleAfter - std::chrono::hours(1);
+            const auto then =
+                fs::file_time_type::clock::now() - kStaleAfter - std::chrono::hours(1);
             fs::last_write_time(dir / c.name, then);
         }
         if (c.locked) {

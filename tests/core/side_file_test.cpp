@@ -197,6 +197,34 @@ TEST(SideFileSignals, AnEndingSignalRemovesTheSideFileAndEndsTheProgramAsItWould
     }
 }
 
+volatile sig_atomic_t handedOn = 0;
+
+// Saves with a SIGINT handler of the program's own installed first, and raises SIGINT
+// in the middle; 0 when the handler got the signal and the save went through whole.
+int saveWithAHandlerOfItsOwn(const fs::path& dir) {
+    struct sigaction own {};
+    own.sa_handler = [](int) { handedOn = 1; };
+    sigemptyset(&own.sa_mask);
+    sigaction(SIGINT, &own, nullptr);
+    const bool saved = replaceTextFile(dir / "out.txt", [](const TextPieces& emit) {
+        emit("before\n");
+        raise(SIGINT);
+        emit("after\n");
+    });
+    const bool whole = testing::readFile(dir / "out.txt") == "before\r\nafter\r\n" &&
+                       filesIn(dir) == std::set<std::string>{"out.txt"};
+    return saved && handedOn && whole ? 0 : 1;
+}
+
+TEST(SideFileSignals, ASignalWithAHandlerOfItsOwnGoesToItAndTheSaveGoesOn) {
+    // An embedding program (an interpreter, say) that turns SIGINT into an exception of
+    // its own: the save in progress must not lose its file. In a process of its own, so
+    // that its handler is there before the first save's.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(_exit(saveWithAHandlerOfItsOwn(testing::freshTestDirectory())),
+                ::testing::ExitedWithCode(0), "");
+}
+
 TEST(SideFileStreams, AClosedStandardOutputNeverBecomesTheFile) {
     // In a child: with standard output closed, the side file would get its number, and
     // what the program prints during the save would land in the results.

@@ -14,11 +14,13 @@
 #include "apps/batch/panel_batch.h"
 #include "core/stdout_sink.h"
 #include "core/thread_count.h"
+#include "shell/commands.h"
 
 namespace {
 
+// The program's own out-of-memory box, as kavrel-batch shows a box on standard error.
 int notEnoughMemory() {
-    std::cerr << "kavrel-batch: not enough memory to go on\n";
+    std::cerr << kavrel::shell::kFatalErrorCaption << ": " << kavrel::shell::kNoMemoryText << '\n';
     return kavrel::batch::kExitFailure;
 }
 
@@ -27,7 +29,8 @@ int run(const kavrel::batch::BatchOptions& options) {
     try {
         return options.panel ? kavrel::batch::runPanel(options) : kavrel::batch::runBatch(options);
     } catch (const std::bad_alloc&) {
-        // Outside the program's procedures (which take their own out-of-memory path).
+        // Outside the program's procedures (which take the out-of-memory path themselves):
+        // the same words.
         return notEnoughMemory();
     } catch (const std::system_error& error) {
         // The system's refusal of a thread or a lock: memory or its kin ran out.

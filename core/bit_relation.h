@@ -25,7 +25,7 @@ class BitRelation {
 
     // Makes the relation n observations wide with no pair related (any n, 0 too). False,
     // with the relation left empty, when the memory cannot be had.
-    bool obtain(std::size_t n) noexcept {
+    [[nodiscard]] bool obtain(std::size_t n) noexcept {
         release();
         const std::size_t words = wordsFor(n);
         if (n != 0 && words > static_cast<std::size_t>(-1) / sizeof(std::uint64_t) / n)

@@ -19,7 +19,7 @@ class Block {
   public:
     // Obtains a zeroed block of `count` values (a request for none obtains one value).
     // False, with the block left empty, when the memory cannot be had.
-    bool obtain(std::size_t count) noexcept {
+    [[nodiscard]] bool obtain(std::size_t count) noexcept {
         release();
         std::size_t size = count == 0 ? 1 : count;
         data_.reset(new (std::nothrow) T[size]);

@@ -47,13 +47,30 @@ std::uint64_t randomBits() {
 std::string sideName(const fs::path& target, std::uint64_t bits) {
     char tail[64];
     std::snprintf(tail, sizeof tail, "%.*s%ld-%016llx", static_cast<int>(kMark.size()),
-                  kMark.data(), static_cast<long>(getpid()),
-                  static_cast<unsigned long long>(bits));
+                  kMark.data(), static_cast<long>(getpid()), static_cast<unsigned long long>(bits));
     std::string head = "." + target.filename().string();
     const std::size_t room = kNameMax - std::string_view(tail).size();
     if (head.size() > room)
         head.resize(room);
     return head + tail;
+}
+
+// A descriptor of standard input, output or error is never the side file's: that number
+// was closed, and what the program writes to the stream would go into the file. The file
+// moves to a higher number and /dev/null takes the low one. -1 when it cannot move.
+int awayFromStandardStreams(int fd) {
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int null = moved < 0 ? -1 : open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null < 0 || dup2(null, fd) < 0) {
+        for (int each : {fd, moved, null})
+            if (each >= 0)
+                close(each);
+        return -1;
+    }
+    close(null);
+    return moved;
 }
 
 bool programGone(pid_t pid) {
@@ -124,6 +141,8 @@ SideFile::SideFile(const fs::path& target) : target_(target) {
         if (fd_ < 0 && errno != EEXIST)
             break;
     }
+    if (fd_ >= 0 && (fd_ = awayFromStandardStreams(fd_)) < 0)
+        unlink(path_.c_str());
     if (fd_ < 0) {
         path_.clear();
         return;

@@ -21,7 +21,9 @@ class SideFile {
   public:
     // Removes the stale side files of the target's directory, then creates the side file
     // with the permissions a new file of the directory gets (0666 less the umask, or the
-    // directory's default ACL). isOpen() is false when it could not be created.
+    // directory's default ACL). isOpen() is false when it could not be created. Its
+    // descriptor is never 0, 1 or 2: a closed standard stream gets /dev/null instead, so
+    // that what the program prints cannot land in the file.
     explicit SideFile(const std::filesystem::path& target);
     // Removes the file, unless it has been moved over the target.
     ~SideFile();

@@ -25,8 +25,8 @@ struct Slot {
 constexpr std::size_t kSlots = 32;
 std::array<Slot, kSlots> slots;
 static_assert(std::atomic<int>::is_always_lock_free);
-std::mutex registering;     // between the threads that register and forget; never the handler's
-std::size_t nextSlot = 0;   // under it
+std::mutex registering;    // between the threads that register and forget; never the handler's
+std::size_t nextSlot = 0;  // under it
 
 constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
 // The actions the signals had before ours, one for each of kSignals.
@@ -42,15 +42,17 @@ const struct sigaction* previousFor(int signal) {
 // Only async-signal-safe calls: unlink, sigaction, raise.
 void onSignal(int signal, siginfo_t* info, void* context) {
     const int savedErrno = errno;
-    for (Slot& slot : slots)
-        if (slot.state.load() == kArmed)
-            unlink(slot.path);
     const struct sigaction* before = previousFor(signal);
+    // A handler of someone else's decides whether the program ends; its files stay (the
+    // next save removes a side file its program left).
     if (before && (before->sa_flags & SA_SIGINFO) && before->sa_sigaction) {
         before->sa_sigaction(signal, info, context);
     } else if (before && before->sa_handler != SIG_DFL && before->sa_handler != SIG_IGN) {
         before->sa_handler(signal);
     } else {
+        for (Slot& slot : slots)
+            if (slot.state.load() == kArmed)
+                unlink(slot.path);
         // The default action once this handler returns and the signal is unblocked.
         struct sigaction standard {};
         standard.sa_handler = SIG_DFL;

@@ -1,8 +1,9 @@
 // Files the program removes when SIGINT, SIGTERM or SIGHUP ends it: the temporary files
-// of a save in progress, the copy of standard input. The handler unlinks every path
-// registered at that moment, then ends the program as the signal would have (or hands
-// the signal on to a handler installed before the first registration). A signal that is
-// ignored when the first path is registered stays ignored.
+// of a save in progress, the copy of standard input. Where the signal's action was the
+// default one, the handler unlinks every path registered at that moment, then ends the
+// program as the signal would have. A signal that had a handler of its own when the
+// first path was registered is handed on to it, and nothing is unlinked (that handler
+// may let the program go on); a signal that was ignored stays ignored.
 #pragma once
 
 #include <filesystem>

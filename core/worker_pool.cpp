@@ -58,8 +58,7 @@ class Pool {
     Pool& operator=(const Pool&) = delete;
 
     // `threads` counts the caller: at most threads - 1 of the pool's threads join it.
-    void run(std::size_t parts, const std::function<void(std::size_t)>& work,
-             std::size_t threads) {
+    void run(std::size_t parts, const std::function<void(std::size_t)>& work, std::size_t threads) {
         Job job;
         job.work = &work;
         job.parts = parts;

@@ -2,6 +2,7 @@
 // order of columns, across the edges of its blocks.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 #include "analysis/column_reader.h"
@@ -14,7 +15,8 @@ TEST(ColumnReader, GivesEachColumnAndTheDiagonal) {
     const std::ptrdiff_t columns = 75;
     const std::ptrdiff_t n = 70;
     core::Matrix m;
-    m.obtain(static_cast<std::size_t>(n * columns));
+    if (!m.obtain(static_cast<std::size_t>(n * columns)))
+        throw std::bad_alloc();
     for (std::ptrdiff_t r = 1; r <= n; ++r)
         for (std::ptrdiff_t c = 1; c <= columns; ++c)
             core::element(m, columns, r, c) = static_cast<double>(r * 1000 + c);

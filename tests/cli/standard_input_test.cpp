@@ -1,9 +1,9 @@
 // kavrel-batch reading its data from standard input: the copy it keeps in the temporary
 // directory, for an empty input and for a run that a signal ends.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -28,7 +28,7 @@ struct BatchRun {
 // once it runs.
 template <typename WhileRunning>
 BatchRun runBatch(const fs::path& dir, std::vector<std::string> arguments, int input,
-             const fs::path& temporary, WhileRunning whileRunning) {
+                  const fs::path& temporary, WhileRunning whileRunning) {
     const fs::path out = dir / "stdout", err = dir / "stderr";
     const pid_t child = fork();
     if (child == 0) {
@@ -63,7 +63,8 @@ class StandardInputTest : public ::testing::Test {
         fs::create_directories(dir / "tmp");
     }
     std::vector<std::string> arguments(const std::string& data) {
-        return {"--skip", "1", "--rows", "12", "--goods", "3", "--out", (dir / "run").string(), data};
+        return {"--skip", "1", "--rows", "12", "--goods", "3", "--out", (dir / "run").string(),
+                data};
     }
     fs::path dir;
 };
@@ -71,7 +72,8 @@ class StandardInputTest : public ::testing::Test {
 TEST_F(StandardInputTest, AnEmptyInputReadsAsAnEmptyFile) {
     const fs::path empty = kavrel::testing::writeFile(dir, "empty.txt", "");
     const int none = open(empty.c_str(), O_RDONLY);
-    const BatchRun fromFile = runBatch(dir, arguments(empty.string()), none, dir / "tmp", [](pid_t) {});
+    const BatchRun fromFile =
+        runBatch(dir, arguments(empty.string()), none, dir / "tmp", [](pid_t) {});
     const std::string results = kavrel::testing::readFile(dir / "run" / "results.txt");
     fs::remove(dir / "run" / "results.txt");
     int ends[2];

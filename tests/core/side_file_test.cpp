@@ -1,10 +1,10 @@
 #include "core/side_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -64,7 +64,7 @@ TEST(SideFileNames, OnlyTheProgramsOwnPatternNamesAnOwner) {
     } cases[] = {
         {".results.txt.kavrel-tmp-4242-0123456789abcdef", 4242},
         {".a.kavrel-tmp-1-ffffffffffffffff", 1},
-        {"results.txt.kavrel-tmp-4242-0123456789abcdef", std::nullopt},  // no leading dot
+        {"results.txt.kavrel-tmp-4242-0123456789abcdef", std::nullopt},   // no leading dot
         {".results.txt.kavrel-tmp-4242-0123456789abcde", std::nullopt},   // 15 digits
         {".results.txt.kavrel-tmp-4242-0123456789ABCDEF", std::nullopt},  // not ours
         {".results.txt.kavrel-tmp--0123456789abcdef", std::nullopt},
@@ -118,7 +118,8 @@ TEST(SideFileLeftovers, TheNextSaveRemovesOnlyTheFilesOfProgramsThatAreGone) {
     for (const Case& c : cases) {
         testing::writeFile(dir, c.name, "partial");
         if (c.old) {
-            const auto then = fs::file_time_type::clock::now() - kStaleAfter - std::chrono::hours(1);
+            const auto then =
+                fs::file_time_type::clock::now() - kStaleAfter - std::chrono::hours(1);
             fs::last_write_time(dir / c.name, then);
         }
         if (c.locked) {
@@ -194,6 +195,55 @@ TEST(SideFileSignals, AnEndingSignalRemovesTheSideFileAndEndsTheProgramAsItWould
         SCOPED_TRACE(signal);
         endSaveWith(signal);
     }
+}
+
+volatile sig_atomic_t handedOn = 0;
+
+// Saves with a SIGINT handler of the program's own installed first, and raises SIGINT
+// in the middle; 0 when the handler got the signal and the save went through whole.
+int saveWithAHandlerOfItsOwn(const fs::path& dir) {
+    struct sigaction own {};
+    own.sa_handler = [](int) { handedOn = 1; };
+    sigemptyset(&own.sa_mask);
+    sigaction(SIGINT, &own, nullptr);
+    const bool saved = replaceTextFile(dir / "out.txt", [](const TextPieces& emit) {
+        emit("before\n");
+        raise(SIGINT);
+        emit("after\n");
+    });
+    const bool whole = testing::readFile(dir / "out.txt") == "before\r\nafter\r\n" &&
+                       filesIn(dir) == std::set<std::string>{"out.txt"};
+    return saved && handedOn && whole ? 0 : 1;
+}
+
+TEST(SideFileSignals, ASignalWithAHandlerOfItsOwnGoesToItAndTheSaveGoesOn) {
+    // An embedding program (an interpreter, say) that turns SIGINT into an exception of
+    // its own: the save in progress must not lose its file. In a process of its own, so
+    // that its handler is there before the first save's.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(_exit(saveWithAHandlerOfItsOwn(testing::freshTestDirectory())),
+                ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SideFileStreams, AClosedStandardOutputNeverBecomesTheFile) {
+    // In a child: with standard output closed, the side file would get its number, and
+    // what the program prints during the save would land in the results.
+    const fs::path dir = testing::freshTestDirectory();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(STDOUT_FILENO);
+        const bool saved = replaceTextFile(dir / "out.txt", [](const TextPieces& emit) {
+            emit("results\n");
+            const bool stray = write(STDOUT_FILENO, "stray", 5) == 5;
+            emit(stray ? "" : "standard output is closed\n");
+        });
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(testing::readFile(dir / "out.txt"), "results\r\n");
 }
 
 }  // namespace

@@ -136,8 +136,8 @@ int boundToTwoCpus() {
     if (sched_setaffinity(0, sizeof set, &set) != 0)
         return kNotSet;
     const std::size_t bound = cpus.size();
-    const bool counted = affinityCpuCount() == bound && threadCount() == bound &&
-                         threadsForRows(100000, 8) == bound;
+    const bool counted =
+        affinityCpuCount() == bound && threadCount() == bound && threadsForRows(100000, 8) == bound;
     const std::set<std::thread::id> used = [] {
         const std::vector<std::thread::id> ran = threadsOfParts(16);
         return std::set<std::thread::id>(ran.begin(), ran.end());

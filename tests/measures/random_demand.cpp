@@ -1,6 +1,7 @@
 #include "tests/measures/random_demand.h"
 
 #include <algorithm>
+#include <new>
 
 namespace kavrel::measures::testing {
 
@@ -11,7 +12,8 @@ DemandData demandOf(std::ptrdiff_t n, std::ptrdiff_t goods, std::vector<double> 
     d.goods = goods;
     d.prices = std::move(prices);
     d.quantities = std::move(quantities);
-    d.cost.obtain(static_cast<std::size_t>(n * n));
+    if (!d.cost.obtain(static_cast<std::size_t>(n * n)))
+        throw std::bad_alloc();
     for (std::ptrdiff_t i = 0; i < n; ++i)
         for (std::ptrdiff_t j = 0; j < n; ++j) {
             double sum = 0;

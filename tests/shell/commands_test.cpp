@@ -345,5 +345,24 @@ TEST_F(CommandsTest, MeasuresShowsTheMeasuresOfTheLoadedData) {
     EXPECT_TRUE(ui.boxes().empty());
 }
 
+// Memory that runs out inside a dialog's procedure takes the program's out-of-memory path
+// (as Window::send does on std::bad_alloc): the command that was running fails, whatever
+// its dialog had come to, and the program ends.
+TEST_F(CommandsTest, ACommandDuringWhichMemoryRanOutFails) {
+    ASSERT_NE(start(), nullptr);
+    openDescribed(writeFile("data.txt", testing::kThreeObservations), 0, 1, "3", "3");
+    press(ids::kBegin);
+    ui.scriptDialog("Matrix", {user::clickStep(resources::matrix::kCost),
+                               [](platform::Window&) { ASSERT_TRUE(platform::outOfMemory()); },
+                               user::clickStep(resources::matrix::kOk)});
+    const core::Outcome matrix = RunCommand(*main, ids::kMatrix);
+    ui.pump();
+    EXPECT_EQ(matrix.kind, core::Outcome::Kind::Failed);
+    EXPECT_EQ(matrix.why, "not enough memory");
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().back().text, kNoMemoryText);
+    EXPECT_TRUE(main->destroyed());
+}
+
 }  // namespace
 }  // namespace kavrel::shell

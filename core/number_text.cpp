@@ -220,11 +220,11 @@ std::string countText(double count, int digits) {
     return format("%.0f", count);
 }
 
-double atof(std::string_view text) {
+LeadingNumber leadingNumber(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && isSpace(text[at]))
         ++at;
-    std::size_t start = at;
+    const std::size_t start = at;
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
         ++at;
     std::size_t mantissaDigits = 0;
@@ -236,7 +236,7 @@ double atof(std::string_view text) {
             ++at, ++mantissaDigits;
     }
     if (mantissaDigits == 0)
-        return 0.0;
+        return {0, 0};
     if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
         std::size_t exponent = at + 1;
         if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
@@ -247,8 +247,15 @@ double atof(std::string_view text) {
                 ++at;
         }
     }
-    std::string number(text.substr(start, at - start));
-    return strtod_l(number.c_str(), nullptr, cLocale());
+    return {start, at};
+}
+
+double atof(std::string_view text) {
+    const LeadingNumber number = leadingNumber(text);
+    if (number.end == 0)
+        return 0.0;
+    const std::string digits(text.substr(number.start, number.end - number.start));
+    return strtod_l(digits.c_str(), nullptr, cLocale());
 }
 
 std::int16_t atoi(std::string_view text) {

@@ -2,6 +2,7 @@
 // Independent of the user's locale: the decimal point is always ".".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +30,13 @@ std::string shortestForm(double value);
 // A count as text: its N-digit form while that form is exact (below 10^N), and its plain
 // decimal digits beyond, so that 345 reads 345 rather than 3.5e+02.
 std::string countText(double count, int digits);
+
+// Where the leading decimal number of a text, as atof reads it, starts (after white
+// space) and ends; end 0 when the text does not start with a number.
+struct LeadingNumber {
+    std::size_t start = 0, end = 0;
+};
+LeadingNumber leadingNumber(std::string_view text);
 
 // The leading decimal number of a text, as the standard atof reads one: white space is
 // passed over, then an optional sign, digits with an optional point, and an optional

@@ -10,42 +10,6 @@ namespace {
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
-// White space as atof passes it over.
-bool isSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// The length of the number atof reads at the start of `text` (white space, an optional
-// sign, digits with an optional point, at least one digit, an optional exponent with at
-// least one digit); 0 when it reads none.
-std::size_t numberLength(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && isSpace(text[at]))
-        ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        ++at;
-    std::size_t digits = 0;
-    while (at < text.size() && isDigit(text[at]))
-        ++at, ++digits;
-    if (at < text.size() && text[at] == '.') {
-        ++at;
-        while (at < text.size() && isDigit(text[at]))
-            ++at, ++digits;
-    }
-    if (digits == 0)
-        return 0;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        std::size_t exponent = at + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-            ++exponent;
-        if (exponent < text.size() && isDigit(text[exponent])) {
-            at = exponent;
-            while (at < text.size() && isDigit(text[at]))
-                ++at;
-        }
-    }
-    return at;
-}
 
 }  // namespace
 
@@ -69,7 +33,7 @@ FieldNumber numberOfField(std::string_view field) {
         if (error == std::errc() && end == field.data() + field.size())
             return {value, true};
     }
-    const std::size_t length = numberLength(field);
+    const std::size_t length = core::leadingNumber(field).end;
     return {core::atof(field), length > 0 && length == field.size()};
 }
 

@@ -637,8 +637,9 @@ TEST_F(BatchTest, AShardBeyondTheSubjectsTakesOnlyItsOwn) {
 }
 
 // A subject too large for the memory the process may have gets its error row; every other
-// subject keeps its row. (The address-space limit that makes memory short here is no limit
-// a sanitizer's runtime can live under: that build checks the same rows without it.)
+// subject keeps its row. Memory is made short by an address-space limit, or, in the
+// sanitizers' build (whose runtime cannot live under one), by the sanitizer's own limit
+// on the size of one allocation.
 TEST_F(BatchTest, APanelSubjectTooLargeForMemoryGetsItsErrorRow) {
     std::string panel;
     for (int k = 0; k < 3; ++k)
@@ -650,11 +651,11 @@ TEST_F(BatchTest, APanelSubjectTooLargeForMemoryGetsItsErrorRow) {
     panel += "last 1 1 2 3 4\nlast 2 2 1 4 3\n";
     const fs::path file = kavrel::testing::writeFile(dir, "p.txt", panel);
 #if defined(__SANITIZE_ADDRESS__)
-    const std::string limit;
-    const bool limited = false;
+    // The expenditure matrix of 12,000 observations takes 1,152 MB.
+    const std::string limit =
+        "ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=800:detect_leaks=1";
 #else
     const std::string limit = "ulimit -v 1000000;";
-    const bool limited = true;
 #endif
     Outcome o = run("--panel --goods 2 --measures ccei '" + file.string() + "'", limit);
     ASSERT_EQ(o.status, 0) << o.err;
@@ -665,9 +666,7 @@ TEST_F(BatchTest, APanelSubjectTooLargeForMemoryGetsItsErrorRow) {
     ASSERT_EQ(rows.size(), 4u) << o.out;
     EXPECT_EQ(rows[1].substr(0, 8), "small,3,");
     EXPECT_EQ(rows[2].rfind("large,", 0), 0u);
-    if (limited) {
-        EXPECT_EQ(rows[2], "large,,,,,,,,,,,,,not enough memory");
-    }
+    EXPECT_EQ(rows[2], "large,,,,,,,,,,,,,not enough memory");
     EXPECT_EQ(rows[3].substr(0, 7), "last,2,");
 }
 

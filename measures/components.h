@@ -78,7 +78,7 @@ std::vector<std::size_t> strongComponentsBy(std::size_t n, NextFrom&& nextFrom) 
 // related to j (i != j); it is asked about each pair at most once, row by row.
 template <typename Related>
 std::vector<std::size_t> strongComponents(std::size_t n, Related&& related) {
-    return strongComponentsBy(n, [&](std::size_t v, std::size_t w) {
+    return strongComponentsBy(n, [&related, n](std::size_t v, std::size_t w) {
         while (w < n && (w == v || !related(v, w)))
             ++w;
         return w;

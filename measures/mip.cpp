@@ -22,6 +22,14 @@ void Mip::row(std::vector<int> columns, std::vector<double> coefficients, char s
     rows_.push_back({std::move(columns), std::move(coefficients), sense, rhs});
 }
 
+// The program in the solver's form: the coefficients column by column (zeros left out:
+// the solver's presolve cannot take them), the row and column bounds.
+struct Mip::ColumnForm {
+    std::vector<CoinBigIndex> start;
+    std::vector<int> index;
+    std::vector<double> value, rowLower, rowUpper, lower, upper, objective;
+};
+
 std::int64_t Mip::nodeWork() const {
     std::int64_t nonzeros = 0;
     for (const Row& r : rows_)
@@ -43,14 +51,6 @@ Mip::Result Mip::unsolved(Stopped why) const {
 namespace {
 
 using Model = std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)>;
-
-// The program in the solver's form: the coefficients column by column (zeros left out:
-// the solver's presolve cannot take them), the row and column bounds.
-struct ColumnForm {
-    std::vector<CoinBigIndex> start;
-    std::vector<int> index;
-    std::vector<double> value, rowLower, rowUpper, lower, upper, objective;
-};
 
 constexpr double kInfinity = 1e30;  // the solver's own
 
@@ -147,7 +147,7 @@ Mip::Result resultOfBytes(const std::vector<char>& bytes, std::size_t columns) {
 
 }  // namespace
 
-Mip::Result Mip::solveHere(std::int64_t nodes) const {
+Mip::ColumnForm Mip::columnForm() const {
     const std::size_t n = columns_.size();
     ColumnForm f;
     f.start.assign(n + 1, 0);
@@ -177,6 +177,12 @@ Mip::Result Mip::solveHere(std::int64_t nodes) const {
         f.upper.push_back(c.upper);
         f.objective.push_back(c.objective);
     }
+    return f;
+}
+
+Mip::Result Mip::solveHere(std::int64_t nodes) const {
+    const std::size_t n = columns_.size();
+    const ColumnForm f = columnForm();
     Model model(Cbc_newModel(), Cbc_deleteModel);
     if (!model) {
         Result failed;

@@ -73,6 +73,9 @@ class Mip {
         char sense;
         double rhs;
     };
+    struct ColumnForm;
+    // The program in the form the solver takes.
+    ColumnForm columnForm() const;
     // The solve itself, in the calling process.
     Result solveHere(std::int64_t nodes) const;
 

@@ -111,29 +111,21 @@ double leastWaste(const Ratios& r, std::vector<Cycle> cycles) {
     return least;
 }
 
-// The program that leaves none of `cycles` violating, started from the efficiencies
-// `start`; e[a] is the column of e_a.
-Mip undoingProgram(const Ratios& r, const std::vector<Cycle>& cycles,
-                   const std::vector<double>& start, std::vector<int>& e) {
-    const std::size_t k = r.size();
-    Mip mip;
-    e.assign(k, 0);
-    for (std::size_t a = 0; a < k; ++a) {
-        e[a] = mip.column(0, 1, 1, false);
-        mip.start(e[a], start[a]);
-    }
-    // Per member a, the ratios r_1 < ... < r_m of its relations on the cycles, each
-    // with y_j = 1 when e_a <= r_j: a staircase, y_j <= y_j+1 and
-    // e_a <= 1 - sum_j (r_j+1 - r_j) y_j (r_m+1 = 1), so that e_a <= r_t for the
-    // first t with y_t = 1, the tightest form of it.
-    std::vector<std::map<double, int>> undone(k);
+using Staircases = std::vector<std::map<double, int>>;  // per member: ratio -> column of y
+
+// Adds the header's staircase of each member a: a column y_at for each ratio r_at of its
+// relations on the cycles, y_at <= y_a,t+1, and e_a + sum_t (r_a,t+1 - r_at) y_at <= 1,
+// so that e_a <= r_at for the first t with y_at = 1; each y started as `start` sets it.
+Staircases addStaircases(Mip& mip, const Ratios& r, const std::vector<Cycle>& cycles,
+                         const std::vector<double>& start, const std::vector<int>& e) {
+    Staircases undone(r.size());
     for (const Cycle& c : cycles)
         for (std::size_t m = 0; m < c.size(); ++m) {
             const std::size_t a = c[m], b = c[(m + 1) % c.size()];
             if (r.ratio(a, b) > 0)
                 undone[a].emplace(r.ratio(a, b), -1);
         }
-    for (std::size_t a = 0; a < k; ++a) {
+    for (std::size_t a = 0; a < r.size(); ++a) {
         std::vector<int> columns{e[a]};
         std::vector<double> coefficients{1};
         int below = -1;
@@ -150,6 +142,20 @@ Mip undoingProgram(const Ratios& r, const std::vector<Cycle>& cycles,
         if (columns.size() > 1)
             mip.row(columns, coefficients, '<', 1);
     }
+    return undone;
+}
+
+// The header's program that leaves none of `cycles` violating, started from the
+// efficiencies `start`; e[a] is the column of e_a.
+Mip undoingProgram(const Ratios& r, const std::vector<Cycle>& cycles,
+                   const std::vector<double>& start, std::vector<int>& e) {
+    Mip mip;
+    e.assign(r.size(), 0);
+    for (std::size_t a = 0; a < r.size(); ++a) {
+        e[a] = mip.column(0, 1, 1, false);
+        mip.start(e[a], start[a]);
+    }
+    const Staircases undone = addStaircases(mip, r, cycles, start, e);
     for (const Cycle& c : cycles) {
         std::vector<int> columns;
         for (std::size_t m = 0; m < c.size(); ++m) {

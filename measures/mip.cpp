@@ -7,6 +7,7 @@
 #include <string>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "measures/isolated.h"
@@ -35,7 +36,8 @@ std::int64_t Mip::nodeWork() const {
     for (const Row& r : rows_)
         nonzeros += static_cast<std::int64_t>(
             std::count_if(r.coefficients.begin(), r.coefficients.end(), [](double c) { return c != 0; }));
-    return 1 + nonzeros / 1000;
+    const std::int64_t thousands = nonzeros / 1000;
+    return 1 + thousands + thousands * thousands / 100;
 }
 
 Mip::Result Mip::unsolved(Stopped why) const {
@@ -56,8 +58,9 @@ constexpr double kInfinity = 1e30;  // the solver's own
 
 // Everything the solver is told besides the program: no output, no preprocessing (it
 // would lose the start) and no cuts at the first node (on large programs they take many
-// times what the nodes do), the node limit, and a gap of 0 to close.
-void configure(Cbc_Model* model, std::int64_t nodes) {
+// times what the nodes do), the node limit, a gap of 0 to close, and a clock of its own
+// only when it is given seconds.
+void configure(Cbc_Model* model, std::int64_t nodes, double seconds) {
     Cbc_setLogLevel(model, 0);
     Cbc_setObjSense(model, -1);
     Cbc_setAllowableGap(model, 0.0);
@@ -65,6 +68,10 @@ void configure(Cbc_Model* model, std::int64_t nodes) {
     Cbc_setParameter(model, "cutsOnOff", "off");
     if (nodes > 0)
         Cbc_setMaximumNodes(model, static_cast<int>(std::min<std::int64_t>(nodes, INT_MAX)));
+    if (seconds > 0) {
+        Cbc_setParameter(model, "timeMode", "elapsed");
+        Cbc_setMaximumSeconds(model, seconds);
+    }
 }
 
 // What the solver says of a solved model.
@@ -95,7 +102,7 @@ Mip::Result resultOf(Cbc_Model* model, std::size_t columns, bool integers) {
         result.status = Mip::Status::Optimal;
     } else if (integers && cbcStatus == 1) {
         result.status = Mip::Status::Stopped;
-        result.stopped = Stopped::Work;
+        result.stopped = Cbc_isSecondsLimitReached(model) != 0 ? Stopped::Time : Stopped::Work;
     } else {
         result.status = Mip::Status::Error;
         result.error = "the solver stopped without a result (status " + std::to_string(cbcStatus) +
@@ -112,7 +119,7 @@ struct Header {
     std::uint64_t values, error;
 };
 
-std::vector<char> bytesOf(const Mip::Result& r) {
+[[maybe_unused]] std::vector<char> bytesOf(const Mip::Result& r) {
     const Header h{static_cast<int>(r.status), static_cast<int>(r.stopped), r.objective, r.bound,
                    r.nodes, r.values.size(), r.error.size()};
     std::vector<char> bytes(sizeof h + r.values.size() * sizeof(double) + r.error.size());
@@ -123,7 +130,7 @@ std::vector<char> bytesOf(const Mip::Result& r) {
     return bytes;
 }
 
-Mip::Result resultOfBytes(const std::vector<char>& bytes, std::size_t columns) {
+[[maybe_unused]] Mip::Result resultOfBytes(const std::vector<char>& bytes, std::size_t columns) {
     Mip::Result r;
     Header h{};
     if (bytes.size() >= sizeof h)
@@ -180,7 +187,7 @@ Mip::ColumnForm Mip::columnForm() const {
     return f;
 }
 
-Mip::Result Mip::solveHere(std::int64_t nodes) const {
+Mip::Result Mip::solveHere(std::int64_t nodes, double seconds) const {
     const std::size_t n = columns_.size();
     const ColumnForm f = columnForm();
     Model model(Cbc_newModel(), Cbc_deleteModel);
@@ -189,7 +196,7 @@ Mip::Result Mip::solveHere(std::int64_t nodes) const {
         failed.error = "the solver could not make a model";
         return failed;
     }
-    configure(model.get(), nodes);
+    configure(model.get(), nodes, seconds);
     Cbc_loadProblem(model.get(), static_cast<int>(n), static_cast<int>(rows_.size()), f.start.data(),
                     f.index.data(), f.value.data(), f.lower.data(), f.upper.data(),
                     f.objective.data(), f.rowLower.data(), f.rowUpper.data());
@@ -212,11 +219,21 @@ Mip::Result Mip::solveHere(std::int64_t nodes) const {
     return resultOf(model.get(), n, integers);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// A sanitizer's allocator is not safe to fork with: a child forked while another thread
+// holds its lock waits for ever. Built with one (for the checks), the solves run in this
+// process, one at a time, the guard kept by the solver's own clock.
+Mip::Result Mip::maximise(const Limits& limits) const {
+    static std::mutex solving;
+    const std::lock_guard<std::mutex> one(solving);
+    return solveHere(limits.nodes, limits.seconds);
+}
+#else
 Mip::Result Mip::maximise(const Limits& limits) const {
     const Isolated run = runIsolated(
         [&] {
             try {
-                return bytesOf(solveHere(limits.nodes));
+                return bytesOf(solveHere(limits.nodes, 0));
             } catch (const std::bad_alloc&) {
                 Result failed;
                 failed.error = "out of memory in the solver";
@@ -224,19 +241,18 @@ Mip::Result Mip::maximise(const Limits& limits) const {
             }
         },
         limits.seconds);
-    Result result;
     switch (run.outcome) {
     case Isolated::Outcome::Done:
-        result = resultOfBytes(run.bytes, columns_.size());
-        break;
+        return resultOfBytes(run.bytes, columns_.size());
     case Isolated::Outcome::TimedOut:
-        result = unsolved(Stopped::Time);
-        break;
+        return unsolved(Stopped::Time);
     case Isolated::Outcome::Failed:
-        result.error = run.error;
         break;
     }
-    return result;
+    Result failed;
+    failed.error = run.error;
+    return failed;
 }
+#endif
 
 }  // namespace kavrel::measures

@@ -8,6 +8,8 @@
 // every time. The solver runs single-threaded, with no clock of its own, and prints
 // nothing (its log level is 0 and its output goes to the null device). Only the
 // wall-clock guard, kept by the caller's side, can make a result differ between runs.
+// (Built with a sanitizer, the solves run in the process one at a time instead: see
+// maximise.)
 #pragma once
 
 #include <cstdint>
@@ -55,8 +57,9 @@ class Mip {
     Result maximise(const Limits& limits) const;
 
     // The work of one branch-and-bound node of this program, in the units of a measure's
-    // budget: 1 for each thousand nonzero coefficients, and 1 more (a node's linear
-    // program grows with them, and so does its time).
+    // budget: with m thousand nonzero coefficients, 1 + m + m^2 / 100 (rounded down). A
+    // node's linear program takes simplex steps that grow with its rows, each step
+    // costing more with its coefficients: so its time grows about as m^2.
     std::int64_t nodeWork() const;
     // The result of a solve not made (or cut off) for `why`: Stopped, no solution, and
     // the bound that any solution obeys (each column at its best bound).
@@ -76,8 +79,9 @@ class Mip {
     struct ColumnForm;
     // The program in the form the solver takes.
     ColumnForm columnForm() const;
-    // The solve itself, in the calling process.
-    Result solveHere(std::int64_t nodes) const;
+    // The solve itself, in the calling process (the solver's own clock stops it after
+    // `seconds`, when there are any).
+    Result solveHere(std::int64_t nodes, double seconds) const;
 
     std::vector<Column> columns_;
     std::vector<Row> rows_;

@@ -175,7 +175,7 @@ TEST(HoutmanMaksTest, OutOfWorkKeepsASubsetThatSatisfiesGarpAndTheSameEveryTime)
     std::mt19937 random(5);
     const int n = 300;
     const testing::DemandData data = testing::continuousDemand(random, n, 10, {0.5, 5}, {0.5, 5});
-    const std::int64_t kWork = 20;  // a node or so of this component's first program
+    const std::int64_t kWork = 40;  // a node or so of this component's first program
     const HoutmanMaks greedy = houtmanMaks(data.view(), Budget{1, 0});
     const HoutmanMaks more = houtmanMaks(data.view(), Budget{kWork, 0});
     for (const HoutmanMaks* hm : {&greedy, &more}) {

@@ -160,7 +160,9 @@ TEST(MipTest, TheClockGuardEndsASolve) {
     const Mip::Result r = hard.maximise({0, 0.2});
     EXPECT_EQ(r.status, Mip::Status::Stopped);
     EXPECT_EQ(r.stopped, Stopped::Time);
-    EXPECT_FALSE(r.found());
+    if (r.found()) {
+        EXPECT_LE(r.objective, r.bound);
+    }
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ std::vector<std::size_t> strongComponents(std::size_t n, Related&& related) {
 // set in `within` alone: as strongComponents with related(i, j) = within(i) && within(j)
 // && row(i) has j, in n^2 / 64 steps and one for each relation.
 template <typename Row>
-std::vector<std::size_t> strongComponentsOfBits(std::size_t n, Row&& row, const std::uint64_t* within) {
+std::vector<std::size_t> strongComponentsOfBits(std::size_t n, Row&& row,
+                                                const std::uint64_t* within) {
     auto has = [&](std::size_t i) { return (within[i / 64] >> (i % 64)) & 1u; };
     return strongComponentsBy(n, [&](std::size_t v, std::size_t from) {
         if (!has(v) || from >= n)

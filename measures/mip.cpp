@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <string>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 
 #include "measures/isolated.h"
 
@@ -34,8 +34,8 @@ struct Mip::ColumnForm {
 std::int64_t Mip::nodeWork() const {
     std::int64_t nonzeros = 0;
     for (const Row& r : rows_)
-        nonzeros += static_cast<std::int64_t>(
-            std::count_if(r.coefficients.begin(), r.coefficients.end(), [](double c) { return c != 0; }));
+        nonzeros += static_cast<std::int64_t>(std::count_if(
+            r.coefficients.begin(), r.coefficients.end(), [](double c) { return c != 0; }));
     const std::int64_t thousands = nonzeros / 1000;
     return 1 + thousands + thousands * thousands / 100;
 }
@@ -120,8 +120,13 @@ struct Header {
 };
 
 [[maybe_unused]] std::vector<char> bytesOf(const Mip::Result& r) {
-    const Header h{static_cast<int>(r.status), static_cast<int>(r.stopped), r.objective, r.bound,
-                   r.nodes, r.values.size(), r.error.size()};
+    const Header h{static_cast<int>(r.status),
+                   static_cast<int>(r.stopped),
+                   r.objective,
+                   r.bound,
+                   r.nodes,
+                   r.values.size(),
+                   r.error.size()};
     std::vector<char> bytes(sizeof h + r.values.size() * sizeof(double) + r.error.size());
     std::memcpy(bytes.data(), &h, sizeof h);
     std::memcpy(bytes.data() + sizeof h, r.values.data(), r.values.size() * sizeof(double));
@@ -172,7 +177,8 @@ Mip::ColumnForm Mip::columnForm() const {
         for (std::size_t m = 0; m < r.columns.size(); ++m) {
             if (r.coefficients[m] == 0)
                 continue;
-            const auto at = static_cast<std::size_t>(next[static_cast<std::size_t>(r.columns[m])]++);
+            const auto at =
+                static_cast<std::size_t>(next[static_cast<std::size_t>(r.columns[m])]++);
             f.index[at] = static_cast<int>(k);
             f.value[at] = r.coefficients[m];
         }
@@ -197,8 +203,8 @@ Mip::Result Mip::solveHere(std::int64_t nodes, double seconds) const {
         return failed;
     }
     configure(model.get(), nodes, seconds);
-    Cbc_loadProblem(model.get(), static_cast<int>(n), static_cast<int>(rows_.size()), f.start.data(),
-                    f.index.data(), f.value.data(), f.lower.data(), f.upper.data(),
+    Cbc_loadProblem(model.get(), static_cast<int>(n), static_cast<int>(rows_.size()),
+                    f.start.data(), f.index.data(), f.value.data(), f.lower.data(), f.upper.data(),
                     f.objective.data(), f.rowLower.data(), f.rowUpper.data());
     bool integers = false;
     for (std::size_t c = 0; c < n; ++c)
@@ -242,12 +248,12 @@ Mip::Result Mip::maximise(const Limits& limits) const {
         },
         limits.seconds);
     switch (run.outcome) {
-    case Isolated::Outcome::Done:
-        return resultOfBytes(run.bytes, columns_.size());
-    case Isolated::Outcome::TimedOut:
-        return unsolved(Stopped::Time);
-    case Isolated::Outcome::Failed:
-        break;
+        case Isolated::Outcome::Done:
+            return resultOfBytes(run.bytes, columns_.size());
+        case Isolated::Outcome::TimedOut:
+            return unsolved(Stopped::Time);
+        case Isolated::Outcome::Failed:
+            break;
     }
     Result failed;
     failed.error = run.error;

@@ -29,9 +29,9 @@ std::vector<double> efficienciesFor(const Demand& d, const std::vector<std::ptrd
         const double own = d.own(i);
         for (int b = 0; b < k; ++b)
             if (a != b && own > 0 && atOrAbove(b, a))
-                e[static_cast<std::size_t>(a)] = std::min(
-                    e[static_cast<std::size_t>(a)],
-                    std::max(d.at(i, members[static_cast<std::size_t>(b)]) / own, 0.0));
+                e[static_cast<std::size_t>(a)] =
+                    std::min(e[static_cast<std::size_t>(a)],
+                             std::max(d.at(i, members[static_cast<std::size_t>(b)]) / own, 0.0));
     }
     return e;
 }
@@ -61,8 +61,8 @@ class Ratios {
                 // A relation the efficiency cannot change (an own expenditure of 0 or
                 // less) counts as one at 0, which it never undoes.
                 ratio_[a * k_ + b] = a == b || !directlyPreferred(d, 1.0, i, members[b]) ? 2.0
-                                     : own > 0             ? std::max(cost / own, 0.0)
-                                                           : 0.0;
+                                     : own > 0 ? std::max(cost / own, 0.0)
+                                               : 0.0;
             }
         }
     }
@@ -198,7 +198,8 @@ class ComponentSearch {
         const Holding holding{r_, e};
         return closingCycles(
             r_.size(), [&](std::size_t a, std::size_t b) { return holding.holds(a, b); },
-            [&](std::size_t x, std::size_t y) { return holding.strictly(x, y); }, 4 * r_.size() + 16);
+            [&](std::size_t x, std::size_t y) { return holding.strictly(x, y); },
+            4 * r_.size() + 16);
     }
     // The efficiencies of the order that the relations holding at `found` give, kept when
     // no worse than the best.
@@ -224,7 +225,8 @@ ComponentSearch::ComponentSearch(const Demand& d, const std::vector<std::ptrdiff
     : d_(d), members_(members), r_(d, members) {
     const std::size_t k = r_.size();
     // Without a first order, everyone at or above everyone: the least ratios of all.
-    best_ = start.empty() ? efficienciesFor(d, members, [](int, int) { return true; }) : ofOrder(start);
+    best_ =
+        start.empty() ? efficienciesFor(d, members, [](int, int) { return true; }) : ofOrder(start);
     const std::vector<Cycle> atOne = cyclesLeftBy(std::vector<double>(k, 1.0));
     // At first, the violating pairs at e = 1, unless there are so many that the program
     // would be slow to start; then a few cycles for each member.
@@ -298,7 +300,8 @@ VarianIndex varianIndex(const Demand& d, const Budget& budget) {
     result.efficiencies.assign(n, 1.0);
     WorkMeter meter(budget);
     const std::vector<std::vector<std::ptrdiff_t>> components = violatingComponents(d);
-    const std::vector<std::size_t> order = components.empty() ? std::vector<std::size_t>() : uniformOrder(d);
+    const std::vector<std::size_t> order =
+        components.empty() ? std::vector<std::size_t>() : uniformOrder(d);
     for (const std::vector<std::ptrdiff_t>& members : components) {
         std::vector<std::size_t> start;
         for (std::size_t a = 0; a < members.size() && !order.empty(); ++a)

@@ -48,7 +48,8 @@ TEST(MipTest, StoppedByTheNodeLimitIsOptimalOnlyWithItsGapClosed) {
     for (std::int64_t nodes : {1, 2, 5, 20, 100, 0}) {
         SCOPED_TRACE("nodes " + std::to_string(nodes));
         const Mip::Result r = mip.maximise({nodes, 0});
-        ASSERT_TRUE(r.status == Mip::Status::Optimal || r.status == Mip::Status::Stopped) << r.error;
+        ASSERT_TRUE(r.status == Mip::Status::Optimal || r.status == Mip::Status::Stopped)
+            << r.error;
         if (nodes > 0) {
             EXPECT_LE(r.nodes, nodes + 1);
         }
@@ -96,7 +97,8 @@ TEST(MipTest, TheSameResultAloneAndOnManyThreads) {
         programs.push_back(knapsack(30 + static_cast<int>(seed % 4) * 5, 4, seed + 10));
         limits.push_back(seed % 3 == 0 ? 0 : 3 + seed * 5);
     }
-    std::vector<Mip::Result> alone(programs.size()), again(programs.size()), together(programs.size());
+    std::vector<Mip::Result> alone(programs.size()), again(programs.size()),
+        together(programs.size());
     for (std::size_t p = 0; p < programs.size(); ++p) {
         alone[p] = programs[p].maximise({limits[p], 0});
         again[p] = programs[p].maximise({limits[p], 0});

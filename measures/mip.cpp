@@ -119,7 +119,7 @@ struct Header {
     std::uint64_t values, error;
 };
 
-[[maybe_unused]] std::vector<char> bytesOf(const Mip::Result& r) {
+std::vector<char> bytesOf(const Mip::Result& r) {
     const Header h{static_cast<int>(r.status),
                    static_cast<int>(r.stopped),
                    r.objective,
@@ -135,7 +135,7 @@ struct Header {
     return bytes;
 }
 
-[[maybe_unused]] Mip::Result resultOfBytes(const std::vector<char>& bytes, std::size_t columns) {
+Mip::Result resultOfBytes(const std::vector<char>& bytes, std::size_t columns) {
     Mip::Result r;
     Header h{};
     if (bytes.size() >= sizeof h)
@@ -225,17 +225,25 @@ Mip::Result Mip::solveHere(std::int64_t nodes, double seconds) const {
     return resultOf(model.get(), n, integers);
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // A sanitizer's allocator is not safe to fork with: a child forked while another thread
-// holds its lock waits for ever. Built with one (for the checks), the solves run in this
-// process, one at a time, the guard kept by the solver's own clock.
-Mip::Result Mip::maximise(const Limits& limits) const {
-    static std::mutex solving;
-    const std::lock_guard<std::mutex> one(solving);
-    return solveHere(limits.nodes, limits.seconds);
-}
+// holds its lock waits for ever. Built with one (for the checks), every solve runs in
+// this process.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kForkable = false;
 #else
+constexpr bool kForkable = true;
+#endif
+
 Mip::Result Mip::maximise(const Limits& limits) const {
+    return maximiseAt(kForkable && nodeWork() > 1 ? Place::Child : Place::Here, limits);
+}
+
+Mip::Result Mip::maximiseAt(Place place, const Limits& limits) const {
+    if (place == Place::Here || !kForkable) {
+        static std::mutex solving;
+        const std::lock_guard<std::mutex> one(solving);
+        return solveHere(limits.nodes, limits.seconds);
+    }
     const Isolated run = runIsolated(
         [&] {
             try {
@@ -259,6 +267,5 @@ Mip::Result Mip::maximise(const Limits& limits) const {
     failed.error = run.error;
     return failed;
 }
-#endif
 
 }  // namespace kavrel::measures

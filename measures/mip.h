@@ -2,14 +2,18 @@
 // coefficients, a known solution to start from; solved within a limit of branch-and-bound
 // nodes and a wall-clock guard. The one place the solver's interface is named.
 //
-// Each solve runs in a child process of its own (isolated.h): the solver's process-wide
-// state is never shared, so programs solve at once on any number of threads, and each
-// starts from the same state, so the same program and node limit give the same result
-// every time. The solver runs single-threaded, with no clock of its own, and prints
-// nothing (its log level is 0 and its output goes to the null device). Only the
-// wall-clock guard, kept by the caller's side, can make a result differ between runs.
-// (Built with a sanitizer, the solves run in the process one at a time instead: see
-// maximise.)
+// A program of some size is solved in a child process of its own (isolated.h): the
+// solver's process-wide state is never shared, so such programs solve at once on any
+// number of threads, each from the same untouched state; the wall-clock guard is kept by
+// this side, which ends the child when it passes. Tiny programs (under a thousand
+// coefficients: most of a panel's) cost less to solve than a child costs to start; they
+// are solved in this process, one at a time, with the solver's own clock as the guard.
+// The solver's state left by one solve does not change the next one's result (the tests
+// hold each path to the other), so the same program and node limit give the same result
+// every time, on any number of threads; only the guard can make a result differ between
+// runs. The solver runs single-threaded and prints nothing (its log level is 0; a
+// child's output goes to the null device). Built with a sanitizer, every solve runs in
+// this process (see maximiseAt).
 #pragma once
 
 #include <cstdint>
@@ -53,8 +57,11 @@ class Mip {
         std::int64_t nodes = 0;  // branch-and-bound nodes; 0: none
         double seconds = 0;      // wall-clock guard of this solve; 0: none
     };
-    // Maximises the objective.
+    // Maximises the objective, in this process or a child by the program's size.
     Result maximise(const Limits& limits) const;
+    // The same in the place given (a child only where the build can fork safely).
+    enum class Place { Here, Child };
+    Result maximiseAt(Place place, const Limits& limits) const;
 
     // The work of one branch-and-bound node of this program, in the units of a measure's
     // budget: with m thousand nonzero coefficients, 1 + m + m^2 / 100 (rounded down). A

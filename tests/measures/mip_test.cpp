@@ -90,8 +90,9 @@ TEST(MipTest, InfeasibleAndLinearPrograms) {
 }
 
 // The same programs and limits: the same results, in this process or in a child, run
-// after run, in either order, alone and eight at once. Some programs are tiny and some
-// are not, so that maximise takes either place by itself too.
+// after run, in either order, alone and eight at once, with a guard that never trips or
+// none. Some programs are tiny and some are not, so that maximise takes either place by
+// itself too.
 TEST(MipTest, TheSameResultInEitherPlaceAloneAndOnManyThreads) {
     std::vector<Mip> programs;
     std::vector<std::int64_t> limits;
@@ -117,7 +118,7 @@ TEST(MipTest, TheSameResultInEitherPlaceAloneAndOnManyThreads) {
             for (std::size_t p = t; p < count; p += 8) {
                 together[p] = programs[p].maximiseAt(Place::Here, {limits[p], 0});
                 childrenTogether[p] = programs[p].maximiseAt(Place::Child, {limits[p], 0});
-                chosen[p] = programs[p].maximise({limits[p], 0});
+                chosen[p] = programs[p].maximise({limits[p], 600});  // a guard that never trips
             }
         });
     for (std::thread& t : threads)

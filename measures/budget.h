@@ -15,8 +15,13 @@ struct Budget {
     double seconds = 0;     // wall-clock guard, from the start of the search; 0: none
 };
 
-// The default work of the indices solved as integer programs (Houtman-Maks, Varian), in
-// the solver's branch-and-bound nodes over all the programs of one measure.
+// The default work of the indices solved as integer programs (Houtman-Maks, Varian): the
+// solver's branch-and-bound nodes over all the programs of one measure, each node weighed
+// by its program's size (Mip::nodeWork). Data that the programs settle at all settle
+// within a few dozen (noisy demand of 2,000 observations and random bundles of 100 take at
+// most 39); on random bundles of 1,000 it affords a node of the first program (some
+// seconds to tens of seconds), on 2,000 not one, and the subset or efficiencies found by
+// then are given, stopped on work.
 inline constexpr std::int64_t kDefaultWork = 1000;
 
 // Why a search gave its best found rather than a proven result.

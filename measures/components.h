@@ -78,7 +78,7 @@ std::vector<std::size_t> strongComponentsBy(std::size_t n, NextFrom&& nextFrom) 
 // related to j (i != j); it is asked about each pair at most once, row by row.
 template <typename Related>
 std::vector<std::size_t> strongComponents(std::size_t n, Related&& related) {
-    return strongComponentsBy(n, [&](std::size_t v, std::size_t w) {
+    return strongComponentsBy(n, [&related, n](std::size_t v, std::size_t w) {
         while (w < n && (w == v || !related(v, w)))
             ++w;
         return w;
@@ -90,7 +90,8 @@ std::vector<std::size_t> strongComponents(std::size_t n, Related&& related) {
 // set in `within` alone: as strongComponents with related(i, j) = within(i) && within(j)
 // && row(i) has j, in n^2 / 64 steps and one for each relation.
 template <typename Row>
-std::vector<std::size_t> strongComponentsOfBits(std::size_t n, Row&& row, const std::uint64_t* within) {
+std::vector<std::size_t> strongComponentsOfBits(std::size_t n, Row&& row,
+                                                const std::uint64_t* within) {
     auto has = [&](std::size_t i) { return (within[i / 64] >> (i % 64)) & 1u; };
     return strongComponentsBy(n, [&](std::size_t v, std::size_t from) {
         if (!has(v) || from >= n)

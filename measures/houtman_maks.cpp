@@ -108,7 +108,8 @@ class Subset {
     bool satisfiesGarp() {
         components();
         for (std::size_t a = 0; a < k_; ++a)
-            if (const std::uint64_t* mask = maskOf(a); mask && common(r_->strictly.row(a), mask) > 0)
+            if (const std::uint64_t* mask = maskOf(a);
+                mask && common(r_->strictly.row(a), mask) > 0)
                 return false;
         return true;
     }
@@ -189,7 +190,8 @@ std::int64_t disjointBound(const Subset& s, std::vector<Cycle> cycles) {
         k, [&](std::size_t a, std::size_t b) { return s.related(a, b); },
         [&](std::size_t x, std::size_t y) { return s.strictly(x, y); }, 4 * k + 16);
     cycles.insert(cycles.end(), closing.begin(), closing.end());
-    return static_cast<std::int64_t>(k) - static_cast<std::int64_t>(disjointCycles(std::move(cycles), k).size());
+    return static_cast<std::int64_t>(k) -
+           static_cast<std::int64_t>(disjointCycles(std::move(cycles), k).size());
 }
 
 // The program of the header over the cycles known, started from `start` (which keeps no
@@ -205,7 +207,8 @@ Mip keepingProgram(const Subset& start, const std::vector<Cycle>& cycles, std::v
         std::vector<int> columns;
         for (std::size_t a : c)
             columns.push_back(keep[a]);
-        mip.row(columns, std::vector<double>(c.size(), 1.0), '<', static_cast<double>(c.size()) - 1);
+        mip.row(columns, std::vector<double>(c.size(), 1.0), '<',
+                static_cast<double>(c.size()) - 1);
     }
     return mip;
 }
@@ -214,8 +217,7 @@ Mip keepingProgram(const Subset& start, const std::vector<Cycle>& cycles, std::v
 // relations within a component of the kept members. After tried.components().
 std::vector<Cycle> cyclesKeptBy(const Subset& tried) {
     return closingCycles(
-        tried.size(),
-        [&](std::size_t a, std::size_t b) { return tried.joins(a, b); },
+        tried.size(), [&](std::size_t a, std::size_t b) { return tried.joins(a, b); },
         [&](std::size_t x, std::size_t y) { return tried.violates(x, y); }, 4 * tried.size() + 16);
 }
 
@@ -223,7 +225,8 @@ std::vector<Cycle> cyclesKeptBy(const Subset& tried) {
 class ComponentSearch {
   public:
     ComponentSearch(const Demand& d, const std::vector<std::ptrdiff_t>& members)
-        : members_(members), relations_(std::make_shared<const MemberRelations>(d, members)),
+        : members_(members),
+          relations_(std::make_shared<const MemberRelations>(d, members)),
           best_(relations_) {
         keepGreedily(best_);
         cycles_ = violatingPairs(best_);
@@ -234,7 +237,9 @@ class ComponentSearch {
     bool proven() const { return static_cast<std::int64_t>(best_.keptCount()) >= bound_; }
     // One round of the cut loop within what the meter leaves; whether to go on.
     bool round(WorkMeter& meter, HoutmanMaks& result);
-    std::int64_t bound() const { return std::max(bound_, static_cast<std::int64_t>(best_.keptCount())); }
+    std::int64_t bound() const {
+        return std::max(bound_, static_cast<std::int64_t>(best_.keptCount()));
+    }
     std::vector<std::ptrdiff_t> dropped() const {
         std::vector<std::ptrdiff_t> list;
         for (std::size_t a = 0; a < best_.size(); ++a)

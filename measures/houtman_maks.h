@@ -52,7 +52,8 @@ struct HoutmanMaks {
     std::string error;                    // when stopped == Failed: how the solver failed
 };
 
-// The index within `budget` (budget.work 0: kDefaultWork is not applied; no limit).
+// The index within `budget` (work 0: no limit; kDefaultWork of budget.h is the default
+// that front ends pass).
 HoutmanMaks houtmanMaks(const Demand& d, const Budget& budget);
 
 }  // namespace kavrel::measures

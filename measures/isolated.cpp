@@ -86,6 +86,21 @@ Read readAll(int fd, char* data, std::size_t size, bool limited,
     return Read::Whole;
 }
 
+// The child's answer: its length, then its bytes.
+Read receive(int fd, bool limited, std::chrono::steady_clock::time_point until,
+             std::vector<char>& bytes) {
+    std::uint64_t size = 0;
+    const Read read = readAll(fd, reinterpret_cast<char*>(&size), sizeof size, limited, until);
+    if (read != Read::Whole)
+        return read;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return Read::Broken;
+    }
+    return readAll(fd, bytes.data(), bytes.size(), limited, until);
+}
+
 // Waits for the child to end; how it ended, in words, when it did not end well.
 std::string reap(pid_t child) {
     int status = 0;
@@ -124,34 +139,24 @@ Isolated runIsolated(const std::function<std::vector<char>()>& work, double seco
         runChild(pipe[1], work);
     }
     ::close(pipe[1]);
-    std::uint64_t size = 0;
-    Read read = readAll(pipe[0], reinterpret_cast<char*>(&size), sizeof size, limited, until);
-    if (read == Read::Whole) {
-        try {
-            result.bytes.resize(static_cast<std::size_t>(size));
-        } catch (const std::bad_alloc&) {
-            read = Read::Broken;
-        }
-        if (read == Read::Whole)
-            read = readAll(pipe[0], result.bytes.data(), result.bytes.size(), limited, until);
-    }
+    const Read read = receive(pipe[0], limited, until, result.bytes);
     ::close(pipe[0]);
     if (read == Read::Late)
         ::kill(child, SIGKILL);
     const std::string ended = reap(child);
     switch (read) {
-    case Read::Whole:
-        result.outcome = Isolated::Outcome::Done;
-        break;
-    case Read::Late:
-        result.outcome = Isolated::Outcome::TimedOut;
-        result.bytes.clear();
-        break;
-    case Read::Ended:
-    case Read::Broken:
-        result.bytes.clear();
-        result.error = !ended.empty() ? ended : "the solver's process broke off its answer";
-        break;
+        case Read::Whole:
+            result.outcome = Isolated::Outcome::Done;
+            break;
+        case Read::Late:
+            result.outcome = Isolated::Outcome::TimedOut;
+            result.bytes.clear();
+            break;
+        case Read::Ended:
+        case Read::Broken:
+            result.bytes.clear();
+            result.error = !ended.empty() ? ended : "the solver's process broke off its answer";
+            break;
     }
     return result;
 }

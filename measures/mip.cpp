@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <string>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <string>
 
 #include "measures/isolated.h"
 
@@ -22,12 +23,21 @@ void Mip::row(std::vector<int> columns, std::vector<double> coefficients, char s
     rows_.push_back({std::move(columns), std::move(coefficients), sense, rhs});
 }
 
+// The program in the solver's form: the coefficients column by column (zeros left out:
+// the solver's presolve cannot take them), the row and column bounds.
+struct Mip::ColumnForm {
+    std::vector<CoinBigIndex> start;
+    std::vector<int> index;
+    std::vector<double> value, rowLower, rowUpper, lower, upper, objective;
+};
+
 std::int64_t Mip::nodeWork() const {
     std::int64_t nonzeros = 0;
     for (const Row& r : rows_)
-        nonzeros += static_cast<std::int64_t>(
-            std::count_if(r.coefficients.begin(), r.coefficients.end(), [](double c) { return c != 0; }));
-    return 1 + nonzeros / 1000;
+        nonzeros += static_cast<std::int64_t>(std::count_if(
+            r.coefficients.begin(), r.coefficients.end(), [](double c) { return c != 0; }));
+    const std::int64_t thousands = nonzeros / 1000;
+    return 1 + thousands + thousands * thousands / 100;
 }
 
 Mip::Result Mip::unsolved(Stopped why) const {
@@ -44,20 +54,13 @@ namespace {
 
 using Model = std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)>;
 
-// The program in the solver's form: the coefficients column by column (zeros left out:
-// the solver's presolve cannot take them), the row and column bounds.
-struct ColumnForm {
-    std::vector<CoinBigIndex> start;
-    std::vector<int> index;
-    std::vector<double> value, rowLower, rowUpper, lower, upper, objective;
-};
-
 constexpr double kInfinity = 1e30;  // the solver's own
 
 // Everything the solver is told besides the program: no output, no preprocessing (it
 // would lose the start) and no cuts at the first node (on large programs they take many
-// times what the nodes do), the node limit, and a gap of 0 to close.
-void configure(Cbc_Model* model, std::int64_t nodes) {
+// times what the nodes do), the node limit, a gap of 0 to close, and a clock of its own
+// only when it is given seconds.
+void configure(Cbc_Model* model, std::int64_t nodes, double seconds) {
     Cbc_setLogLevel(model, 0);
     Cbc_setObjSense(model, -1);
     Cbc_setAllowableGap(model, 0.0);
@@ -65,6 +68,10 @@ void configure(Cbc_Model* model, std::int64_t nodes) {
     Cbc_setParameter(model, "cutsOnOff", "off");
     if (nodes > 0)
         Cbc_setMaximumNodes(model, static_cast<int>(std::min<std::int64_t>(nodes, INT_MAX)));
+    if (seconds > 0) {
+        Cbc_setParameter(model, "timeMode", "elapsed");
+        Cbc_setMaximumSeconds(model, seconds);
+    }
 }
 
 // What the solver says of a solved model.
@@ -95,7 +102,7 @@ Mip::Result resultOf(Cbc_Model* model, std::size_t columns, bool integers) {
         result.status = Mip::Status::Optimal;
     } else if (integers && cbcStatus == 1) {
         result.status = Mip::Status::Stopped;
-        result.stopped = Stopped::Work;
+        result.stopped = Cbc_isSecondsLimitReached(model) != 0 ? Stopped::Time : Stopped::Work;
     } else {
         result.status = Mip::Status::Error;
         result.error = "the solver stopped without a result (status " + std::to_string(cbcStatus) +
@@ -113,8 +120,13 @@ struct Header {
 };
 
 std::vector<char> bytesOf(const Mip::Result& r) {
-    const Header h{static_cast<int>(r.status), static_cast<int>(r.stopped), r.objective, r.bound,
-                   r.nodes, r.values.size(), r.error.size()};
+    const Header h{static_cast<int>(r.status),
+                   static_cast<int>(r.stopped),
+                   r.objective,
+                   r.bound,
+                   r.nodes,
+                   r.values.size(),
+                   r.error.size()};
     std::vector<char> bytes(sizeof h + r.values.size() * sizeof(double) + r.error.size());
     std::memcpy(bytes.data(), &h, sizeof h);
     std::memcpy(bytes.data() + sizeof h, r.values.data(), r.values.size() * sizeof(double));
@@ -147,7 +159,7 @@ Mip::Result resultOfBytes(const std::vector<char>& bytes, std::size_t columns) {
 
 }  // namespace
 
-Mip::Result Mip::solveHere(std::int64_t nodes) const {
+Mip::ColumnForm Mip::columnForm() const {
     const std::size_t n = columns_.size();
     ColumnForm f;
     f.start.assign(n + 1, 0);
@@ -165,7 +177,8 @@ Mip::Result Mip::solveHere(std::int64_t nodes) const {
         for (std::size_t m = 0; m < r.columns.size(); ++m) {
             if (r.coefficients[m] == 0)
                 continue;
-            const auto at = static_cast<std::size_t>(next[static_cast<std::size_t>(r.columns[m])]++);
+            const auto at =
+                static_cast<std::size_t>(next[static_cast<std::size_t>(r.columns[m])]++);
             f.index[at] = static_cast<int>(k);
             f.value[at] = r.coefficients[m];
         }
@@ -177,15 +190,21 @@ Mip::Result Mip::solveHere(std::int64_t nodes) const {
         f.upper.push_back(c.upper);
         f.objective.push_back(c.objective);
     }
+    return f;
+}
+
+Mip::Result Mip::solveHere(std::int64_t nodes, double seconds) const {
+    const std::size_t n = columns_.size();
+    const ColumnForm f = columnForm();
     Model model(Cbc_newModel(), Cbc_deleteModel);
     if (!model) {
         Result failed;
         failed.error = "the solver could not make a model";
         return failed;
     }
-    configure(model.get(), nodes);
-    Cbc_loadProblem(model.get(), static_cast<int>(n), static_cast<int>(rows_.size()), f.start.data(),
-                    f.index.data(), f.value.data(), f.lower.data(), f.upper.data(),
+    configure(model.get(), nodes, seconds);
+    Cbc_loadProblem(model.get(), static_cast<int>(n), static_cast<int>(rows_.size()),
+                    f.start.data(), f.index.data(), f.value.data(), f.lower.data(), f.upper.data(),
                     f.objective.data(), f.rowLower.data(), f.rowUpper.data());
     bool integers = false;
     for (std::size_t c = 0; c < n; ++c)
@@ -206,11 +225,29 @@ Mip::Result Mip::solveHere(std::int64_t nodes) const {
     return resultOf(model.get(), n, integers);
 }
 
+// A sanitizer's allocator is not safe to fork with: a child forked while another thread
+// holds its lock waits for ever. Built with one (for the checks), every solve runs in
+// this process.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kForkable = false;
+#else
+constexpr bool kForkable = true;
+#endif
+
 Mip::Result Mip::maximise(const Limits& limits) const {
+    return maximiseAt(kForkable && nodeWork() > 1 ? Place::Child : Place::Here, limits);
+}
+
+Mip::Result Mip::maximiseAt(Place place, const Limits& limits) const {
+    if (place == Place::Here || !kForkable) {
+        static std::mutex solving;
+        const std::lock_guard<std::mutex> one(solving);
+        return solveHere(limits.nodes, limits.seconds);
+    }
     const Isolated run = runIsolated(
         [&] {
             try {
-                return bytesOf(solveHere(limits.nodes));
+                return bytesOf(solveHere(limits.nodes, 0));
             } catch (const std::bad_alloc&) {
                 Result failed;
                 failed.error = "out of memory in the solver";
@@ -218,19 +255,17 @@ Mip::Result Mip::maximise(const Limits& limits) const {
             }
         },
         limits.seconds);
-    Result result;
     switch (run.outcome) {
-    case Isolated::Outcome::Done:
-        result = resultOfBytes(run.bytes, columns_.size());
-        break;
-    case Isolated::Outcome::TimedOut:
-        result = unsolved(Stopped::Time);
-        break;
-    case Isolated::Outcome::Failed:
-        result.error = run.error;
-        break;
+        case Isolated::Outcome::Done:
+            return resultOfBytes(run.bytes, columns_.size());
+        case Isolated::Outcome::TimedOut:
+            return unsolved(Stopped::Time);
+        case Isolated::Outcome::Failed:
+            break;
     }
-    return result;
+    Result failed;
+    failed.error = run.error;
+    return failed;
 }
 
 }  // namespace kavrel::measures

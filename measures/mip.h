@@ -2,12 +2,18 @@
 // coefficients, a known solution to start from; solved within a limit of branch-and-bound
 // nodes and a wall-clock guard. The one place the solver's interface is named.
 //
-// Each solve runs in a child process of its own (isolated.h): the solver's process-wide
-// state is never shared, so programs solve at once on any number of threads, and each
-// starts from the same state, so the same program and node limit give the same result
-// every time. The solver runs single-threaded, with no clock of its own, and prints
-// nothing (its log level is 0 and its output goes to the null device). Only the
-// wall-clock guard, kept by the caller's side, can make a result differ between runs.
+// A program of some size is solved in a child process of its own (isolated.h): the
+// solver's process-wide state is never shared, so such programs solve at once on any
+// number of threads, each from the same untouched state; the wall-clock guard is kept by
+// this side, which ends the child when it passes. Tiny programs (under a thousand
+// coefficients: most of a panel's) cost less to solve than a child costs to start; they
+// are solved in this process, one at a time, with the solver's own clock as the guard.
+// The solver's state left by one solve does not change the next one's result (the tests
+// hold each path to the other), so the same program and node limit give the same result
+// every time, on any number of threads; only the guard can make a result differ between
+// runs. The solver runs single-threaded and prints nothing (its log level is 0; a
+// child's output goes to the null device). Built with a sanitizer, every solve runs in
+// this process (see maximiseAt).
 #pragma once
 
 #include <cstdint>
@@ -51,12 +57,16 @@ class Mip {
         std::int64_t nodes = 0;  // branch-and-bound nodes; 0: none
         double seconds = 0;      // wall-clock guard of this solve; 0: none
     };
-    // Maximises the objective.
+    // Maximises the objective, in this process or a child by the program's size.
     Result maximise(const Limits& limits) const;
+    // The same in the place given (a child only where the build can fork safely).
+    enum class Place { Here, Child };
+    Result maximiseAt(Place place, const Limits& limits) const;
 
     // The work of one branch-and-bound node of this program, in the units of a measure's
-    // budget: 1 for each thousand nonzero coefficients, and 1 more (a node's linear
-    // program grows with them, and so does its time).
+    // budget: with m thousand nonzero coefficients, 1 + m + m^2 / 100 (rounded down). A
+    // node's linear program takes simplex steps that grow with its rows, each step
+    // costing more with its coefficients: so its time grows about as m^2.
     std::int64_t nodeWork() const;
     // The result of a solve not made (or cut off) for `why`: Stopped, no solution, and
     // the bound that any solution obeys (each column at its best bound).
@@ -73,8 +83,12 @@ class Mip {
         char sense;
         double rhs;
     };
-    // The solve itself, in the calling process.
-    Result solveHere(std::int64_t nodes) const;
+    struct ColumnForm;
+    // The program in the form the solver takes.
+    ColumnForm columnForm() const;
+    // The solve itself, in the calling process (the solver's own clock stops it after
+    // `seconds`, when there are any).
+    Result solveHere(std::int64_t nodes, double seconds) const;
 
     std::vector<Column> columns_;
     std::vector<Row> rows_;

@@ -85,7 +85,9 @@ Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std:
             throw std::bad_alloc();
         std::int64_t count = 0;
         for (std::size_t k = first; k < last; ++k)
-            count += drawViolates(d, seed, static_cast<std::int64_t>(k), shares, quantities, cost) ? 1 : 0;
+            count += drawViolates(d, seed, static_cast<std::int64_t>(k), shares, quantities, cost)
+                         ? 1
+                         : 0;
         violating[part] = count;
     });
     std::int64_t failed = 0;
@@ -102,7 +104,8 @@ Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std:
 }
 
 std::vector<double> drawnQuantities(const Demand& d, std::uint64_t seed, std::int64_t k) {
-    std::vector<double> shares, quantities(static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0) * d.goods));
+    std::vector<double> shares,
+        quantities(static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0) * d.goods));
     fillDraw(d, seed, k, shares, quantities.data());
     return quantities;
 }

@@ -30,10 +30,12 @@ class DirectRelation {
   public:
     explicit DirectRelation(const Demand& d, double e = 1.0) : d_(&d), e_(e) {}
     bool weakly(std::size_t i, std::size_t j) const {
-        return directlyPreferred(*d_, e_, static_cast<std::ptrdiff_t>(i), static_cast<std::ptrdiff_t>(j));
+        return directlyPreferred(*d_, e_, static_cast<std::ptrdiff_t>(i),
+                                 static_cast<std::ptrdiff_t>(j));
     }
     bool strictly(std::size_t i, std::size_t j) const {
-        return strictlyPreferred(*d_, e_, static_cast<std::ptrdiff_t>(i), static_cast<std::ptrdiff_t>(j));
+        return strictlyPreferred(*d_, e_, static_cast<std::ptrdiff_t>(i),
+                                 static_cast<std::ptrdiff_t>(j));
     }
 
   private:

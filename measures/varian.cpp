@@ -29,9 +29,9 @@ std::vector<double> efficienciesFor(const Demand& d, const std::vector<std::ptrd
         const double own = d.own(i);
         for (int b = 0; b < k; ++b)
             if (a != b && own > 0 && atOrAbove(b, a))
-                e[static_cast<std::size_t>(a)] = std::min(
-                    e[static_cast<std::size_t>(a)],
-                    std::max(d.at(i, members[static_cast<std::size_t>(b)]) / own, 0.0));
+                e[static_cast<std::size_t>(a)] =
+                    std::min(e[static_cast<std::size_t>(a)],
+                             std::max(d.at(i, members[static_cast<std::size_t>(b)]) / own, 0.0));
     }
     return e;
 }
@@ -61,8 +61,8 @@ class Ratios {
                 // A relation the efficiency cannot change (an own expenditure of 0 or
                 // less) counts as one at 0, which it never undoes.
                 ratio_[a * k_ + b] = a == b || !directlyPreferred(d, 1.0, i, members[b]) ? 2.0
-                                     : own > 0             ? std::max(cost / own, 0.0)
-                                                           : 0.0;
+                                     : own > 0 ? std::max(cost / own, 0.0)
+                                               : 0.0;
             }
         }
     }
@@ -111,29 +111,21 @@ double leastWaste(const Ratios& r, std::vector<Cycle> cycles) {
     return least;
 }
 
-// The program that leaves none of `cycles` violating, started from the efficiencies
-// `start`; e[a] is the column of e_a.
-Mip undoingProgram(const Ratios& r, const std::vector<Cycle>& cycles,
-                   const std::vector<double>& start, std::vector<int>& e) {
-    const std::size_t k = r.size();
-    Mip mip;
-    e.assign(k, 0);
-    for (std::size_t a = 0; a < k; ++a) {
-        e[a] = mip.column(0, 1, 1, false);
-        mip.start(e[a], start[a]);
-    }
-    // Per member a, the ratios r_1 < ... < r_m of its relations on the cycles, each
-    // with y_j = 1 when e_a <= r_j: a staircase, y_j <= y_j+1 and
-    // e_a <= 1 - sum_j (r_j+1 - r_j) y_j (r_m+1 = 1), so that e_a <= r_t for the
-    // first t with y_t = 1, the tightest form of it.
-    std::vector<std::map<double, int>> undone(k);
+using Staircases = std::vector<std::map<double, int>>;  // per member: ratio -> column of y
+
+// Adds the header's staircase of each member a: a column y_at for each ratio r_at of its
+// relations on the cycles, y_at <= y_a,t+1, and e_a + sum_t (r_a,t+1 - r_at) y_at <= 1,
+// so that e_a <= r_at for the first t with y_at = 1; each y started as `start` sets it.
+Staircases addStaircases(Mip& mip, const Ratios& r, const std::vector<Cycle>& cycles,
+                         const std::vector<double>& start, const std::vector<int>& e) {
+    Staircases undone(r.size());
     for (const Cycle& c : cycles)
         for (std::size_t m = 0; m < c.size(); ++m) {
             const std::size_t a = c[m], b = c[(m + 1) % c.size()];
             if (r.ratio(a, b) > 0)
                 undone[a].emplace(r.ratio(a, b), -1);
         }
-    for (std::size_t a = 0; a < k; ++a) {
+    for (std::size_t a = 0; a < r.size(); ++a) {
         std::vector<int> columns{e[a]};
         std::vector<double> coefficients{1};
         int below = -1;
@@ -150,6 +142,20 @@ Mip undoingProgram(const Ratios& r, const std::vector<Cycle>& cycles,
         if (columns.size() > 1)
             mip.row(columns, coefficients, '<', 1);
     }
+    return undone;
+}
+
+// The header's program that leaves none of `cycles` violating, started from the
+// efficiencies `start`; e[a] is the column of e_a.
+Mip undoingProgram(const Ratios& r, const std::vector<Cycle>& cycles,
+                   const std::vector<double>& start, std::vector<int>& e) {
+    Mip mip;
+    e.assign(r.size(), 0);
+    for (std::size_t a = 0; a < r.size(); ++a) {
+        e[a] = mip.column(0, 1, 1, false);
+        mip.start(e[a], start[a]);
+    }
+    const Staircases undone = addStaircases(mip, r, cycles, start, e);
     for (const Cycle& c : cycles) {
         std::vector<int> columns;
         for (std::size_t m = 0; m < c.size(); ++m) {
@@ -192,7 +198,8 @@ class ComponentSearch {
         const Holding holding{r_, e};
         return closingCycles(
             r_.size(), [&](std::size_t a, std::size_t b) { return holding.holds(a, b); },
-            [&](std::size_t x, std::size_t y) { return holding.strictly(x, y); }, 4 * r_.size() + 16);
+            [&](std::size_t x, std::size_t y) { return holding.strictly(x, y); },
+            4 * r_.size() + 16);
     }
     // The efficiencies of the order that the relations holding at `found` give, kept when
     // no worse than the best.
@@ -218,7 +225,8 @@ ComponentSearch::ComponentSearch(const Demand& d, const std::vector<std::ptrdiff
     : d_(d), members_(members), r_(d, members) {
     const std::size_t k = r_.size();
     // Without a first order, everyone at or above everyone: the least ratios of all.
-    best_ = start.empty() ? efficienciesFor(d, members, [](int, int) { return true; }) : ofOrder(start);
+    best_ =
+        start.empty() ? efficienciesFor(d, members, [](int, int) { return true; }) : ofOrder(start);
     const std::vector<Cycle> atOne = cyclesLeftBy(std::vector<double>(k, 1.0));
     // At first, the violating pairs at e = 1, unless there are so many that the program
     // would be slow to start; then a few cycles for each member.
@@ -292,7 +300,8 @@ VarianIndex varianIndex(const Demand& d, const Budget& budget) {
     result.efficiencies.assign(n, 1.0);
     WorkMeter meter(budget);
     const std::vector<std::vector<std::ptrdiff_t>> components = violatingComponents(d);
-    const std::vector<std::size_t> order = components.empty() ? std::vector<std::size_t>() : uniformOrder(d);
+    const std::vector<std::size_t> order =
+        components.empty() ? std::vector<std::size_t>() : uniformOrder(d);
     for (const std::vector<std::ptrdiff_t>& members : components) {
         std::vector<std::size_t> start;
         for (std::size_t a = 0; a < members.size() && !order.empty(); ++a)

@@ -54,7 +54,8 @@ struct VarianIndex {
     std::string error;                 // when stopped == Failed: how the solver failed
 };
 
-// The index within `budget` (budget.work 0: no limit).
+// The index within `budget` (work 0: no limit; kDefaultWork of budget.h is the default
+// that front ends pass).
 VarianIndex varianIndex(const Demand& d, const Budget& budget);
 
 }  // namespace kavrel::measures

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <random>
 #include <thread>
 #include <utility>
@@ -117,7 +117,8 @@ TEST(HoutmanMaksTest, TheCutLoopSolvesAgainUntilTheSubsetIsTheLargest) {
     for (const auto& c : cases) {
         SCOPED_TRACE("goods " + std::to_string(c.goods) + ", seed " + std::to_string(c.seed));
         std::mt19937 random(c.seed);
-        const testing::DemandData data = testing::continuousDemand(random, 26, c.goods, {0.5, 5}, {0.5, 5});
+        const testing::DemandData data =
+            testing::continuousDemand(random, 26, c.goods, {0.5, 5}, {0.5, 5});
         const HoutmanMaks hm = houtmanMaks(data.view(), Budget{});
         EXPECT_TRUE(hm.exact);
         EXPECT_EQ(hm.stopped, Stopped::No);
@@ -175,7 +176,7 @@ TEST(HoutmanMaksTest, OutOfWorkKeepsASubsetThatSatisfiesGarpAndTheSameEveryTime)
     std::mt19937 random(5);
     const int n = 300;
     const testing::DemandData data = testing::continuousDemand(random, n, 10, {0.5, 5}, {0.5, 5});
-    const std::int64_t kWork = 20;  // a node or so of this component's first program
+    const std::int64_t kWork = 40;  // a node or so of this component's first program
     const HoutmanMaks greedy = houtmanMaks(data.view(), Budget{1, 0});
     const HoutmanMaks more = houtmanMaks(data.view(), Budget{kWork, 0});
     for (const HoutmanMaks* hm : {&greedy, &more}) {

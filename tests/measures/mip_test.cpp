@@ -1,7 +1,7 @@
 // The solver wrapper: what it reports of programs stopped by the node limit, proven
-// infeasible or cut off by the clock; the same result for the same program and limit,
-// one at a time or many at once on many threads; and no text of the solver's on the
-// program's standard output or error.
+// infeasible or cut off by the clock; the same result for the same program and limit, in
+// this process or a child, one at a time or many at once on many threads; and no text of
+// the solver's on the program's standard output or error.
 #include "measures/mip.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,8 @@ TEST(MipTest, StoppedByTheNodeLimitIsOptimalOnlyWithItsGapClosed) {
     for (std::int64_t nodes : {1, 2, 5, 20, 100, 0}) {
         SCOPED_TRACE("nodes " + std::to_string(nodes));
         const Mip::Result r = mip.maximise({nodes, 0});
-        ASSERT_TRUE(r.status == Mip::Status::Optimal || r.status == Mip::Status::Stopped) << r.error;
+        ASSERT_TRUE(r.status == Mip::Status::Optimal || r.status == Mip::Status::Stopped)
+            << r.error;
         if (nodes > 0) {
             EXPECT_LE(r.nodes, nodes + 1);
         }
@@ -88,33 +89,46 @@ TEST(MipTest, InfeasibleAndLinearPrograms) {
     EXPECT_NEAR(r.values[1], 1.2, 1e-9);
 }
 
-// The same programs and limits: the same results, run after run, alone and eight at once.
-TEST(MipTest, TheSameResultAloneAndOnManyThreads) {
+// The same programs and limits: the same results, in this process or in a child, run
+// after run, in either order, alone and eight at once, with a guard that never trips or
+// none. Some programs are tiny and some are not, so that maximise takes either place by
+// itself too.
+TEST(MipTest, TheSameResultInEitherPlaceAloneAndOnManyThreads) {
     std::vector<Mip> programs;
     std::vector<std::int64_t> limits;
     for (std::uint32_t seed = 0; seed < 16; ++seed) {
-        programs.push_back(knapsack(30 + static_cast<int>(seed % 4) * 5, 4, seed + 10));
-        limits.push_back(seed % 3 == 0 ? 0 : 3 + seed * 5);
+        const bool large = seed % 4 == 3;  // over a thousand coefficients
+        programs.push_back(large ? knapsack(300, 4, seed + 10)
+                                 : knapsack(30 + static_cast<int>(seed % 4) * 5, 4, seed + 10));
+        limits.push_back(large ? 10 + seed : seed % 3 == 0 ? 0 : 3 + seed * 5);
     }
-    std::vector<Mip::Result> alone(programs.size()), again(programs.size()), together(programs.size());
-    for (std::size_t p = 0; p < programs.size(); ++p) {
-        alone[p] = programs[p].maximise({limits[p], 0});
-        again[p] = programs[p].maximise({limits[p], 0});
+    using Place = Mip::Place;
+    const std::size_t count = programs.size();
+    std::vector<Mip::Result> alone(count), backwards(count), child(count), chosen(count),
+        together(count), childrenTogether(count);
+    for (std::size_t p = 0; p < count; ++p) {
+        alone[p] = programs[p].maximiseAt(Place::Here, {limits[p], 0});
+        child[p] = programs[p].maximiseAt(Place::Child, {limits[p], 0});
     }
+    for (std::size_t p = count; p-- > 0;)
+        backwards[p] = programs[p].maximiseAt(Place::Here, {limits[p], 0});
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
-            for (std::size_t p = t; p < programs.size(); p += 8)
-                together[p] = programs[p].maximise({limits[p], 0});
+            for (std::size_t p = t; p < count; p += 8) {
+                together[p] = programs[p].maximiseAt(Place::Here, {limits[p], 0});
+                childrenTogether[p] = programs[p].maximiseAt(Place::Child, {limits[p], 0});
+                chosen[p] = programs[p].maximise({limits[p], 600});  // a guard that never trips
+            }
         });
     for (std::thread& t : threads)
         t.join();
     int stopped = 0;
-    for (std::size_t p = 0; p < programs.size(); ++p) {
+    for (std::size_t p = 0; p < count; ++p) {
         SCOPED_TRACE("program " + std::to_string(p));
         EXPECT_NE(alone[p].status, Mip::Status::Error) << alone[p].error;
-        EXPECT_TRUE(sameResult(alone[p], again[p]));
-        EXPECT_TRUE(sameResult(alone[p], together[p]));
+        for (const auto* other : {&backwards, &child, &together, &childrenTogether, &chosen})
+            EXPECT_TRUE(sameResult(alone[p], (*other)[p]));
         stopped += alone[p].status == Mip::Status::Stopped ? 1 : 0;
     }
     EXPECT_GT(stopped, 0);
@@ -146,21 +160,28 @@ TEST(MipTest, TheSolverPrintsNothing) {
     Mip infeasible;
     infeasible.row({infeasible.column(0, 1, 1, true)}, {1}, '>', 2);
     auto solve = [&] {
-        hard.maximise({50, 0});
-        hard.maximise({0, 0});
-        infeasible.maximise({0, 0});
+        for (Mip::Place place : {Mip::Place::Child, Mip::Place::Here}) {
+            hard.maximiseAt(place, {50, 0});
+            hard.maximiseAt(place, {0, 0});
+            infeasible.maximiseAt(place, {0, 0});
+        }
     };
     EXPECT_EQ(capture(STDOUT_FILENO, solve), "");
     EXPECT_EQ(capture(STDERR_FILENO, solve), "");
 }
 
-// A program that takes far longer than its guard is cut off by it, and says so.
+// A program that takes far longer than its guard is cut off by it, and says so, in a
+// child (ended from this side) or in this process (by the solver's own clock).
 TEST(MipTest, TheClockGuardEndsASolve) {
     const Mip hard = knapsack(120, 12, 4);
-    const Mip::Result r = hard.maximise({0, 0.2});
-    EXPECT_EQ(r.status, Mip::Status::Stopped);
-    EXPECT_EQ(r.stopped, Stopped::Time);
-    EXPECT_FALSE(r.found());
+    for (Mip::Place place : {Mip::Place::Child, Mip::Place::Here}) {
+        const Mip::Result r = hard.maximiseAt(place, {0, 0.2});
+        EXPECT_EQ(r.status, Mip::Status::Stopped);
+        EXPECT_EQ(r.stopped, Stopped::Time);
+        if (r.found()) {
+            EXPECT_LE(r.objective, r.bound);
+        }
+    }
 }
 
 }  // namespace

@@ -9,16 +9,17 @@
 #include "measures/budget.h"
 #include "measures/deadline.h"
 #include "measures/demand.h"
+#include "measures/relation.h"
 
 namespace kavrel::measures::pump {
 
 // Shares are summed in long double, along each cycle from its first observation.
 using Share = long double;
 
-// i is directly revealed preferred to j: E[i][i] >= E[i][j] (strictly when >). The one
-// place the money pump reads the relation.
+// i is directly revealed preferred to j (relation.h, at e = 1), i != j. The one place the
+// money pump reads the relation.
 inline bool revealedPreferred(const Demand& d, std::ptrdiff_t i, std::ptrdiff_t j) {
-    return i != j && d.own(i) >= d.at(i, j);
+    return i != j && directlyPreferred(d, 1.0, i, j);
 }
 
 // One strongly connected component of the relation, its members numbered from 0 in the

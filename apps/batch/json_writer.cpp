@@ -1,6 +1,8 @@
 #include "apps/batch/json_writer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +36,15 @@ bool plainJson(std::string_view text) {
 }
 
 }  // namespace
+
+void appendJsonNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char text[32];
+    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
 
 std::string jsonNumber(double value) {
     std::string text = core::shortestForm(value);

@@ -17,6 +17,8 @@ namespace kavrel::batch {
 
 // A number as JSON holds it: its shortest exact form, null for one JSON cannot hold.
 std::string jsonNumber(double value);
+// The same, appended to a text.
+void appendJsonNumber(std::string& out, double value);
 // Appends a string as JSON writes it (bytes that are no UTF-8 become U+FFFD), after `before`.
 void appendQuoted(std::string& out, std::string_view before, std::string_view text);
 
@@ -99,11 +101,10 @@ class JsonWriter {
                     put(k, text);
                 }
             });
-            for (std::size_t part = 0; part < used; ++part) {
-                pending_.append(parts[part]);
-                if (pending_.size() >= kPiece)
-                    flush();
-            }
+            // Each part goes out as it is, not copied into the pending text.
+            flush();
+            for (std::size_t part = 0; part < used; ++part)
+                out_.write(parts[part].data(), static_cast<std::streamsize>(parts[part].size()));
         }
         pending_.append(1, '\n').append(indent()).append(1, ']');
     }

@@ -110,10 +110,14 @@ const platform::EntryStore& entriesOf(const platform::EntryStore* list) {
 // A pair of observations and its numbers, one object on a line: "i" and "j" their labels.
 void appendPair(std::string& out, const RunData& d, std::int32_t i, std::int32_t j,
                 std::initializer_list<std::pair<const char*, double>> numbers) {
-    out.append("{\"i\": ").append(jsonNumber(d.label(i)));
-    out.append(", \"j\": ").append(jsonNumber(d.label(j)));
-    for (const auto& [key, value] : numbers)
-        out.append(", \"").append(key).append("\": ").append(jsonNumber(value));
+    out.append("{\"i\": ");
+    appendJsonNumber(out, d.label(i));
+    out.append(", \"j\": ");
+    appendJsonNumber(out, d.label(j));
+    for (const auto& [key, value] : numbers) {
+        out.append(", \"").append(key).append("\": ");
+        appendJsonNumber(out, value);
+    }
     out += '}';
 }
 

@@ -47,8 +47,10 @@ std::optional<std::string> takeWorkLimits(const std::string& text, MeasureReques
     using Work = MeasureRequest::Work;
     const std::pair<const char*, std::int64_t Work::*> searches[] = {
         {"hm", &Work::houtmanMaks}, {"varian", &Work::varian}, {"mpi", &Work::moneyPump}};
-    const std::string refusal = "--work-limit: not N or NAME=N,... with N from 1 and NAME one "
-                                "of hm, varian, mpi: " + text;
+    const std::string refusal =
+        "--work-limit: not N or NAME=N,... with N from 1 and NAME one "
+        "of hm, varian, mpi: " +
+        text;
     if (const auto all = positive(text)) {
         for (const auto& [name, member] : searches)
             request.work.*member = *all;
@@ -57,7 +59,8 @@ std::optional<std::string> takeWorkLimits(const std::string& text, MeasureReques
     std::stringstream list(text);
     for (std::string item; std::getline(list, item, ',');) {
         const std::size_t equals = item.find('=');
-        const auto value = equals == std::string::npos ? std::nullopt : positive(item.substr(equals + 1));
+        const auto value =
+            equals == std::string::npos ? std::nullopt : positive(item.substr(equals + 1));
         bool known = false;
         for (const auto& [name, member] : searches)
             if (value && item.compare(0, equals, name) == 0 && equals == std::strlen(name)) {
@@ -104,21 +107,21 @@ MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& req
     if (request.power)
         values.power = measures::bronarsPower(d, request.draws, request.seed, powerParts);
     if (request.houtmanMaks) {
-        const measures::HoutmanMaks hm =
-            measures::houtmanMaks(d, budgetOf(request, request.work.houtmanMaks, measures::kDefaultWork));
+        const measures::HoutmanMaks hm = measures::houtmanMaks(
+            d, budgetOf(request, request.work.houtmanMaks, measures::kDefaultWork));
         MeasureValues::HoutmanMaks shown{hm.kept, {}, hm.exact, hm.stopped, hm.error};
         for (std::ptrdiff_t i : hm.dropped)
             shown.dropped.push_back(label(i));
         values.houtmanMaks = shown;
     }
     if (request.varian) {
-        const measures::VarianIndex v =
-            measures::varianIndex(d, budgetOf(request, request.work.varian, measures::kDefaultWork));
+        const measures::VarianIndex v = measures::varianIndex(
+            d, budgetOf(request, request.work.varian, measures::kDefaultWork));
         values.varian = MeasureValues::Varian{v.index, v.efficiencies, v.exact, v.stopped, v.error};
     }
     if (request.moneyPump) {
-        const measures::MoneyPump pump =
-            measures::moneyPump(d, budgetOf(request, request.work.moneyPump, measures::kDefaultPumpWork));
+        const measures::MoneyPump pump = measures::moneyPump(
+            d, budgetOf(request, request.work.moneyPump, measures::kDefaultPumpWork));
         values.moneyPump =
             MeasureValues::MoneyPump{pump.defined, pump.min, pump.max, pump.exact, pump.stopped};
     }

@@ -52,7 +52,8 @@ MeasureColumns measureColumns(const MeasureRequest& r, const MeasureValues* m) {
         c.add("ccei_sarp", K::Real, value([](auto& v) { return real(*v.cceiSarp); }));
     }
     if (r.axioms)
-        c.add("sarp_violations", K::Integer, value([](auto& v) { return integer(*v.sarpViolations); }));
+        c.add("sarp_violations", K::Integer,
+              value([](auto& v) { return integer(*v.sarpViolations); }));
     if (r.houtmanMaks) {
         c.add("hm_kept", K::Integer, value([](auto& v) { return integer(v.houtmanMaks->kept); }));
         // The dropped observations by their labels, separated by semicolons.
@@ -72,8 +73,10 @@ MeasureColumns measureColumns(const MeasureRequest& r, const MeasureValues* m) {
         auto share = [](const MeasureValues::MoneyPump& p, double x) {
             return p.defined ? real(x) : real(kNaN, "");
         };
-        c.add("mpi_min", K::Real, value([&](auto& v) { return share(*v.moneyPump, v.moneyPump->min); }));
-        c.add("mpi_max", K::Real, value([&](auto& v) { return share(*v.moneyPump, v.moneyPump->max); }));
+        c.add("mpi_min", K::Real,
+              value([&](auto& v) { return share(*v.moneyPump, v.moneyPump->min); }));
+        c.add("mpi_max", K::Real,
+              value([&](auto& v) { return share(*v.moneyPump, v.moneyPump->max); }));
         c.add("mpi_exact", K::Boolean, value([](auto& v) { return boolean(v.moneyPump->exact); }));
     }
     if (r.power) {
@@ -85,9 +88,12 @@ MeasureColumns measureColumns(const MeasureRequest& r, const MeasureValues* m) {
     }
     if (r.efficiency) {
         c.add("e", K::Real, value([](auto& v) { return real(v.atEfficiency->e); }));
-        c.add("garp_at_e", K::Integer, value([](auto& v) { return integer(v.atEfficiency->violations.garp); }));
-        c.add("sarp_at_e", K::Integer, value([](auto& v) { return integer(v.atEfficiency->violations.sarp); }));
-        c.add("warp_at_e", K::Integer, value([](auto& v) { return integer(v.atEfficiency->violations.warp); }));
+        c.add("garp_at_e", K::Integer,
+              value([](auto& v) { return integer(v.atEfficiency->violations.garp); }));
+        c.add("sarp_at_e", K::Integer,
+              value([](auto& v) { return integer(v.atEfficiency->violations.sarp); }));
+        c.add("warp_at_e", K::Integer,
+              value([](auto& v) { return integer(v.atEfficiency->violations.warp); }));
     }
     return c;
 }

@@ -30,18 +30,23 @@ struct Shown {
 
 namespace shown {
 inline constexpr Shown kObservations{"observations", "observations", "n", Form::Count, 2};
-inline constexpr Shown kWarpViolations{"violations", "warp_violations", "Violations", Form::Count, 4};
+inline constexpr Shown kWarpViolations{"violations", "warp_violations", "Violations", Form::Count,
+                                       4};
 inline constexpr Shown kAboveDiagonal{"above_diagonal", "above_diagonal", "Above Diagonal",
                                       Form::Whole, 0};
 inline constexpr Shown kBelowDiagonal{"below_diagonal", "below_diagonal", "Below Diagonal",
                                       Form::Whole, 0};
-inline constexpr Shown kGarpViolations{"violations", "garp_violations", "Violations", Form::Count, 4};
+inline constexpr Shown kGarpViolations{"violations", "garp_violations", "Violations", Form::Count,
+                                       4};
 inline constexpr Shown kRho{"rho", "rho", "rho", Form::Digits, 6};
-inline constexpr Shown kChiSquare1{"chi_square_1", "chi_square_1", "chi-square (1%)", Form::Digits, 6};
-inline constexpr Shown kChiSquare5{"chi_square_5", "chi_square_5", "chi-square (5%)", Form::Digits, 6};
+inline constexpr Shown kChiSquare1{"chi_square_1", "chi_square_1", "chi-square (1%)", Form::Digits,
+                                   6};
+inline constexpr Shown kChiSquare5{"chi_square_5", "chi_square_5", "chi-square (5%)", Form::Digits,
+                                   6};
 inline constexpr Shown kSigma1{"sigma_1", "sigma_1", "sigma (1%)", Form::Digits, 4};
 inline constexpr Shown kSigma5{"sigma_5", "sigma_5", "sigma (5%)", Form::Digits, 4};
-inline constexpr Shown kCompareWith{"compare_with", "compare_with", "Compare with", Form::Digits, 5};
+inline constexpr Shown kCompareWith{"compare_with", "compare_with", "Compare with", Form::Digits,
+                                    5};
 inline constexpr Shown kIterations{"iterations", "iterations", "Iteration(s) to satisfy GARPe",
                                    Form::Whole, 0};
 inline constexpr Shown kVerdict{"verdict", "verdict", "Verdict", Form::Whole, 0};

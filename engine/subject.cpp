@@ -39,8 +39,7 @@ Analysis analyseInMemory(const DataSet& data, const MeasureRequest& request,
 
 }  // namespace
 
-AnalysisResult analyse(const DataSet& data, const MeasureRequest& request,
-                       std::size_t powerParts) {
+AnalysisResult analyse(const DataSet& data, const MeasureRequest& request, std::size_t powerParts) {
     if (data.observations <= 0)
         return {std::nullopt, kNoObservations};
     try {

@@ -20,7 +20,8 @@ GarpValues garpTest(const TestInputs& in, std::size_t room) {
         analysis::garpViolations(in.cost, in.columns, in.rows, in.observed, in.relation);
     values.recorded = std::min(room, values.violations.size());
     values.closedOverAll =
-        in.observed == in.rows && in.relation.size() == static_cast<std::size_t>(std::max<std::ptrdiff_t>(in.rows, 0));
+        in.observed == in.rows &&
+        in.relation.size() == static_cast<std::size_t>(std::max<std::ptrdiff_t>(in.rows, 0));
     return values;
 }
 

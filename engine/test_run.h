@@ -22,9 +22,9 @@ using analysis::ObservationPair;
 struct TestInputs {
     const core::Matrix& cost;  // the expenditure matrix, `columns` columns
     std::ptrdiff_t columns;
-    std::ptrdiff_t rows;        // the observations the description gives
-    std::ptrdiff_t observed;    // of them, the rows the file held (the closure's extent)
-    double observations;        // NumObs
+    std::ptrdiff_t rows;          // the observations the description gives
+    std::ptrdiff_t observed;      // of them, the rows the file held (the closure's extent)
+    double observations;          // NumObs
     core::BitRelation& relation;  // filled with the GARP closure (rows wide)
     core::Matrix& efficiencies;   // the GARPe efficiencies, one per row
 };

@@ -275,7 +275,8 @@ int WarpViolations() {
 
 int ComputeWARP() {
     core::AnalysisState& s = core::state();
-    const engine::WarpValues warp = engine::warpTest(s.ptr_Expenditure, s.columnsE, s.rows, s.NumObs);
+    const engine::WarpValues warp =
+        engine::warpTest(s.ptr_Expenditure, s.columnsE, s.rows, s.NumObs);
     writeWarp(s, warp);
     writeDiagonal(s, warp.diagonal);
     return 1;

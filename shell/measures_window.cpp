@@ -60,14 +60,15 @@ void fill(platform::Window& dialog) {
     show(ids::kPower, m.power->bronars);
     show(ids::kPowerError, m.power->standardError);
     show(ids::kPredictiveSuccess, m.power->predictiveSuccess);
-    dialog.item(ids::kDraws).setText("Power from " + std::to_string(m.power->draws) +
-                                     " random data sets, seed " + std::to_string(m.power->seed) +
-                                     ".");
+    dialog.item(ids::kDraws)
+        .setText("Power from " + std::to_string(m.power->draws) + " random data sets, seed " +
+                 std::to_string(m.power->seed) + ".");
 }
 
 }  // namespace
 
-bool MEASURESPROC(platform::Window& dialog, unsigned message, std::uintptr_t wParam, std::intptr_t) {
+bool MEASURESPROC(platform::Window& dialog, unsigned message, std::uintptr_t wParam,
+                  std::intptr_t) {
     return platform::valuesDialogProcedure(dialog, message, wParam, ids::kHelp,
                                            kMeasuresHelpContext, fill);
 }

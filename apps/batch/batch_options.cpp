@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <limits>
 
@@ -204,8 +204,8 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
         if (!options.panel && options.rows.empty())
             throw CLI::RequiredError("--rows");
         if (options.panel && (options.matrices || options.json || !options.converts.empty()))
-            throw CLI::ValidationError("--panel",
-                                       "writes CSV rows: it takes no --matrices, --json or --convert");
+            throw CLI::ValidationError(
+                "--panel", "writes CSV rows: it takes no --matrices, --json or --convert");
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return 0;

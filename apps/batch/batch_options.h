@@ -20,9 +20,9 @@ struct BatchOptions {
     std::vector<std::string> converts;  // "log10", "ln" or "exp", applied in order
     bool matrices = false;              // write the four matrix files after Begin
     bool json = false;
-    engine::MeasureRequest measures;    // --measures, --efficiency, --draws, --seed, the limits
-    std::size_t threads = 0;            // worker threads; 0: every core the process may use
-    bool panel = false;                 // many subjects, one CSV row each
+    engine::MeasureRequest measures;  // --measures, --efficiency, --draws, --seed, the limits
+    std::size_t threads = 0;          // worker threads; 0: every core the process may use
+    bool panel = false;               // many subjects, one CSV row each
     struct Shard {
         std::size_t index = 0;  // from 0
         std::size_t count = 1;

@@ -66,5 +66,4 @@ void appendQuoted(std::string& out, std::string_view before, std::string_view te
                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-
 }  // namespace kavrel::batch

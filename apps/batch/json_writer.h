@@ -155,5 +155,4 @@ class JsonWriter {
     std::vector<bool> firsts_;  // per open object: no member written yet
 };
 
-
 }  // namespace kavrel::batch

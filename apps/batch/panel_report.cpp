@@ -133,10 +133,12 @@ void writeWarpValues(JsonWriter& json, const PanelTexts& p) {
     json.open("values");
     json.number(engine::shown::kWarpViolations.key, static_cast<std::int64_t>(w.pairs.size()));
     json.lines("pairs_ij", w.pairs.size(), [&](std::size_t k, std::string& out) {
-        appendPair(out, d, w.pairs[k].i, w.pairs[k].j, {{"ratio", ratio(d, w.pairs[k].i, w.pairs[k].j)}});
+        appendPair(out, d, w.pairs[k].i, w.pairs[k].j,
+                   {{"ratio", ratio(d, w.pairs[k].i, w.pairs[k].j)}});
     });
     json.lines("pairs_ji", w.pairs.size(), [&](std::size_t k, std::string& out) {
-        appendPair(out, d, w.pairs[k].j, w.pairs[k].i, {{"ratio", ratio(d, w.pairs[k].j, w.pairs[k].i)}});
+        appendPair(out, d, w.pairs[k].j, w.pairs[k].i,
+                   {{"ratio", ratio(d, w.pairs[k].j, w.pairs[k].i)}});
     });
     json.number(engine::shown::kAboveDiagonal.key, w.diagonal.above);
     json.number(engine::shown::kBelowDiagonal.key, w.diagonal.below);
@@ -170,8 +172,9 @@ void writeTsurValues(JsonWriter& json, const PanelTexts& p) {
     json.number(kSigma1.key, t.sigma1);
     json.number(kSigma5.key, t.sigma5);
     // null where the variance is undefined
-    json.number(kCompareWith.key, engine::varianceOf(p.values->variance)
-                                      .value_or(std::numeric_limits<double>::quiet_NaN()));
+    json.number(
+        kCompareWith.key,
+        engine::varianceOf(p.values->variance).value_or(std::numeric_limits<double>::quiet_NaN()));
     json.number(kIterations.key, t.iterations);
     json.close();
 }
@@ -310,14 +313,16 @@ void printText(std::ostream& out, const PanelTexts& p) {
         out << notProven(m.houtmanMaks->stopped) << '\n';
     }
     if (m.varian)
-        out << "  Varian's index: " << jsonNumber(m.varian->index)
-            << notProven(m.varian->stopped) << '\n';
+        out << "  Varian's index: " << jsonNumber(m.varian->index) << notProven(m.varian->stopped)
+            << '\n';
     if (m.moneyPump) {
         out << "  Money pump index: ";
         if (m.moneyPump->defined)
             out << "least " << jsonNumber(m.moneyPump->min) << ", largest "
                 << jsonNumber(m.moneyPump->max) << " of a violating cycle's spending"
-                << (m.moneyPump->exact ? "" : " (the least not proven" + limitName(m.moneyPump->stopped) + ")");
+                << (m.moneyPump->exact
+                        ? ""
+                        : " (the least not proven" + limitName(m.moneyPump->stopped) + ")");
         else
             out << "undefined (an observation among those that violate GARP spends nothing)";
         out << '\n';

@@ -59,7 +59,7 @@ struct PanelTexts {
     char verdict = 0;
     StatsTexts stats;
     tools::Statistics statistics;
-    engine::MeasureValues measures;  // those asked for
+    engine::MeasureValues measures;              // those asked for
     const engine::TestValues* values = nullptr;  // null: the texts alone
     double observationCount = 0;                 // NumObs
     RunData data;

@@ -43,7 +43,8 @@ TEST(AnalyseTest, GivesWhatThePlainLoopsGive) {
             EXPECT_EQ(a.texts.compareWith, kUndefined);
         }
         EXPECT_EQ(a.texts.rho, core::digitForm(plain.rho, 6));
-        EXPECT_EQ(a.texts.garpViolations, core::countText(static_cast<double>(plain.garp.size()), 4));
+        EXPECT_EQ(a.texts.garpViolations,
+                  core::countText(static_cast<double>(plain.garp.size()), 4));
         crowded += plain.garp.size() > static_cast<std::size_t>(d.n);
     }
     EXPECT_GT(crowded, 10);
@@ -61,12 +62,9 @@ TEST(VerdictTest, ReadsTheTextsInEitherForm) {
         const char *variance, *sigma1, *sigma5;
         char verdict;
     } cases[] = {
-        {"0.028056", "1.129e-06", "1.407e-06", 'B'},
-        {"1.5e-07", "1.129e-06", "1.407e-06", 'A'},
-        {"1.2e-06", "1.129e-06", "1.407e-06", 'D'},
-        {"1.2e-06", "1.407e-06", "1.129e-06", 'C'},
-        {"1.129e-06", "1.129e-06", "1.407e-06", 0},
-        {"undefined", "0", "0", 0},
+        {"0.028056", "1.129e-06", "1.407e-06", 'B'}, {"1.5e-07", "1.129e-06", "1.407e-06", 'A'},
+        {"1.2e-06", "1.129e-06", "1.407e-06", 'D'},  {"1.2e-06", "1.407e-06", "1.129e-06", 'C'},
+        {"1.129e-06", "1.129e-06", "1.407e-06", 0},  {"undefined", "0", "0", 0},
         {"2.5e+03", "1.5e+03", "0.5", 'B'},
     };
     for (const Case& c : cases)

@@ -59,7 +59,9 @@ TEST(PanelTableTest, EveryRowHasTheHeadersFieldsAndItsColumnsKinds) {
     const std::vector<Column> columns = panelColumns(request);
     std::string csv = csvHeader(request);
     const std::vector<std::pair<std::string, const AnalysisResult*>> rows = {
-        {"plain", &analysed}, {"with, comma and \"quote\"", &analysed}, {"bad", &failed},
+        {"plain", &analysed},
+        {"with, comma and \"quote\"", &analysed},
+        {"bad", &failed},
         {"none", &empty}};
     for (const auto& [id, result] : rows) {
         const std::vector<Cell> cells = panelCells(id, *result, request);

@@ -137,10 +137,16 @@ std::string MeasureValues::errors() const {
         if (!error.empty())
             all.append(all.empty() ? "" : "; ").append(name).append(": ").append(error);
     };
+    // The clock's guard is the one stop that may differ from run to run: said too.
+    auto stopped = [](measures::Stopped why, const std::string& error) {
+        return why == measures::Stopped::Time ? std::string(kStoppedByTheClock) : error;
+    };
     if (houtmanMaks)
-        add("houtman_maks", houtmanMaks->error);
+        add("houtman_maks", stopped(houtmanMaks->stopped, houtmanMaks->error));
     if (varian)
-        add("varian", varian->error);
+        add("varian", stopped(varian->stopped, varian->error));
+    if (moneyPump)
+        add("mpi", stopped(moneyPump->stopped, {}));
     return all;
 }
 

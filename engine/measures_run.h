@@ -23,6 +23,10 @@ inline constexpr std::int64_t kDefaultDraws = 1000;
 inline constexpr std::uint64_t kDefaultSeed = 1;
 inline constexpr double kDefaultSeconds = 60;  // the wall-clock guard of each searching measure
 
+// What a panel's row says of a search the wall-clock guard stopped: its value is the
+// best found by then, and may differ from run to run.
+inline constexpr const char* kStoppedByTheClock = "stopped by the time limit";
+
 struct MeasureRequest {
     bool ccei = false;    // the efficiency index of GARP, WARP and SARP
     bool axioms = false;  // the SARP count at e = 1
@@ -94,7 +98,8 @@ struct MeasureValues {
         return ccei || sarpViolations || power || houtmanMaks || varian || moneyPump ||
                atEfficiency;
     }
-    // How the measures that failed failed ("houtman_maks: ..."), empty when none did.
+    // How the measures that failed failed, or that the time limit stopped
+    // ("houtman_maks: ...; mpi: ..."), empty when none did.
     std::string errors() const;
 };
 

@@ -90,6 +90,21 @@ TEST(PanelTableTest, EveryRowHasTheHeadersFieldsAndItsColumnsKinds) {
     }
 }
 
+// A search the clock stopped is the one result that may differ between runs: its row
+// says so in the error column; a search the work limit stopped is an ordinary row.
+TEST(PanelTableTest, ARowNamesTheSearchesTheClockStopped) {
+    MeasureRequest request;
+    request.varian = request.moneyPump = true;
+    AnalysisResult result{Analysis{}, {}};
+    result.analysis->observations = 3;
+    result.analysis->measures.varian = MeasureValues::Varian{0.1, {}, false, measures::Stopped::Time};
+    result.analysis->measures.moneyPump =
+        MeasureValues::MoneyPump{true, 0.1, 0.2, false, measures::Stopped::Work};
+    EXPECT_EQ(panelCells("a", result, request).back().text, "varian: stopped by the time limit");
+    result.analysis->measures.varian->stopped = measures::Stopped::Work;
+    EXPECT_EQ(panelCells("a", result, request).back().text, "");
+}
+
 // One limit for every search, or one for some of them by name.
 TEST(MeasureRequestTest, TakesWorkLimitsForAllOrByName) {
     struct Case {

@@ -1,5 +1,6 @@
 #include "engine/subject.h"
 
+#include <cmath>
 #include <new>
 #include <stdexcept>
 
@@ -38,10 +39,21 @@ RunDetails detailsOf(const TestValues& values, const RunTexts& texts, const core
     return d;
 }
 
+// Why the expenditure matrix cannot be analysed: the first cost beyond a double, by the
+// observations' numbers from 1; empty when every cost is a number.
+std::string costRefusal(const core::Matrix& cost, std::ptrdiff_t n) {
+    const double* at = cost.data();
+    for (std::ptrdiff_t k = 0; k < n * n; ++k)
+        if (!std::isfinite(at[k]))
+            return "the cost of bundle " + std::to_string(k % n + 1) + " at the prices of " +
+                   "observation " + std::to_string(k / n + 1) + " is too large for a number";
+    return {};
+}
+
 // The tests and measures over data that fit in memory, with the details when `full`;
 // std::bad_alloc when they do not fit.
-Analysis analyseInMemory(const DataSet& data, const MeasureRequest& request,
-                         std::size_t powerParts, bool full) {
+AnalysisResult analyseInMemory(const DataSet& data, const MeasureRequest& request,
+                               std::size_t powerParts, bool full) {
     const std::ptrdiff_t n = data.observations, goods = data.goods;
     const auto cells = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
     if (cells / static_cast<std::size_t>(n) != static_cast<std::size_t>(n))
@@ -50,6 +62,8 @@ Analysis analyseInMemory(const DataSet& data, const MeasureRequest& request,
     if (!cost.obtain(cells) || !efficiencies.obtain(static_cast<std::size_t>(n)))
         throw std::bad_alloc();
     core::fillExpenditures(data.prices, goods, data.quantities, goods, n, goods, cost, n);
+    if (std::string refusal = costRefusal(cost, n); !refusal.empty())
+        return {std::nullopt, std::move(refusal)};
     core::BitRelation relation(static_cast<std::size_t>(n));
     const TestInputs in{cost, n, n, n, static_cast<double>(n), relation, efficiencies};
     const TestValues values = runTests(in);
@@ -67,7 +81,7 @@ Analysis analyseInMemory(const DataSet& data, const MeasureRequest& request,
     const measures::Demand d{cost, n, n, data.prices, data.quantities, goods};
     a.measures = measureValues(
         d, request, [&](std::ptrdiff_t i) { return data.labels[i]; }, powerParts);
-    return a;
+    return {std::move(a), {}};
 }
 
 AnalysisResult analyseChecked(const DataSet& data, const MeasureRequest& request,
@@ -75,7 +89,7 @@ AnalysisResult analyseChecked(const DataSet& data, const MeasureRequest& request
     if (data.observations <= 0)
         return {std::nullopt, kNoObservations};
     try {
-        return {analyseInMemory(data, request, powerParts, full), {}};
+        return analyseInMemory(data, request, powerParts, full);
     } catch (const std::bad_alloc&) {
         return {std::nullopt, kNotEnoughMemory};
     } catch (const std::length_error&) {  // a vector longer than any memory

@@ -61,8 +61,9 @@ struct Analysis {
     std::optional<RunDetails> details;  // analyseFully's alone
 };
 
-// The analysis, or why there is none (no observations; "not enough memory" when the data
-// set does not fit: nothing else is lost). `powerParts` as measureValues takes it.
+// The analysis, or why there is none (no observations; a cost beyond the range of a
+// double; "not enough memory" when the data set does not fit: nothing else is lost). `powerParts`
+// as measureValues takes it.
 struct AnalysisResult {
     std::optional<Analysis> analysis;
     std::string error;

@@ -107,6 +107,18 @@ TEST(AnalyseTest, NoObservationsIsAnErrorNotARun) {
     EXPECT_EQ(result.error, kNoObservations);
 }
 
+// Finite prices and quantities whose cost is beyond a double name the first such cost.
+TEST(AnalyseTest, ACostBeyondADoubleIsAnErrorNotARun) {
+    const double prices[] = {1, 1, 1e300, 1e300};
+    const double quantities[] = {1, 1, 1e10, 1};
+    const double labels[] = {1, 2};
+    const AnalysisResult result = analyseFully({2, 2, prices, quantities, labels}, {});
+    EXPECT_FALSE(result.analysis);
+    EXPECT_EQ(result.error,
+              "the cost of bundle 2 at the prices of observation 2 is too large "
+              "for a number");
+}
+
 // The verdict compares the numbers the texts show, in fixed or exponent form.
 TEST(VerdictTest, ReadsTheTextsInEitherForm) {
     struct Case {

@@ -106,8 +106,9 @@ def test_refusals_are_exceptions_with_the_programs_messages():
 
 
 def test_a_data_set_beyond_memory_is_a_memory_error():
-    # 10^6 observations: an expenditure matrix of 8 terabytes
-    n = 1_000_000
+    # 6 million observations: an expenditure matrix of 288 terabytes, beyond any address
+    # space a process has, so that no setting of the system's overcommit can grant it
+    n = 6_000_000
     with pytest.raises(MemoryError, match="not enough memory"):
         kavrel.analyze(np.ones((n, 1)), np.ones((n, 1)))
 

@@ -118,3 +118,15 @@ def test_refusals_and_an_empty_frame():
         kavrel.panel(df, subject="id", prices=["p"], quantities=["r"])
     empty = kavrel.panel(df.iloc[:0], subject="id", prices=["p"], quantities=["q"])
     assert len(empty) == 0 and "warp_violations" in empty.columns
+
+
+def test_calls_from_many_threads_at_once_give_the_same_frames(rng):
+    from concurrent.futures import ThreadPoolExecutor
+
+    df = panel_frame(rng, 30)
+    run = lambda _: kavrel.panel(df, subject="id", prices=PRICES, quantities=QUANTITIES,
+                                 measures=("ccei", "power"), draws=50)
+    with ThreadPoolExecutor(4) as pool:
+        frames = list(pool.map(run, range(4)))
+    for frame in frames[1:]:
+        pd.testing.assert_frame_equal(frame, frames[0])

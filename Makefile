@@ -4,10 +4,11 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
-            qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-liberation coinor-libcbc-dev pkg-config
+            qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-liberation coinor-libcbc-dev pkg-config \
+            python3-dev python3-pybind11 python3-numpy python3-pandas python3-pytest
 CONFIGURE := -DKAVREL_WERROR=ON
 
-.PHONY: deps build run pictures test test-release test-asan bench clean
+.PHONY: deps build python run pictures test test-release test-asan bench clean
 
 # Installs every system package the build and the tests need, when it is missing.
 deps:
@@ -23,6 +24,11 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The Python package in $(BUILD)/python: PYTHONPATH=$(BUILD)/python /usr/bin/python3 -c "import kavrel".
+python: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target kavrel_python
 
 # Starts the desktop program, its results going to $(RUN_DIR). Without a display, runs the
 # command-line front end on the first example instead.

@@ -1,16 +1,59 @@
 #include "engine/subject.h"
 
+#include <cmath>
 #include <new>
 #include <stdexcept>
 
+#include "analysis/warp.h"
 #include "core/expenditure.h"
+#include "engine/verdict.h"
 
 namespace kavrel::engine {
 namespace {
 
-// The tests and measures over data that fit in memory; std::bad_alloc when they do not.
-Analysis analyseInMemory(const DataSet& data, const MeasureRequest& request,
-                         std::size_t powerParts) {
+// The lists and the statistics of a run over the expenditure matrix `cost` (n columns).
+RunDetails detailsOf(const TestValues& values, const RunTexts& texts, const core::Matrix& cost,
+                     const DataSet& data) {
+    const std::ptrdiff_t n = data.observations;
+    auto label = [&](std::int32_t i) { return data.labels[i - 1]; };
+    auto at = [&](std::int32_t i, std::int32_t j) { return core::element(cost, n, i, j); };
+    auto pair = [&](std::int32_t i, std::int32_t j) {
+        return LabelledPair{label(i), label(j), analysis::warpRatio(at(i, j), at(i, i))};
+    };
+    RunDetails d;
+    d.pairsIJ.reserve(values.warp.pairs.size());
+    d.pairsJI.reserve(values.warp.pairs.size());
+    for (const ObservationPair& p : values.warp.pairs) {
+        d.pairsIJ.push_back(pair(p.i, p.j));
+        d.pairsJI.push_back(pair(p.j, p.i));
+    }
+    d.garpViolations.reserve(values.garp.violations.size());
+    for (const auto& [i, j] : values.garp.violations)
+        d.garpViolations.push_back({label(i), label(j), at(j, i), at(j, j)});
+    d.recorded = values.garp.recorded;
+    std::vector<double> spent(static_cast<std::size_t>(n));
+    for (std::ptrdiff_t i = 1; i <= n; ++i)
+        spent[static_cast<std::size_t>(i - 1)] = core::element(cost, n, i, i);
+    d.statistics = expenditureStatistics(static_cast<double>(n), spent);
+    d.summary = summaryOfTexts(texts.compareWith, texts.sigma1, texts.sigma5);
+    return d;
+}
+
+// Why the expenditure matrix cannot be analysed: the first cost beyond a double, by the
+// observations' numbers from 1; empty when every cost is a number.
+std::string costRefusal(const core::Matrix& cost, std::ptrdiff_t n) {
+    const double* at = cost.data();
+    for (std::ptrdiff_t k = 0; k < n * n; ++k)
+        if (!std::isfinite(at[k]))
+            return "the cost of bundle " + std::to_string(k % n + 1) + " at the prices of " +
+                   "observation " + std::to_string(k / n + 1) + " is too large for a number";
+    return {};
+}
+
+// The tests and measures over data that fit in memory, with the details when `full`;
+// std::bad_alloc when they do not fit.
+AnalysisResult analyseInMemory(const DataSet& data, const MeasureRequest& request,
+                               std::size_t powerParts, bool full) {
     const std::ptrdiff_t n = data.observations, goods = data.goods;
     const auto cells = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
     if (cells / static_cast<std::size_t>(n) != static_cast<std::size_t>(n))
@@ -19,6 +62,8 @@ Analysis analyseInMemory(const DataSet& data, const MeasureRequest& request,
     if (!cost.obtain(cells) || !efficiencies.obtain(static_cast<std::size_t>(n)))
         throw std::bad_alloc();
     core::fillExpenditures(data.prices, goods, data.quantities, goods, n, goods, cost, n);
+    if (std::string refusal = costRefusal(cost, n); !refusal.empty())
+        return {std::nullopt, std::move(refusal)};
     core::BitRelation relation(static_cast<std::size_t>(n));
     const TestInputs in{cost, n, n, n, static_cast<double>(n), relation, efficiencies};
     const TestValues values = runTests(in);
@@ -31,24 +76,36 @@ Analysis analyseInMemory(const DataSet& data, const MeasureRequest& request,
     a.tsur = values.tsur;
     a.variance = varianceOf(values.variance);
     a.texts = textsOf(values, static_cast<double>(n));
+    if (full)
+        a.details = detailsOf(values, a.texts, cost, data);
     const measures::Demand d{cost, n, n, data.prices, data.quantities, goods};
     a.measures = measureValues(
         d, request, [&](std::ptrdiff_t i) { return data.labels[i]; }, powerParts);
-    return a;
+    return {std::move(a), {}};
 }
 
-}  // namespace
-
-AnalysisResult analyse(const DataSet& data, const MeasureRequest& request, std::size_t powerParts) {
+AnalysisResult analyseChecked(const DataSet& data, const MeasureRequest& request,
+                              std::size_t powerParts, bool full) {
     if (data.observations <= 0)
         return {std::nullopt, kNoObservations};
     try {
-        return {analyseInMemory(data, request, powerParts), {}};
+        return analyseInMemory(data, request, powerParts, full);
     } catch (const std::bad_alloc&) {
         return {std::nullopt, kNotEnoughMemory};
     } catch (const std::length_error&) {  // a vector longer than any memory
         return {std::nullopt, kNotEnoughMemory};
     }
+}
+
+}  // namespace
+
+AnalysisResult analyse(const DataSet& data, const MeasureRequest& request, std::size_t powerParts) {
+    return analyseChecked(data, request, powerParts, false);
+}
+
+AnalysisResult analyseFully(const DataSet& data, const MeasureRequest& request,
+                            std::size_t powerParts) {
+    return analyseChecked(data, request, powerParts, true);
 }
 
 }  // namespace kavrel::engine

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/measures_run.h"
 #include "engine/show.h"
+#include "engine/statistics.h"
 #include "engine/test_run.h"
 
 namespace kavrel::engine {
@@ -23,6 +25,29 @@ struct DataSet {
     const double* labels = nullptr;
 };
 
+// A pair of observations by their labels, with i's WARP ratio E[i][j] / E[i][i].
+struct LabelledPair {
+    double i = 0, j = 0;
+    double ratio = 0;
+};
+// A GARP violation (i, j) by the labels: i revealed preferred to j while j's own spending
+// costJ = E[j][j] exceeds costI = E[j][i], what bundle i cost at j's prices.
+struct LabelledViolation {
+    double i = 0, j = 0;
+    double costI = 0, costJ = 0;
+};
+
+// What a run shows beyond its counts: the lists of the result panel as numbers, the
+// statistics of the expenditures and the summary's text.
+struct RunDetails {
+    std::vector<LabelledPair> pairsIJ;  // each WARP violation, i < j, in the order i then j
+    std::vector<LabelledPair> pairsJI;  // the same pairs the other way round
+    std::vector<LabelledViolation> garpViolations;  // in the order i then j
+    std::size_t recorded = 0;  // the pair list the Tsur test read: the first `recorded`
+    Statistics statistics;
+    std::string summary;  // the verdict's text, empty when there is none
+};
+
 // What the analysis of a data set gives: the tests' values and texts and the measures.
 struct Analysis {
     std::ptrdiff_t observations = 0;
@@ -33,16 +58,22 @@ struct Analysis {
     std::optional<double> variance;
     RunTexts texts;
     MeasureValues measures;
+    std::optional<RunDetails> details;  // analyseFully's alone
 };
 
-// The analysis, or why there is none (no observations; "not enough memory" when the data
-// set does not fit: nothing else is lost). `powerParts` as measureValues takes it.
+// The analysis, or why there is none (no observations; a cost beyond the range of a
+// double; "not enough memory" when the data set does not fit: nothing else is lost). `powerParts`
+// as measureValues takes it.
 struct AnalysisResult {
     std::optional<Analysis> analysis;
     std::string error;
 };
 AnalysisResult analyse(const DataSet& data, const MeasureRequest& request,
                        std::size_t powerParts = 0);
+// The same with the run's details, for a front end that shows a single data set: the
+// lists cost memory and time that a panel's subjects do without.
+AnalysisResult analyseFully(const DataSet& data, const MeasureRequest& request,
+                            std::size_t powerParts = 0);
 
 inline constexpr const char* kNoObservations = "no observations";
 inline constexpr const char* kNotEnoughMemory = "not enough memory";

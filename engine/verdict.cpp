@@ -39,4 +39,12 @@ char verdictOfTexts(std::string_view variance, std::string_view sigma1, std::str
                          core::atof(sigma5.substr(0, kShortLimit)));
 }
 
+std::string summaryOfTexts(std::string_view variance, std::string_view sigma1,
+                           std::string_view sigma5) {
+    const double v = core::atof(variance.substr(0, kVarianceLimit));
+    const double s1 = core::atof(sigma1.substr(0, kShortLimit));
+    const double s5 = core::atof(sigma5.substr(0, kShortLimit));
+    return verdictText(verdictLetter(v, s1, s5), v, s1, s5);
+}
+
 }  // namespace kavrel::engine

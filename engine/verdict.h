@@ -61,5 +61,9 @@ inline constexpr const char* kVerdictD =
 // The verdict's text for its letter (empty for none), filled with V, S1 and S5 as its
 // format asks.
 std::string verdictText(char letter, double v, double s1, double s5);
+// The summary's text from the panel's texts as the dialog reads them (see verdictOfTexts),
+// filled with the numbers it read.
+std::string summaryOfTexts(std::string_view variance, std::string_view sigma1,
+                           std::string_view sigma5);
 
 }  // namespace kavrel::engine

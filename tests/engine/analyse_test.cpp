@@ -50,10 +50,73 @@ TEST(AnalyseTest, GivesWhatThePlainLoopsGive) {
     EXPECT_GT(crowded, 10);
 }
 
+// The details name the plain loops' pairs by their labels, with the costs they compare;
+// the summary is the verdict's text over the numbers the texts show; the panel's analysis
+// keeps none of them.
+TEST(AnalyseTest, FullyGivesThePairsByLabelWithTheirNumbers) {
+    std::mt19937 random(20261225);
+    for (int trial = 0; trial < 200; ++trial) {
+        const testing::RandomData d = testing::randomData(random, 1, 8);
+        std::vector<double> labels(static_cast<std::size_t>(d.n));
+        for (int i = 0; i < d.n; ++i)
+            labels[static_cast<std::size_t>(i)] = 0.5 + 3 * i;
+        const DataSet data{d.n, d.goods, d.prices.data(), d.quantities.data(), labels.data()};
+        const AnalysisResult full = analyseFully(data, {});
+        ASSERT_TRUE(full.analysis && full.analysis->details) << full.error;
+        EXPECT_FALSE(analyse(data, {}).analysis->details);
+        const RunDetails& r = *full.analysis->details;
+        const testing::Plain plain = testing::plainRun(d.costs);
+        SCOPED_TRACE(trial);
+        auto label = [&](std::int32_t i) { return labels[static_cast<std::size_t>(i - 1)]; };
+        auto cost = [&](std::int32_t i, std::int32_t j) {
+            return d.costs[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+        };
+        auto ratio = [&](std::int32_t i, std::int32_t j) {
+            return cost(i, i) != 0 ? cost(i, j) / cost(i, i) : 0.0;
+        };
+        ASSERT_EQ(r.pairsIJ.size(), plain.warp.size());
+        ASSERT_EQ(r.pairsJI.size(), plain.warp.size());
+        for (std::size_t k = 0; k < plain.warp.size(); ++k) {
+            const auto [i, j] = plain.warp[k];
+            EXPECT_EQ(r.pairsIJ[k].i, label(i));
+            EXPECT_EQ(r.pairsIJ[k].j, label(j));
+            EXPECT_EQ(r.pairsIJ[k].ratio, ratio(i, j));
+            EXPECT_EQ(r.pairsJI[k].i, label(j));
+            EXPECT_EQ(r.pairsJI[k].ratio, ratio(j, i));
+        }
+        ASSERT_EQ(r.garpViolations.size(), plain.garp.size());
+        for (std::size_t k = 0; k < plain.garp.size(); ++k) {
+            const auto [i, j] = plain.garp[k];
+            EXPECT_EQ(r.garpViolations[k].i, label(i));
+            EXPECT_EQ(r.garpViolations[k].j, label(j));
+            EXPECT_EQ(r.garpViolations[k].costI, cost(j, i));
+            EXPECT_EQ(r.garpViolations[k].costJ, cost(j, j));
+        }
+        EXPECT_EQ(r.recorded, std::min(plain.garp.size(), static_cast<std::size_t>(d.n)));
+        const Analysis& a = *full.analysis;
+        const double v = core::atof(a.texts.compareWith), s1 = core::atof(a.texts.sigma1),
+                     s5 = core::atof(a.texts.sigma5);
+        EXPECT_EQ(r.summary, verdictText(a.texts.verdict, v, s1, s5));
+        EXPECT_EQ(r.summary.empty(), a.texts.verdict == 0);
+    }
+}
+
 TEST(AnalyseTest, NoObservationsIsAnErrorNotARun) {
     const AnalysisResult result = analyse({}, {});
     EXPECT_FALSE(result.analysis);
     EXPECT_EQ(result.error, kNoObservations);
+}
+
+// Finite prices and quantities whose cost is beyond a double name the first such cost.
+TEST(AnalyseTest, ACostBeyondADoubleIsAnErrorNotARun) {
+    const double prices[] = {1, 1, 1e300, 1e300};
+    const double quantities[] = {1, 1, 1e10, 1};
+    const double labels[] = {1, 2};
+    const AnalysisResult result = analyseFully({2, 2, prices, quantities, labels}, {});
+    EXPECT_FALSE(result.analysis);
+    EXPECT_EQ(result.error,
+              "the cost of bundle 2 at the prices of observation 2 is too large "
+              "for a number");
 }
 
 // The verdict compares the numbers the texts show, in fixed or exponent form.

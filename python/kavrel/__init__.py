@@ -1,0 +1,164 @@
+"""Revealed-preference analysis of consumer demand data: the Kavrel engine on numpy
+arrays and pandas data frames.
+
+``analyze`` runs the tests (WARP, GARP, the Tsur test), the statistics of the
+expenditures and the measures asked for over one data set; ``panel`` does the same for
+every subject of a data frame, one row a subject. The numbers are the program's own, to
+the bit: ``analyze(...).to_dict()`` holds what the "values" of ``kavrel-batch --json``
+hold, and ``panel`` the columns of ``kavrel-batch --panel``.
+"""
+
+import copy
+
+from . import _kavrel
+
+__all__ = ["analyze", "panel", "Result", "MEASURES"]
+
+MEASURES = ("ccei", "axioms", "hm", "varian", "mpi", "power", "all")
+"""The names ``measures`` takes: as ``kavrel-batch --measures`` takes them."""
+
+
+def _request(measures, efficiency, draws, seed, work_limit, time_limit):
+    """The engine's request; ValueError for a setting it does not take."""
+    if isinstance(measures, str):
+        measures = (measures,)
+    names = ",".join(measures)
+    if work_limit is None:
+        work = ""
+    elif isinstance(work_limit, dict):
+        work = ",".join(f"{name}={limit}" for name, limit in work_limit.items())
+    else:
+        work = str(work_limit)
+    return _kavrel.request(names, None if efficiency is None else float(efficiency),
+                           int(draws), int(seed), work,
+                           0.0 if time_limit is None else float(time_limit))
+
+
+class Result:
+    """The values of one data set's run.
+
+    Attributes (each a dict or a str, keyed as the JSON of ``kavrel-batch --json``):
+
+    - ``warp``: ``violations``, ``pairs_ij`` and ``pairs_ji`` (each WARP violation, i < j,
+      as ``{"i", "j", "ratio"}``: the labels and i's ratio E[i][j] / E[i][i]; ``pairs_ji``
+      the same pairs the other way round), ``above_diagonal``, ``below_diagonal``,
+      ``pairs_of_observations``;
+    - ``garp``: ``violations``, ``violations_list`` (``{"i", "j", "cost_i", "cost_j"}``:
+      i revealed preferred to j while j's spending cost_j = E[j][j] exceeds
+      cost_i = E[j][i]) and ``recorded`` (the pairs the Tsur test read);
+    - ``tsur``: ``observations``, ``rho``, ``chi_square_1``, ``chi_square_5``, ``sigma_1``,
+      ``sigma_5``, ``compare_with`` (the variance of the log of expenditures, None where
+      undefined), ``iterations``;
+    - ``verdict``: "A" to "D", "" for none; ``summary``: the verdict's text;
+    - ``stats``: ``mean``, ``standard_deviation``, ``skewness``, ``kurtosis`` of the
+      expenditures (None where undefined);
+    - ``measures``: the measures asked for (empty when none), as the JSON's "measures";
+    - ``texts``: the result panel's texts of the values, as the window shows them;
+    - ``errors``: how the searches that failed failed, "" when none did.
+    """
+
+    __slots__ = ("_values", "texts", "errors")
+
+    def __init__(self, values, texts, errors):
+        self._values = values
+        self.texts = texts
+        self.errors = errors
+
+    warp = property(lambda self: self._values["warp"], doc="The WARP test's values.")
+    garp = property(lambda self: self._values["garp"], doc="The GARP test's values.")
+    tsur = property(lambda self: self._values["tsur"], doc="The Tsur test's values.")
+    verdict = property(lambda self: self._values["verdict"], doc="The verdict's letter.")
+    summary = property(lambda self: self._values["summary"], doc="The verdict's text.")
+    stats = property(lambda self: self._values["stats"], doc="The expenditures' statistics.")
+    measures = property(lambda self: self._values.get("measures", {}),
+                        doc="The measures asked for.")
+
+    def to_dict(self):
+        """The values as a new dict: the keys and numbers of the "values" objects of
+        ``kavrel-batch --json`` (warp, garp, tsur, stats), its verdict, summary and, when
+        any measure was asked for, its "measures"."""
+        return copy.deepcopy(self._values)
+
+    def __repr__(self):
+        return (f"<kavrel.Result: {self.tsur['observations']} observations, "
+                f"{self.warp['violations']} WARP and {self.garp['violations']} GARP "
+                f"violations, verdict {self.verdict or 'none'}>")
+
+
+def analyze(prices, quantities, labels=None, *, measures=(), efficiency=None, draws=1000,
+            seed=1, work_limit=None, time_limit=60.0):
+    """Analyses one data set: observation i buys ``quantities[i, g]`` of good g at
+    ``prices[i, g]``.
+
+    prices, quantities: array-likes of shape (n, k), float64 or convertible, C or Fortran
+        order (copied at most once, to C-ordered float64); every value finite.
+    labels: n finite numbers naming the observations (default 1 to n).
+    measures: names from ``MEASURES`` (a str for one), as ``kavrel-batch --measures``.
+    efficiency: adds the GARP, SARP and WARP violations at this efficiency, 0 to 1.
+    draws, seed: the random data sets of the power, and their seed.
+    work_limit: the steps a searching index may take: N for every one, or a dict
+        ``{"hm": N, "varian": N, "mpi": N}`` for some (None: the defaults).
+    time_limit: seconds each search may take at most (None or 0: no limit).
+
+    Returns a ``Result``. Raises ValueError for shapes, non-finite values or settings
+    the program does not take, MemoryError when the data set does not fit in memory. The
+    computation runs without the GIL.
+    """
+    request = _request(measures, efficiency, draws, seed, work_limit, time_limit)
+    return Result(*_kavrel.analyse(prices, quantities, labels, request))
+
+
+def panel(df, subject, prices, quantities, label=None, *, measures=(), efficiency=None,
+          draws=1000, seed=1, work_limit=None, time_limit=60.0):
+    """Analyses every subject of a data frame: one row an observation, consecutive rows
+    with the same ``subject`` value one subject (as the lines of a panel file).
+
+    subject: the column of the subjects' ids.
+    prices, quantities: the lists of the k columns of the prices and the quantities.
+    label: the column of the observations' labels (default 1 to n within each subject).
+    measures ... time_limit: as ``analyze`` takes them.
+
+    Returns a pandas DataFrame, one row a subject in the order they come, with the columns
+    of ``kavrel-batch --panel``: ``subject`` (the ids as the frame holds them), then the
+    run's values and the measures asked for (Int64, float64 with NaN where a value is
+    undefined, boolean, and str), then ``error`` (None when there is none). A subject the
+    engine cannot analyse has its error and empty cells. Computed on all cores without
+    the GIL. Raises ValueError for missing columns or non-finite values.
+    """
+    import numpy as np
+    import pandas as pd
+
+    request = _request(measures, efficiency, draws, seed, work_limit, time_limit)
+    prices, quantities = list(prices), list(quantities)
+    if len(prices) != len(quantities) or not prices:
+        raise ValueError("prices and quantities: not one column each for every good")
+    missing = [c for c in [subject, *prices, *quantities, *([label] if label else [])]
+               if c not in df.columns]
+    if missing:
+        raise ValueError(f"columns not in the data frame: {missing}")
+    ids = df[subject].to_numpy()
+    if len(ids):
+        starts = np.r_[np.flatnonzero(np.r_[True, ids[1:] != ids[:-1]]), len(ids)]
+    else:
+        starts = np.zeros(1)
+    starts = starts.astype(np.int64)
+    if label is None:
+        sizes = np.diff(starts)
+        labels = np.arange(len(ids), dtype=np.float64) - np.repeat(starts[:-1], sizes) + 1
+    else:
+        labels = df[label].to_numpy(dtype=np.float64)
+    columns = _kavrel.panel(np.ascontiguousarray(df[prices].to_numpy(dtype=np.float64)),
+                            np.ascontiguousarray(df[quantities].to_numpy(dtype=np.float64)),
+                            labels, starts, request)
+    data = {}
+    for name, kind, values, mask in columns:
+        if kind == "integer":
+            data[name] = pd.arrays.IntegerArray(values, mask)
+        elif kind == "boolean":
+            data[name] = pd.arrays.BooleanArray(values, mask)
+        elif kind == "real":
+            data[name] = values
+        else:
+            data[name] = pd.array(values, dtype=object)
+    data["subject"] = ids[starts[:-1]]
+    return pd.DataFrame(data)

@@ -1,0 +1,148 @@
+#include "panel.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/parallel.h"
+#include "engine/panel_table.h"
+#include "engine/subject.h"
+#include "inputs.h"
+
+namespace kavrel::python {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A column's cells, one a subject, in the form its kind keeps.
+struct ColumnCells {
+    engine::Column column;
+    std::vector<std::int64_t> integers;
+    std::vector<double> reals;
+    std::vector<std::uint8_t> booleans;
+    std::vector<std::uint8_t> empty;
+    std::vector<std::string> texts;
+
+    ColumnCells(engine::Column c, std::size_t subjects) : column(std::move(c)), empty(subjects) {
+        switch (column.kind) {
+            case engine::ColumnKind::Integer:
+                integers.resize(subjects);
+                break;
+            case engine::ColumnKind::Real:
+                reals.resize(subjects);
+                break;
+            case engine::ColumnKind::Boolean:
+                booleans.resize(subjects);
+                break;
+            case engine::ColumnKind::Text:
+                texts.resize(subjects);
+                break;
+        }
+    }
+
+    // Each subject's cell is written by one thread alone.
+    void set(std::size_t s, const engine::Cell& cell) {
+        const bool none = cell.kind == engine::Cell::Kind::Empty;
+        empty[s] = none;
+        switch (column.kind) {
+            case engine::ColumnKind::Integer:
+                integers[s] = cell.integer;
+                break;
+            case engine::ColumnKind::Real:
+                reals[s] = none ? kNaN : cell.real;
+                break;
+            case engine::ColumnKind::Boolean:
+                booleans[s] = cell.boolean;
+                break;
+            case engine::ColumnKind::Text:
+                texts[s] = cell.text;
+                break;
+        }
+    }
+};
+
+template <typename T>
+py::array_t<T> arrayOf(const std::vector<T>& values) {
+    py::array_t<T> array(static_cast<py::ssize_t>(values.size()));
+    std::copy(values.begin(), values.end(), array.mutable_data());
+    return array;
+}
+
+py::tuple columnOf(const ColumnCells& c) {
+    py::array_t<bool> mask(static_cast<py::ssize_t>(c.empty.size()));
+    std::copy(c.empty.begin(), c.empty.end(), mask.mutable_data());
+    switch (c.column.kind) {
+        case engine::ColumnKind::Integer:
+            return py::make_tuple(c.column.name, "integer", arrayOf(c.integers), mask);
+        case engine::ColumnKind::Real:
+            return py::make_tuple(c.column.name, "real", arrayOf(c.reals), py::none());
+        case engine::ColumnKind::Boolean: {
+            py::array_t<bool> values(static_cast<py::ssize_t>(c.booleans.size()));
+            std::copy(c.booleans.begin(), c.booleans.end(), values.mutable_data());
+            return py::make_tuple(c.column.name, "boolean", values, mask);
+        }
+        case engine::ColumnKind::Text:
+            break;
+    }
+    py::list texts;
+    for (std::size_t s = 0; s < c.texts.size(); ++s)
+        texts.append(c.empty[s] ? py::object(py::none()) : py::object(py::str(c.texts[s])));
+    return py::make_tuple(c.column.name, "text", texts, py::none());
+}
+
+// The subjects' rows where they start, checked against the number of rows.
+std::vector<std::int64_t> subjectStarts(const py::handle& starts, std::int64_t rows) {
+    const auto array =
+        py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(starts);
+    if (!array || array.ndim() != 1 || array.size() < 1)
+        throw py::value_error("starts: not a list of row numbers");
+    std::vector<std::int64_t> s(array.data(), array.data() + array.size());
+    for (std::size_t k = 0; k + 1 < s.size(); ++k)
+        if (s[k] < 0 || s[k] >= s[k + 1])
+            throw py::value_error("starts: not rising from row 0");
+    if (s.back() != rows)
+        throw py::value_error("starts: the last is not the number of rows");
+    return s;
+}
+
+}  // namespace
+
+py::list panelTable(const py::handle& prices, const py::handle& quantities,
+                    const py::handle& labels, const py::handle& starts,
+                    const engine::MeasureRequest& request) {
+    const Doubles p = finiteArray(prices, "prices", 2),
+                  q = finiteArray(quantities, "quantities", 2);
+    const Doubles l = finiteArray(labels, "labels", 1);
+    if (p.shape(0) != q.shape(0) || p.shape(1) != q.shape(1) || l.shape(0) != p.shape(0))
+        throw py::value_error("prices, quantities and labels: not of one number of rows and goods");
+    const std::vector<std::int64_t> first = subjectStarts(starts, p.shape(0));
+    const std::ptrdiff_t goods = p.shape(1);
+    const std::size_t subjects = first.size() - 1;
+    std::vector<ColumnCells> columns;
+    for (engine::Column& c : engine::panelColumns(request))
+        columns.emplace_back(std::move(c), subjects);
+    {
+        py::gil_scoped_release release;
+        // The subjects share the cores: each subject's draws on its own thread.
+        core::forRowParts(
+            subjects, core::threadsForRows(subjects, 64),
+            [&](std::size_t, std::size_t from, std::size_t to) {
+                for (std::size_t s = from; s < to; ++s) {
+                    const std::int64_t at = first[s];
+                    const engine::DataSet data{first[s + 1] - at, goods, p.data() + at * goods,
+                                               q.data() + at * goods, l.data() + at};
+                    const std::vector<engine::Cell> cells =
+                        engine::panelCells({}, engine::analyse(data, request, 1), request);
+                    for (std::size_t k = 0; k < columns.size(); ++k)
+                        columns[k].set(s, cells[k]);
+                }
+            });
+    }
+    py::list table;
+    for (const ColumnCells& c : columns)
+        table.append(columnOf(c));
+    return table;
+}
+
+}  // namespace kavrel::python

@@ -4,10 +4,11 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
-            qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-liberation coinor-libcbc-dev pkg-config
+            qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-liberation coinor-libcbc-dev pkg-config \
+            r-base-core r-cran-rcpp r-cran-testthat r-cran-jsonlite
 CONFIGURE := -DKAVREL_WERROR=ON
 
-.PHONY: deps build run pictures test test-release test-asan bench clean
+.PHONY: deps build run pictures rpkg test test-release test-asan bench clean
 
 # Installs every system package the build and the tests need, when it is missing.
 deps:
@@ -41,6 +42,11 @@ run: build
 # The pictures of the program's windows in docs/ (the README's among them), drawn offscreen.
 pictures: build
 	docs/pictures.sh $(BUILD)
+
+# The R package, installed into $(BUILD)/rlib over the build's libraries:
+# R_LIBS=$(BUILD)/rlib Rscript -e "library(kavrel)".
+rpkg: build
+	r/install.sh $(BUILD)
 
 test: test-release test-asan
 

@@ -11,8 +11,8 @@ panel <- function(df, subject, prices, quantities, label = NULL, measures = char
     names
   }
   subjects <- df[[column(subject, "subject", 1L)]]
-  if (is.factor(subjects)) subjects <- as.character(subjects)
-  subjects <- ifelse(is.na(subjects), "NA", as.character(subjects))
+  subjects <- as.character(subjects)
+  subjects[is.na(subjects)] <- "NA"
   p <- column(prices, "prices")
   q <- column(quantities, "quantities")
   if (length(p) != length(q)) stop("prices and quantities must name as many columns", call. = FALSE)

@@ -20,11 +20,11 @@ print.kavrel_run <- function(x, ...) {
       cat("  Houtman-Maks index:", m$houtman_maks$kept, "observations kept\n")
     if (!is.null(m$varian)) cat("  Varian's index:", format(m$varian$index, digits = 6), "\n")
     if (!is.null(m$mpi))
-      cat("  Money pump index: least", format(m$mpi$min, digits = 6), ", largest",
-          format(m$mpi$max, digits = 6), "\n")
+      cat("  Money pump index: least ", format(m$mpi$min, digits = 6), ", largest ",
+          format(m$mpi$max, digits = 6), "\n", sep = "")
     if (!is.null(m$power))
-      cat("  Bronars' power:", format(m$power$bronars, digits = 6), "(", m$power$draws,
-          "draws ); predictive success", format(m$predictive_success, digits = 6), "\n")
+      cat("  Bronars' power: ", format(m$power$bronars, digits = 6), " (", m$power$draws,
+          " draws), predictive success ", format(m$predictive_success, digits = 6), "\n", sep = "")
     if (!is.null(m$at_efficiency))
       cat("  At efficiency ", m$at_efficiency$e, ": GARP ", m$at_efficiency$garp, ", SARP ",
           m$at_efficiency$sarp, ", WARP ", m$at_efficiency$warp, " violations\n", sep = "")

@@ -22,21 +22,28 @@ namespace {
 // A subject: a run of consecutive rows with one id.
 struct Run {
     std::size_t first = 0, count = 0;
+    std::string id;
 };
 
-// The runs of `ids`, with a warning for each id whose rows are not consecutive.
-std::vector<Run> runsOf(const std::vector<std::string>& ids, std::vector<std::string>& warnings) {
+// The runs of the ids (R's strings: one text, one string in R's cache, so that ids are
+// compared by their address), with a warning for each id whose rows are not consecutive.
+std::vector<Run> runsOf(const Rcpp::CharacterVector& ids, std::vector<std::string>& warnings) {
     std::vector<Run> runs;
-    std::unordered_map<std::string, std::size_t> firstRow;
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-        if (k > 0 && ids[k] == ids[k - 1]) {
+    std::unordered_map<SEXP, std::size_t> firstRow;
+    const std::size_t rows = static_cast<std::size_t>(ids.size());
+    SEXP previous = nullptr;
+    for (std::size_t k = 0; k < rows; ++k) {
+        SEXP id = STRING_ELT(ids, static_cast<R_xlen_t>(k));
+        if (id == previous) {
             ++runs.back().count;
             continue;
         }
-        runs.push_back({k, 1});
-        const auto [at, fresh] = firstRow.emplace(ids[k], k);
+        previous = id;
+        runs.push_back({k, 1, CHAR(id)});
+        const auto [at, fresh] = firstRow.emplace(id, k);
         if (!fresh)
-            warnings.push_back("subject '" + ids[k] + "' has rows that are not consecutive (from row " +
+            warnings.push_back("subject '" + runs.back().id +
+                               "' has rows that are not consecutive (from row " +
                                std::to_string(at->second + 1) + ", and again from row " +
                                std::to_string(k + 1) +
                                "): each run of its rows is analysed as a subject of its own");
@@ -103,7 +110,6 @@ struct Columns {
 
 // The data frame's columns as the R wrapper reads them.
 struct PanelData {
-    const std::vector<std::string>& ids;
     const double* labels;
     const double* prices;  // column-major, rows x goods
     const double* quantities;
@@ -124,7 +130,7 @@ std::vector<engine::Cell> subjectCells(const PanelData& d, const Run& run,
                                    d.labels + run.first};
         result = engine::analyse(data, request, 1);  // the subjects share the cores
     }
-    return engine::panelCells(d.ids[run.first], result, request);
+    return engine::panelCells(run.id, result, request);
 }
 
 }  // namespace
@@ -145,11 +151,10 @@ Rcpp::List kavrelPanel(const Rcpp::CharacterVector& subjects, const Rcpp::Numeri
         throw std::invalid_argument("subjects, labels, prices and quantities must have as many rows");
     const engine::MeasureRequest request =
         r::requestOf(measures, efficiency, draws, seed, workLimit, timeLimit);
-    const std::vector<std::string> ids = Rcpp::as<std::vector<std::string>>(subjects);
     std::vector<std::string> warnings;
-    const std::vector<r::Run> runs = r::runsOf(ids, warnings);
-    const r::PanelData data{ids,  labels.begin(), prices.begin(), quantities.begin(),
-                            rows, static_cast<std::size_t>(prices.ncol())};
+    const std::vector<r::Run> runs = r::runsOf(subjects, warnings);
+    const r::PanelData data{labels.begin(), prices.begin(), quantities.begin(), rows,
+                            static_cast<std::size_t>(prices.ncol())};
 
     r::Columns columns(request);
     constexpr std::size_t kBatch = 1 << 16;

@@ -5,10 +5,11 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
             qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-liberation coinor-libcbc-dev pkg-config \
-            python3-dev python3-pybind11 python3-numpy python3-pandas python3-pytest
+            python3-dev python3-pybind11 python3-numpy python3-pandas python3-pytest \
+            r-base-core r-cran-rcpp r-cran-testthat r-cran-jsonlite
 CONFIGURE := -DKAVREL_WERROR=ON
 
-.PHONY: deps build python run pictures test test-release test-asan bench clean
+.PHONY: deps build python run pictures rpkg test test-release test-asan bench clean
 
 # Installs every system package the build and the tests need, when it is missing.
 deps:
@@ -47,6 +48,11 @@ run: build
 # The pictures of the program's windows in docs/ (the README's among them), drawn offscreen.
 pictures: build
 	docs/pictures.sh $(BUILD)
+
+# The R package, installed into $(BUILD)/rlib over the build's libraries:
+# R_LIBS=$(BUILD)/rlib Rscript -e "library(kavrel)".
+rpkg: build
+	r/install.sh $(BUILD)
 
 test: test-release test-asan
 

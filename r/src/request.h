@@ -1,0 +1,35 @@
+// What the R functions pass down: a measure request made from R's arguments, and the
+// checks of the data that the engine takes as given (finite numbers, finite costs).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/measures_run.h"
+
+namespace kavrel::r {
+
+// The request from analyze()'s and panel()'s arguments: the measures' names joined by
+// commas ("" for none), the efficiency (NaN for none), the power's draws and seed, the
+// work limits as kavrel-batch --work-limit takes them ("" for the defaults) and the
+// seconds each search may take. Throws std::invalid_argument with the message the R
+// error shows.
+engine::MeasureRequest requestOf(const std::string& measures, double efficiency, double draws,
+                                 double seed, const std::string& workLimit, double timeLimit);
+
+// Why observations `first` .. `first + n - 1` of the columns (prices and quantities,
+// `rows` long, `goods` of each) cannot be analysed, or nothing when they can: a label,
+// price or quantity that is missing or not finite, or a bundle whose cost at some
+// observation's prices is too large for a number. Rows are counted from 1 in the message.
+std::optional<std::string> dataError(const double* prices, const double* quantities,
+                                     const double* labels, std::size_t rows, std::size_t goods,
+                                     std::size_t first, std::size_t n);
+
+// Rows `first` .. `first + n - 1` of R's column-major matrix (`rows` x `goods`) with the
+// observations in rows, as the engine reads them: good g of observation i at i * goods + g.
+std::vector<double> byRows(const double* m, std::size_t rows, std::size_t goods,
+                           std::size_t first, std::size_t n);
+
+}  // namespace kavrel::r

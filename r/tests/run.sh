@@ -1,0 +1,14 @@
+#!/bin/sh
+# The R package's tests, as CTest runs them: installs the package into BUILD/rlib, then
+# runs its testthat tests against BUILD's kavrel-batch and the repository's examples.
+# Usage: r/tests/run.sh BUILD
+set -eu
+[ $# -eq 1 ] || { echo "usage: $0 BUILD" >&2; exit 2; }
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+build_dir=$(cd "$1" && pwd)
+"$source_dir/r/install.sh" "$build_dir" > "$build_dir/rpkg-install.log" 2>&1 ||
+  { cat "$build_dir/rpkg-install.log" >&2; exit 1; }
+R_LIBS="$build_dir/rlib" KAVREL_BATCH="$build_dir/apps/kavrel-batch" \
+  KAVREL_EXAMPLES="$source_dir/examples" \
+  Rscript -e 'testthat::test_dir(commandArgs(TRUE)[1], package = "kavrel", load_package = "installed", stop_on_failure = TRUE, reporter = "summary")' \
+  "$source_dir/r/tests/testthat"

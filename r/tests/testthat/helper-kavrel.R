@@ -1,0 +1,48 @@
+# What the tests compare with: kavrel-batch ($KAVREL_BATCH) over the examples
+# ($KAVREL_EXAMPLES), as r/tests/run.sh sets them.
+batch_program <- function() {
+  path <- Sys.getenv("KAVREL_BATCH")
+  if (!nzchar(path) || !file.exists(path)) stop("KAVREL_BATCH must name kavrel-batch (see r/tests/run.sh)")
+  path
+}
+example_file <- function(name) {
+  path <- file.path(Sys.getenv("KAVREL_EXAMPLES"), name)
+  if (!file.exists(path)) stop("KAVREL_EXAMPLES must name the examples folder (see r/tests/run.sh)")
+  path
+}
+
+# kavrel-batch's output for `args`; fails the test when it does not exit with 0.
+run_batch <- function(args) {
+  out <- tempfile()
+  dir <- tempfile()
+  dir.create(dir)
+  status <- system2(batch_program(), c(args, "--out", dir), stdout = out, stderr = FALSE)
+  if (!identical(status, 0L)) stop("kavrel-batch ", paste(args, collapse = " "), " exited with ", status)
+  out
+}
+batch_json <- function(args) jsonlite::fromJSON(run_batch(c(args, "--json")), simplifyVector = TRUE)
+
+# The two examples' data: labels, prices and quantities.
+method1 <- function() {
+  d <- utils::read.table(example_file("method1.txt"), header = TRUE)
+  list(labels = d[[1]], prices = as.matrix(d[2:4]), quantities = as.matrix(d[5:7]))
+}
+method2 <- function() {
+  lines <- readLines(example_file("method2.txt"))
+  block <- function(from) {
+    m <- utils::read.csv(text = lines[from:(from + 9)], header = FALSE)
+    list(labels = m[[1]], values = as.matrix(m[-1]))
+  }
+  p <- block(3)
+  q <- block(14)
+  stopifnot(lines[13] == "Quantities", identical(p$labels, q$labels))
+  list(labels = p$labels, prices = unname(p$values), quantities = unname(q$values))
+}
+
+# A JSON list of objects as the data frame analyze() gives: the columns named, none
+# for an empty list.
+as_frame <- function(x, columns) {
+  if (is.data.frame(x)) return(x)
+  stopifnot(length(x) == 0)
+  as.data.frame(stats::setNames(rep(list(numeric()), length(columns)), columns))
+}

@@ -1,0 +1,77 @@
+# analyze() against kavrel-batch --json: every number of the "values" objects and the
+# measures, exactly (both read the same doubles, and jsonlite reads the shortest form back).
+expect_same_run <- function(run, json) {
+  w <- json$warp$values
+  expect_equal(run$warp$violations, w$violations)
+  expect_equal(run$warp$pairs_ij, as_frame(w$pairs_ij, c("i", "j", "ratio")), tolerance = 0)
+  expect_equal(run$warp$pairs_ji, as_frame(w$pairs_ji, c("i", "j", "ratio")), tolerance = 0)
+  expect_equal(run$warp[c("above_diagonal", "below_diagonal", "pairs_of_observations")],
+               w[c("above_diagonal", "below_diagonal", "pairs_of_observations")])
+  g <- json$garp$values
+  expect_equal(run$garp$violations, g$violations)
+  expect_equal(run$garp$violations_list,
+               as_frame(g$violations_list, c("i", "j", "cost_i", "cost_j")), tolerance = 0)
+  expect_equal(run$garp$recorded, g$recorded)
+  expect_equal(run$tsur, json$tsur$values, tolerance = 0)
+  expect_identical(run$verdict, json$verdict)
+  expect_identical(run$summary, json$summary)
+  expect_equal(run$stats, json$stats$values, tolerance = 0)
+  m <- json$measures
+  m$houtman_maks$dropped <- as.numeric(unlist(m$houtman_maks$dropped))
+  expect_equal(run$measures, m, tolerance = 0)
+  expect_identical(unname(attr(run, "texts")[c("observations", "rho", "compare_with")]),
+                   c(json$observations, json$tsur$rho, json$tsur$compare_with))
+}
+
+test_that("analyze() gives the batch's values on both examples, with every measure", {
+  cases <- list(
+    list(data = method1(), args = c("--skip", "1", "--method", "1", "--rows", "12", "--goods", "3",
+                                    example_file("method1.txt"))),
+    list(data = method2(), args = c("--skip", "2", "--method", "2", "--rows", "10", "--goods", "4",
+                                    example_file("method2.txt"))))
+  for (case in cases) {
+    json <- batch_json(c(case$args, "--measures", "all", "--efficiency", "0.999",
+                         "--draws", "300", "--seed", "7"))
+    run <- analyze(case$data$prices, case$data$quantities, case$data$labels, measures = "all",
+                   efficiency = 0.999, draws = 300, seed = 7)
+    expect_s3_class(run, "kavrel_run")
+    expect_same_run(run, json)
+  }
+})
+
+test_that("the first example's run has its violations, verdict and a print that reads them", {
+  d <- method1()
+  run <- analyze(d$prices, d$quantities, d$labels, measures = c("ccei", "hm"))
+  expect_equal(run$warp$violations, 2L)
+  expect_equal(run$garp$violations, 5L)
+  expect_identical(run$verdict, "B")
+  expect_named(run$measures, c("ccei", "ccei_warp", "ccei_sarp", "houtman_maks"))
+  shown <- capture.output(print(run))
+  expect_true(any(grepl("GARP violations: 5", shown, fixed = TRUE)))
+  expect_true(any(grepl(run$summary, shown, fixed = TRUE)))
+  expect_true(any(grepl("Houtman-Maks index: 11 observations kept", shown, fixed = TRUE)))
+  # Without labels the observations are numbered from 1; without measures there are none.
+  plain <- analyze(d$prices, d$quantities)
+  expect_equal(plain$garp$violations_list$i, match(run$garp$violations_list$i, d$labels))
+  expect_length(plain$measures, 0)
+})
+
+test_that("bad arguments and data are R errors with the program's messages", {
+  d <- method1()
+  p <- d$prices
+  q <- d$quantities
+  cases <- list(
+    list(quote(analyze(p, q, measures = "nonsense")), "measures: .*nonsense"),
+    list(quote(analyze(p, q, work_limit = "hm=x")), "work_limit"),
+    list(quote(analyze(p, q, efficiency = 2)), "efficiency must be a number from 0 to 1"),
+    list(quote(analyze(p, q, draws = 0)), "draws must be a whole number"),
+    list(quote(analyze(p, q, seed = -1)), "seed must be a whole number"),
+    list(quote(analyze(p, q, time_limit = 0)), "time_limit"),
+    list(quote(analyze(p, q[, 1:2])), "same rows and columns"),
+    list(quote(analyze(p, q, labels = 1:3)), "labels must be numbers, one an observation"),
+    list(quote(analyze(p[0, , drop = FALSE], q[0, , drop = FALSE])), "no observations"),
+    list(quote(analyze(replace(p, 5, NA), q)), "row 5: a label, price or quantity is missing"),
+    list(quote(analyze(replace(p, 2, 1e300), replace(q, 3, 1e300))),
+         "row 3: the cost of its bundle at the prices of row 2 is too large"))
+  for (case in cases) expect_error(eval(case[[1]]), case[[2]])
+})

@@ -100,6 +100,43 @@ CLI::Validator finiteRange(double low, double high, bool aboveLow = false) {
         "NUMBER");
 }
 
+// A file with a header row takes its columns by name, and its counts from them; a text file
+// takes no column names.
+void checkTableOptions(const CLI::App& app, const BatchOptions& options) {
+    const data::TableColumns& columns = options.columns;
+    if (!options.format) {
+        for (const char* name : {"--label", "--prices", "--quantities", "--subject"})
+            if (app.count(name) > 0)
+                throw CLI::ValidationError(
+                    name,
+                    "names a column of a CSV or TSV file: give such a file (named .csv "
+                    "or .tsv) or --format");
+        return;
+    }
+    for (const char* name : {"--rows", "--goods", "--skip", "--method"})
+        if (app.count(name) > 0)
+            throw CLI::ValidationError(
+                name,
+                "a CSV or TSV file holds one observation a row after its header row, "
+                "and its goods are the columns named: it takes no --rows, --goods, "
+                "--skip or --method");
+    if (columns.label.empty() || columns.prices.empty() || columns.quantities.empty())
+        throw CLI::ValidationError("--label, --prices, --quantities",
+                                   "a CSV or TSV file needs all three: the columns to read");
+    if (columns.prices.size() != columns.quantities.size())
+        throw CLI::ValidationError("--prices, --quantities",
+                                   "name as many quantity columns as price columns (" +
+                                       std::to_string(columns.prices.size()) + " and " +
+                                       std::to_string(columns.quantities.size()) + ")");
+    if (options.panel && columns.subject.empty())
+        throw CLI::ValidationError("--subject",
+                                   "--panel with a CSV or TSV file needs the column "
+                                   "of the subject ids");
+    if (!options.panel && !columns.subject.empty())
+        throw CLI::ValidationError("--subject",
+                                   "names the subject ids of a panel: it needs --panel");
+}
+
 }  // namespace
 
 std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
@@ -118,9 +155,25 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
                    "Number of observations, 1 to 32767 (required, except with --panel)")
         ->check(kCount);
     app.add_option("--goods", options.goods,
-                   "Number of goods (price and quantity columns), 1 to 32767")
-        ->required()
+                   "Number of goods (price and quantity columns), 1 to 32767 (required, "
+                   "except with a CSV or TSV file)")
         ->check(kCount);
+    std::string format;
+    app.add_option("--format", format,
+                   "DATAFILE is a file with a header row: csv (comma-separated) or tsv "
+                   "(tab-separated); by default a name ending in .csv or .tsv is one")
+        ->check(CLI::IsMember({"csv", "tsv"}));
+    app.add_option("--label", options.columns.label,
+                   "With a CSV or TSV file, the column of the observations' labels");
+    app.add_option("--prices", options.columns.prices,
+                   "With a CSV or TSV file, the price columns, one per good (comma-separated)")
+        ->delimiter(',');
+    app.add_option("--quantities", options.columns.quantities,
+                   "With a CSV or TSV file, the quantity columns, in the goods' order of "
+                   "--prices")
+        ->delimiter(',');
+    app.add_option("--subject", options.columns.subject,
+                   "With --panel and a CSV or TSV file, the column of the subject ids");
     app.add_option("--out", options.out, "Program directory for this run (results.txt goes there)");
     app.add_option("--convert", options.converts,
                    "Transform the data before Begin: log10, ln or exp; repeat it to apply "
@@ -201,7 +254,12 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
             engine::takeWorkLimits(workLimits, options.measures);
         if (!shard.empty())
             shardOf(shard, options.shard.index, options.shard.count);
-        if (!options.panel && options.rows.empty())
+        options.format = format.empty() ? data::tableFormatOfName(options.dataFile)
+                                        : data::tableFormatNamed(format);
+        checkTableOptions(app, options);
+        if (!options.format && options.goods.empty())
+            throw CLI::RequiredError("--goods");
+        if (!options.format && !options.panel && options.rows.empty())
             throw CLI::RequiredError("--rows");
         if (options.panel && (options.matrices || options.json || !options.converts.empty()))
             throw CLI::ValidationError(

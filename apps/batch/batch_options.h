@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "data/table_file.h"
 #include "engine/measures_run.h"
 
 namespace kavrel::batch {
@@ -28,6 +29,11 @@ struct BatchOptions {
         std::size_t count = 1;
     } shard;
     std::string dataFile;
+    // A data file with a header row (by --format, else by DATAFILE's extension) and the
+    // columns chosen from it (--label, --prices, --quantities, --subject with --panel); then
+    // skip, method, rows and goods are not given, and follow from the file.
+    std::optional<data::TableFormat> format;
+    data::TableColumns columns;
 };
 
 // Exit status of a finished run.

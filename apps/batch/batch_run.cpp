@@ -2,6 +2,7 @@
 
 #include "apps/batch/data_source.h"
 #include "apps/batch/panel_report.h"
+#include "apps/batch/table_text.h"
 #include "core/analysis_state.h"
 #include "core/program_directory.h"
 #include "core/shell_values.h"
@@ -223,6 +224,10 @@ class Run {
 }  // namespace
 
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.format)
+        return runOverTable(options, err, [&](const BatchOptions& described) {
+            return Run(described, out, err)();
+        });
     return Run(options, out, err)();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/batch/data_source.h"
+#include "apps/batch/table_text.h"
 #include "core/parallel.h"
 #include "data/panel_file.h"
 #include "engine/panel_table.h"
@@ -44,6 +45,10 @@ std::vector<std::size_t> shardOf(const BatchOptions::Shard& shard, std::size_t s
 }  // namespace
 
 int runPanel(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.format)
+        return runOverTable(options, err, [&](const BatchOptions& described) {
+            return runPanel(described, out, err);
+        });
     DataSource source(options.dataFile, std::cin);
     if (!source.path()) {
         err << "kavrel-batch: " << source.refusal() << '\n';

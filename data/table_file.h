@@ -1,0 +1,59 @@
+// A data file with a header row: CSV (comma-separated) or TSV (tab-separated), one row per
+// observation, its columns chosen by their names in the header. Fields may be quoted as
+// RFC 4180 quotes them ("" is a quote inside quotes, and a quoted field may hold the
+// separator and line breaks); blanks around a field are passed over. Lines end in LF or
+// CR LF; a UTF-8 byte order mark before the header is passed over; lines that are wholly
+// empty are no rows. Numbers have a decimal point, as the program's own reader reads them
+// (core::atof), and must be finite.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kavrel::data {
+
+enum class TableFormat { Csv, Tsv };
+
+// The format of a file by its name's extension (".csv", ".tsv", in any case), or nothing.
+std::optional<TableFormat> tableFormatOfName(const std::filesystem::path& name);
+// The format named "csv" or "tsv", or nothing.
+std::optional<TableFormat> tableFormatNamed(std::string_view word);
+
+// The columns an analysis reads, by their header names. `subject` is empty when the file
+// holds one subject.
+struct TableColumns {
+    std::string label;
+    std::vector<std::string> prices, quantities;  // one of each per good, in the same order
+    std::string subject;
+};
+
+// The observations of a table, in file order.
+struct Table {
+    std::ptrdiff_t goods = 0;
+    std::vector<double> labels;              // n
+    std::vector<double> prices, quantities;  // n x goods, row by row
+    std::vector<std::string> subjects;       // n with a subject column, else none
+    std::vector<long> lines;                 // where each row starts in the file, from 1
+    std::ptrdiff_t observations() const { return static_cast<std::ptrdiff_t>(labels.size()); }
+};
+
+// Why a table cannot be read, in a few words without a line end ("line 4, column 'p_food':
+// 'abc' is not a number").
+struct TableError {
+    std::string text;
+};
+
+// Reads the text of a whole file. The price and quantity columns must be as many, and at
+// least one each; a row must hold as many fields as the header.
+std::variant<Table, TableError> readTable(std::string_view text, TableFormat format,
+                                          const TableColumns& columns);
+// The same for a file; an error when it cannot be read.
+std::variant<Table, TableError> readTableFile(const std::filesystem::path& path, TableFormat format,
+                                              const TableColumns& columns);
+
+}  // namespace kavrel::data

@@ -1,0 +1,251 @@
+// kavrel-batch over files with a header row: the results, JSON, matrix files and panel CSV
+// of a CSV or TSV file are those of the same data as a text file, byte for byte; the
+// refusals name the file, the line and the column; no temporary file stays behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/number_text.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavrel::testing::readFile;
+using kavrel::testing::writeFile;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+constexpr const char* kColumns =
+    "--label year --prices p_food,p_clothing,p_fuel --quantities q_food,q_clothing,q_fuel ";
+
+// The rows of examples/method1.txt, each a list of its fields.
+std::vector<std::vector<std::string>> exampleRows() {
+    std::istringstream in(readFile(std::string(KAVREL_EXAMPLES) + "/method1.txt"));
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    std::getline(in, line);  // its header
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> row;
+        for (std::string field; fields >> field;)
+            row.push_back(field);
+        if (!row.empty())
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+class TableTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = kavrel::testing::freshTestDirectory();
+        fs::create_directories(dir / "tmp");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs kavrel-batch (arguments already quoted for the shell) with its own temporary
+    // directory, which must be empty again afterwards; its results in dir/`run`.
+    Outcome run(const std::string& arguments, const std::string& runDir = "run",
+                const std::string& input = "/dev/null") {
+        fs::remove_all(dir / runDir);
+        fs::create_directories(dir / runDir);
+        const std::string command = "TMPDIR='" + (dir / "tmp").string() + "' '" + KAVREL_BATCH +
+                                    "' --out '" + (dir / runDir).string() + "' " + arguments +
+                                    " >'" + (dir / "stdout").string() + "' 2>'" +
+                                    (dir / "stderr").string() + "' <'" + input + "'";
+        const int raw = std::system(command.c_str());
+        Outcome outcome;
+        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        outcome.out = readFile(dir / "stdout");
+        outcome.err = readFile(dir / "stderr");
+        EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "a temporary file stayed: " << arguments;
+        return outcome;
+    }
+    std::string quoted(const fs::path& file) { return "'" + file.string() + "'"; }
+
+    // The text run and the table run write the same standard output and the same files.
+    void expectSameRuns(const Outcome& text, const Outcome& table) {
+        ASSERT_EQ(text.status, 0) << text.err;
+        ASSERT_EQ(table.status, 0) << table.err;
+        EXPECT_EQ(table.out, text.out);
+        for (const char* file : {"results.txt", "expend.txt", "garp.txt", "garpe.txt", "warp.txt"})
+            EXPECT_EQ(readFile(dir / "table" / file), readFile(dir / "text" / file)) << file;
+    }
+
+    fs::path dir;
+};
+
+// The example as CSV (quoted names, CR LF, a byte order mark, the columns in another order
+// beside a column of notes) and as TSV: the golden results, and all that the text gives.
+TEST_F(TableTest, TheExampleAsATableGivesTheResultsOfItsText) {
+    const auto rows = exampleRows();
+    ASSERT_EQ(rows.size(), 12u);
+    std::string csv =
+        "\xEF\xBB\xBF\"note\",\"q_fuel\",\"p_food\",\"p_clothing\",\"p_fuel\","
+        "\"q_food\",\"q_clothing\",\"year\"\r\n";
+    std::string tsv = "year\tp_food\tp_clothing\tp_fuel\tq_food\tq_clothing\tq_fuel\n";
+    for (const auto& r : rows) {
+        csv += "\"a, \"\"b\"\"\"," + r[6] + "," + r[1] + "," + r[2] + "," + r[3] + ",\"" + r[4] +
+               "\"," + r[5] + "," + r[0] + "\r\n";
+        for (std::size_t k = 0; k < r.size(); ++k)
+            tsv += r[k] + (k + 1 < r.size() ? "\t" : "\n");
+    }
+    const fs::path csvFile = writeFile(dir, "method1.csv", csv);
+    const fs::path tsvFile = writeFile(dir, "method1.tsv", tsv);
+    const fs::path tsvAsTxt = writeFile(dir, "tsv.txt", tsv);
+    const std::string example = std::string(KAVREL_EXAMPLES) + "/method1.txt";
+    for (const char* output : {"--json --matrices", "--matrices --convert ln"}) {
+        SCOPED_TRACE(output);
+        const Outcome text =
+            run(std::string(output) + " --skip 1 --rows 12 --goods 3 '" + example + "'", "text");
+        for (const std::string& table :
+             {quoted(csvFile), quoted(tsvFile), "--format tsv " + quoted(tsvAsTxt),
+              std::string("--format csv -")}) {
+            SCOPED_TRACE(table);
+            expectSameRuns(
+                text, run(std::string(output) + " " + kColumns + table, "table", csvFile.string()));
+        }
+    }
+    EXPECT_EQ(readFile(dir / "table" / "results.txt"),
+              readFile(fs::path(KAVREL_GOLDEN) / "method1_ln_results.txt"));
+}
+
+// Numbers of every kind keep their bits through the text: 17 digits, subnormals, tiny and
+// huge magnitudes, negative zero, signs, exponents.
+TEST_F(TableTest, EveryNumberReachesTheAnalysisUnchanged) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> uniform(0.01, 100.0);
+    const std::vector<std::string> odd = {
+        "4.9406564584124654e-324", "-0",  "+3.5", "1e-310", "0.30000000000000004",
+        "1.7976931348623157e300",  "2E3", ".5",   "7."};
+    std::string csv = "t,p1,p2,q1,q2\n", text;
+    for (int i = 0; i < 40; ++i) {
+        std::vector<std::string> cells{std::to_string(1900 + i)};
+        for (int j = 0; j < 4; ++j)
+            cells.push_back(i < 9 && j == 1 ? odd[static_cast<std::size_t>(i)]
+                                            : kavrel::core::format("%.17g", uniform(random)));
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            csv += cells[k] + (k + 1 < cells.size() ? "," : "\n");
+            text += cells[k] + (k + 1 < cells.size() ? " " : "\n");
+        }
+    }
+    const fs::path csvFile = writeFile(dir, "random.csv", csv);
+    const fs::path textFile = writeFile(dir, "random.txt", text);
+    expectSameRuns(
+        run("--json --matrices --rows 40 --goods 2 " + quoted(textFile), "text"),
+        run("--json --matrices --label t --prices p1,p2 --quantities q1,q2 " + quoted(csvFile),
+            "table"));
+}
+
+// A panel as CSV, with its subject column anywhere, gives the rows of its panel text.
+TEST_F(TableTest, APanelTableGivesTheRowsOfItsText) {
+    const auto rows = exampleRows();
+    // The text's header line keeps each observation on the line of its row in the table:
+    // their warnings name the same lines.
+    std::string csv = "year,p_food,p_clothing,p_fuel,q_food,q_clothing,q_fuel,id\n";
+    std::string text = "id year p_food p_clothing p_fuel q_food q_clothing q_fuel\n";
+    for (const char* id : {"a", "b", "a"})
+        for (std::size_t k = 0; k < (std::string(id) == "b" ? 5 : rows.size()); ++k) {
+            text += id;
+            for (std::size_t f = 0; f < rows[k].size(); ++f) {
+                text += " " + rows[k][f];
+                csv += rows[k][f] + ",";
+            }
+            text += "\n";
+            csv += "\"" + std::string(id) + "\"\n";
+        }
+    const fs::path csvFile = writeFile(dir, "panel.csv", csv);
+    const fs::path textFile = writeFile(dir, "panel.txt", text);
+    for (const char* options : {"", "--measures ccei,hm,mpi ", "--shard 1/2 "}) {
+        SCOPED_TRACE(options);
+        const Outcome fromText =
+            run(std::string("--panel --skip 1 --goods 3 ") + options + quoted(textFile));
+        const Outcome fromTable =
+            run(std::string("--panel --subject id ") + kColumns + options + quoted(csvFile));
+        ASSERT_EQ(fromText.status, 0) << fromText.err;
+        EXPECT_EQ(fromTable.status, 0) << fromTable.err;
+        EXPECT_EQ(fromTable.out, fromText.out);
+        EXPECT_EQ(fromTable.err, fromText.err);
+    }
+    EXPECT_NE(readFile(dir / "stderr")
+                  .find("subject 'a' has lines that are not consecutive "
+                        "(from line 2, and again from line 19)"),
+              std::string::npos)
+        << readFile(dir / "stderr");
+}
+
+TEST_F(TableTest, RefusalsNameTheFileTheLineAndTheColumn) {
+    const std::string header = "year,p_food,p_clothing,p_fuel,q_food,q_clothing,q_fuel\n";
+    const std::string row = "1995,1.14,3.70,1.02,42.6,9.7,19.5\n";
+    struct Case {
+        std::string content;
+        std::string options;
+        std::string error;  // after "kavrel-batch: FILE: "
+    } cases[] = {
+        {"", kColumns, "the file is empty: it has no header row"},
+        {header, kColumns, "the file has a header row but no data rows"},
+        {header + row + "1996,1.51,two,1.02,38.3,11.8,21.3\n", kColumns,
+         "line 3, column 'p_clothing': 'two' is not a number"},
+        {header + row,
+         "--label year --prices p_food,p_clothing,p_fuel --quantities q_food,q_cloth,q_fuel ",
+         "column 'q_cloth' is not in the header row (its columns: 'year', 'p_food', "
+         "'p_clothing', 'p_fuel', 'q_food', 'q_clothing', 'q_fuel')"},
+        {"id," + header.substr(0, header.size() - 1) + "\n\"a b\"," + row,
+         std::string("--panel --subject id ") + kColumns,
+         "line 2, column 'id': the subject id 'a b' is empty or holds a space, a tab, a comma "
+         "or a line break, which a subject id cannot hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const fs::path file = writeFile(dir, "bad.csv", c.content);
+        const Outcome o = run(c.options + quoted(file));
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "kavrel-batch: " + file.string() + ": " + c.error + "\n");
+        EXPECT_EQ(o.out, "");
+        EXPECT_FALSE(fs::exists(dir / "run" / "results.txt"));
+    }
+}
+
+// Options that contradict a table, or name columns of no table: refused, exit 2.
+TEST_F(TableTest, ConflictingOptionsAreRefused) {
+    const fs::path csv = writeFile(dir, "t.csv", "year,p,q\n1,2,3\n");
+    const fs::path txt = writeFile(dir, "t.txt", "1 2 3\n");
+    const std::string columns = "--label year --prices p --quantities q ";
+    struct Case {
+        std::string arguments;
+        std::string error;  // the first line, after "kavrel-batch: "
+    } cases[] = {
+        {columns + "--rows 1 " + quoted(csv), "--rows: a CSV or TSV file holds one observation"},
+        {columns + "--goods 1 " + quoted(csv), "--goods: a CSV or TSV file"},
+        {columns + "--skip 0 " + quoted(csv), "--skip: a CSV or TSV file"},
+        {columns + "--method 2 " + quoted(csv), "--method: a CSV or TSV file"},
+        {"--label year --prices p " + quoted(csv), "--label, --prices, --quantities: a CSV"},
+        {"--label year --prices p,p --quantities q " + quoted(csv),
+         "--prices, --quantities: name as many quantity columns as price columns (2 and 1)"},
+        {"--panel " + columns + quoted(csv), "--subject: --panel with a CSV or TSV file needs"},
+        {"--subject id " + columns + quoted(csv), "--subject: names the subject ids of a panel"},
+        {"--rows 1 --goods 1 --label year " + quoted(txt),
+         "--label: names a column of a CSV or TSV file"},
+        {columns + "--format xls " + quoted(csv), "--format: xls not in {csv,tsv}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome o = run(c.arguments);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err.rfind("kavrel-batch: " + c.error, 0), 0u) << o.err;
+        EXPECT_FALSE(fs::exists(dir / "run" / "results.txt"));
+    }
+}
+
+}  // namespace

@@ -147,8 +147,8 @@ def panel(df, subject, prices, quantities, label=None, *, measures=(), efficienc
         labels = np.arange(len(ids), dtype=np.float64) - np.repeat(starts[:-1], sizes) + 1
     else:
         labels = df[label].to_numpy(dtype=np.float64)
-    columns = _kavrel.panel(np.ascontiguousarray(df[prices].to_numpy(dtype=np.float64)),
-                            np.ascontiguousarray(df[quantities].to_numpy(dtype=np.float64)),
+    columns = _kavrel.panel([df[c].to_numpy(dtype=np.float64) for c in prices],
+                            [df[c].to_numpy(dtype=np.float64) for c in quantities],
                             labels, starts, request)
     data = {}
     for name, kind, values, mask in columns:

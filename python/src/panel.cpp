@@ -106,38 +106,67 @@ std::vector<std::int64_t> subjectStarts(const py::handle& starts, std::int64_t r
     return s;
 }
 
+// A good's column a column: the frame's own data where it holds doubles.
+struct Goods {
+    std::vector<Doubles> columns;
+    std::ptrdiff_t goods() const { return static_cast<std::ptrdiff_t>(columns.size()); }
+    // The rows at..at+n-1, row by row.
+    void gather(std::int64_t at, std::int64_t n, std::vector<double>& rows) const {
+        const std::size_t k = columns.size();
+        rows.resize(static_cast<std::size_t>(n) * k);
+        for (std::size_t g = 0; g < k; ++g) {
+            const double* column = columns[g].data() + at;
+            for (std::int64_t i = 0; i < n; ++i)
+                rows[static_cast<std::size_t>(i) * k + g] = column[i];
+        }
+    }
+};
+
+Goods goodsOf(const py::sequence& columns, const char* name, py::ssize_t rows) {
+    Goods goods;
+    for (std::size_t g = 0; g < columns.size(); ++g) {
+        const std::string column = std::string(name) + " column " + std::to_string(g);
+        goods.columns.push_back(finiteArray(columns[g], column.c_str(), 1));
+        if (goods.columns.back().shape(0) != rows)
+            throw py::value_error(column + ": not one value for every row");
+    }
+    return goods;
+}
+
 }  // namespace
 
-py::list panelTable(const py::handle& prices, const py::handle& quantities,
+py::list panelTable(const py::sequence& prices, const py::sequence& quantities,
                     const py::handle& labels, const py::handle& starts,
                     const engine::MeasureRequest& request) {
-    const Doubles p = finiteArray(prices, "prices", 2),
-                  q = finiteArray(quantities, "quantities", 2);
     const Doubles l = finiteArray(labels, "labels", 1);
-    if (p.shape(0) != q.shape(0) || p.shape(1) != q.shape(1) || l.shape(0) != p.shape(0))
-        throw py::value_error("prices, quantities and labels: not of one number of rows and goods");
-    const std::vector<std::int64_t> first = subjectStarts(starts, p.shape(0));
-    const std::ptrdiff_t goods = p.shape(1);
+    const Goods p = goodsOf(prices, "prices", l.shape(0)),
+                q = goodsOf(quantities, "quantities", l.shape(0));
+    if (p.columns.size() != q.columns.size() || p.columns.empty())
+        throw py::value_error("prices and quantities: not one column each for every good");
+    const std::vector<std::int64_t> first = subjectStarts(starts, l.shape(0));
     const std::size_t subjects = first.size() - 1;
     std::vector<ColumnCells> columns;
     for (engine::Column& c : engine::panelColumns(request))
         columns.emplace_back(std::move(c), subjects);
     {
         py::gil_scoped_release release;
-        // The subjects share the cores: each subject's draws on its own thread.
-        core::forRowParts(
-            subjects, core::threadsForRows(subjects, 64),
-            [&](std::size_t, std::size_t from, std::size_t to) {
-                for (std::size_t s = from; s < to; ++s) {
-                    const std::int64_t at = first[s];
-                    const engine::DataSet data{first[s + 1] - at, goods, p.data() + at * goods,
-                                               q.data() + at * goods, l.data() + at};
-                    const std::vector<engine::Cell> cells =
-                        engine::panelCells({}, engine::analyse(data, request, 1), request);
-                    for (std::size_t k = 0; k < columns.size(); ++k)
-                        columns[k].set(s, cells[k]);
-                }
-            });
+        // The subjects share the cores: each subject's draws on its own thread, its rows
+        // gathered from the columns there.
+        core::forRowParts(subjects, core::threadsForRows(subjects, 64),
+                          [&](std::size_t, std::size_t from, std::size_t to) {
+                              std::vector<double> prices, quantities;
+                              for (std::size_t s = from; s < to; ++s) {
+                                  const std::int64_t at = first[s], n = first[s + 1] - at;
+                                  p.gather(at, n, prices);
+                                  q.gather(at, n, quantities);
+                                  const engine::DataSet data{n, p.goods(), prices.data(),
+                                                             quantities.data(), l.data() + at};
+                                  const std::vector<engine::Cell> cells = engine::panelCells(
+                                      {}, engine::analyse(data, request, 1), request);
+                                  for (std::size_t k = 0; k < columns.size(); ++k)
+                                      columns[k].set(s, cells[k]);
+                              }
+                          });
     }
     py::list table;
     for (const ColumnCells& c : columns)

@@ -11,12 +11,13 @@ namespace kavrel::python {
 
 namespace py = pybind11;
 
-// The subjects' observations in rows: prices and quantities (rows x goods), labels (rows)
-// and `starts`, where each subject's rows start, then the number of rows. Returns a list
+// The subjects' observations in rows: prices and quantities (a column of `rows` values
+// for each good), labels (rows) and `starts`, where each subject's rows start, then the
+// number of rows. Returns a list
 // of (name, kind, values, mask) a column, kind one of "text", "integer", "real",
 // "boolean": values a numpy array (a list of str or None for text), mask true where a
 // cell is empty (None for real and text columns, whose empty cells are NaN and None).
-py::list panelTable(const py::handle& prices, const py::handle& quantities,
+py::list panelTable(const py::sequence& prices, const py::sequence& quantities,
                     const py::handle& labels, const py::handle& starts,
                     const engine::MeasureRequest& request);
 

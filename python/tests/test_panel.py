@@ -112,7 +112,7 @@ def test_a_subject_the_engine_refuses_has_its_error_and_empty_cells():
 
 def test_refusals_and_an_empty_frame():
     df = pd.DataFrame({"id": [1, 1], "p": [1.0, np.nan], "q": [1.0, 1.0]})
-    with pytest.raises(ValueError, match="prices: the value at row 1, column 0 is not finite"):
+    with pytest.raises(ValueError, match="prices column 0: the value at row 1 is not finite"):
         kavrel.panel(df, subject="id", prices=["p"], quantities=["q"])
     with pytest.raises(ValueError, match="not in the data frame"):
         kavrel.panel(df, subject="id", prices=["p"], quantities=["r"])

@@ -31,17 +31,15 @@ def _runs(frame, subject):
 
 def _analysed(part, subject, options):
     """The local panel of one partition's runs, each run a subject of its own, with the
-    ids put back and the first row's position kept for the order."""
-    if len(part) == 0:
-        empty = _local_panel(part.drop(columns=[_ROW]).astype({_RUN: "int64"}),
-                             subject=_RUN, **options)
-        return empty.assign(**{_ROW: pd.Series(dtype="int64")})
+    ids put back (of the frame's own type) and the first row's position kept for the
+    order."""
     ordered = part.sort_values(_ROW, kind="stable")
     firsts = ordered.groupby(_RUN, sort=False)[[_ROW, subject]].first()
     rows = _local_panel(ordered.drop(columns=[_ROW]), subject=_RUN, **options)
-    runs = rows["subject"].astype("int64")
-    rows["subject"] = firsts.loc[runs, subject].astype(str).to_numpy()
-    rows[_ROW] = firsts.loc[runs, _ROW].to_numpy()
+    runs = rows["subject"].to_numpy(dtype="int64")
+    rows["subject"] = pd.Series(firsts.loc[runs, subject].to_numpy(),
+                                dtype=part[subject].dtype, index=rows.index)
+    rows[_ROW] = pd.Series(firsts.loc[runs, _ROW].to_numpy(), dtype="int64", index=rows.index)
     return rows
 
 

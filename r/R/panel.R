@@ -11,7 +11,8 @@ panel <- function(df, subject, prices, quantities, label = NULL, measures = char
     names
   }
   subjects <- df[[column(subject, "subject", 1L)]]
-  subjects <- as.character(subjects)
+  # Numbers as their digits, never in scientific notation.
+  subjects <- if (is.numeric(subjects)) sprintf("%.15g", subjects) else as.character(subjects)
   subjects[is.na(subjects)] <- "NA"
   p <- column(prices, "prices")
   q <- column(quantities, "quantities")

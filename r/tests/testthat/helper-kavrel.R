@@ -20,7 +20,12 @@ run_batch <- function(args) {
   if (!identical(status, 0L)) stop("kavrel-batch ", paste(args, collapse = " "), " exited with ", status)
   out
 }
-batch_json <- function(args) jsonlite::fromJSON(run_batch(c(args, "--json")), simplifyVector = TRUE)
+# The JSON, its nulls (undefined numbers) as NA.
+batch_json <- function(args) {
+  json <- jsonlite::fromJSON(run_batch(c(args, "--json")), simplifyVector = TRUE)
+  as_na <- function(x) if (is.list(x) && !is.data.frame(x)) lapply(x, as_na) else if (is.null(x)) NA_real_ else x
+  as_na(json)
+}
 
 # The two examples' data: labels, prices and quantities.
 method1 <- function() {

@@ -24,7 +24,13 @@ expect_same_run <- function(run, json) {
 }
 
 test_that("analyze() gives the batch's values on both examples, with every measure", {
+  first <- method1()
+  first <- list(labels = first$labels[1], prices = first$prices[1, , drop = FALSE],
+                quantities = first$quantities[1, , drop = FALSE])
   cases <- list(
+    # One observation: the variance and the moments are undefined.
+    list(data = first, args = c("--skip", "1", "--method", "1", "--rows", "1", "--goods", "3",
+                                example_file("method1.txt"))),
     list(data = method1(), args = c("--skip", "1", "--method", "1", "--rows", "12", "--goods", "3",
                                     example_file("method1.txt"))),
     list(data = method2(), args = c("--skip", "2", "--method", "2", "--rows", "10", "--goods", "4",

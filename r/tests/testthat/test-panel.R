@@ -12,7 +12,8 @@ panel_data <- function(subjects = 40, observations = 7, goods = 3, scatter = TRU
   for (g in seq_len(goods)) df[[paste0("q", g)]] <- round(stats::runif(n, 1, 20), 2)
   df$p2[df$id == "s03"][2] <- 1e200
   df$q2[df$id == "s03"][4] <- 1e200
-  df <- df[-which(df$id == "s05")[-1], ]
+  dropped <- which(df$id == "s05")[-1]
+  if (length(dropped)) df <- df[-dropped, ]
   if (scatter) df <- rbind(df, df[df$id == "s01", ][1:3, ])
   rownames(df) <- NULL
   df
@@ -68,6 +69,7 @@ test_that("panel() without labels numbers each subject's rows, and refuses bad c
   with_labels <- panel(numbered, "id", c("p1", "p2", "p3"), c("q1", "q2", "q3"), "label",
                        measures = "hm")
   without <- panel(df, "id", c("p1", "p2", "p3"), c("q1", "q2", "q3"), measures = "hm")
+  expect_equal(nrow(without), 3L)
   expect_identical(without, with_labels)
   expect_identical(panel(df, "id", c("p1", "p2", "p3"), c("q1", "q2", "q3"), "label",
                          measures = "hm")$hm_dropped != without$hm_dropped,
@@ -75,6 +77,8 @@ test_that("panel() without labels numbers each subject's rows, and refuses bad c
   expect_error(panel(df, "id", c("p1", "nope"), c("q1", "q2")), "prices: no column nope")
   expect_error(panel(df, "id", c("p1", "p2"), "q1"), "as many columns")
   expect_error(panel(df, "id", "p1", "q1", measures = "x"), "measures")
+  numbered_ids <- panel(transform(df, id = match(id, unique(id)) * 100000), "id", "p1", "q1")
+  expect_identical(numbered_ids$subject, c("100000", "200000", "300000"))
   empty <- panel(df[0, ], "id", "p1", "q1", measures = "ccei")
   expect_equal(nrow(empty), 0L)
   expect_true("ccei" %in% names(empty))

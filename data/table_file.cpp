@@ -6,6 +6,7 @@
 
 #include "core/number_text.h"
 #include "data/panel_file.h"
+#include "data/stat_file.h"
 
 namespace kavrel::data {
 namespace {
@@ -170,19 +171,6 @@ std::variant<std::vector<std::size_t>, TableError> chosenPlaces(
     return places;
 }
 
-// The cell as a finite number, or why it is not one.
-std::optional<std::string> numberOfCell(const std::string& cell, double& value) {
-    if (cell.empty())
-        return std::string("the cell is empty, not a number");
-    const core::LeadingNumber number = core::leadingNumber(cell);
-    if (number.start != 0 || number.end != cell.size())
-        return quotedCell(cell) + " is not a number";
-    value = core::atof(cell);
-    if (!std::isfinite(value))
-        return quotedCell(cell) + " is too large for a number (the largest is about 1.8e308)";
-    return std::nullopt;
-}
-
 std::vector<std::string> chosenNames(const TableColumns& columns) {
     std::vector<std::string> names{columns.label};
     names.insert(names.end(), columns.prices.begin(), columns.prices.end());
@@ -217,6 +205,18 @@ std::optional<TableError> addRow(const Row& row, const std::vector<std::string>&
 
 }  // namespace
 
+std::optional<std::string> numberOfCell(const std::string& cell, double& value) {
+    if (cell.empty())
+        return std::string("the cell is empty, not a number");
+    const core::LeadingNumber number = core::leadingNumber(cell);
+    if (number.start != 0 || number.end != cell.size())
+        return quotedCell(cell) + " is not a number";
+    value = core::atof(cell);
+    if (!std::isfinite(value))
+        return quotedCell(cell) + " is too large for a number (the largest is about 1.8e308)";
+    return std::nullopt;
+}
+
 std::optional<TableFormat> tableFormatOfName(const std::filesystem::path& name) {
     std::string extension = name.extension().string();
     for (char& c : extension)
@@ -230,6 +230,10 @@ std::optional<TableFormat> tableFormatNamed(std::string_view word) {
         return TableFormat::Csv;
     if (word == "tsv")
         return TableFormat::Tsv;
+    if (word == "dta")
+        return TableFormat::Dta;
+    if (word == "sav")
+        return TableFormat::Sav;
     return std::nullopt;
 }
 
@@ -237,6 +241,8 @@ std::variant<Table, TableError> readTable(std::string_view text, TableFormat for
                                           const TableColumns& columns) {
     if (columns.prices.empty() || columns.prices.size() != columns.quantities.size())
         return TableError{"the price and the quantity columns must be as many, at least one each"};
+    if (format != TableFormat::Csv && format != TableFormat::Tsv)
+        return TableError{"the file is not a text with a header row"};
     RowScanner scanner(text, format == TableFormat::Csv ? ',' : '\t');
     Row header;
     if (!scanner.next(header))
@@ -267,6 +273,8 @@ std::variant<Table, TableError> readTable(std::string_view text, TableFormat for
 
 std::variant<Table, TableError> readTableFile(const std::filesystem::path& path, TableFormat format,
                                               const TableColumns& columns) {
+    if (format == TableFormat::Dta || format == TableFormat::Sav)
+        return readStatFile(path, format, columns);
     const MappedFile file(path);
     if (!file.ok())
         return TableError{"the file cannot be read"};

@@ -258,6 +258,15 @@ TEST_F(TableTest, RefusalsNameTheFileTheLineAndTheColumn) {
          std::string("--panel --subject id ") + kColumns,
          "line 2, column 'id': the subject id 'a b' is empty or holds a space, a tab, a comma "
          "or a line break, which a subject id cannot hold"},
+        {[&] {
+             std::string many = header;
+             for (int k = 0; k < 32768; ++k)
+                 many += row;
+             return many;
+         }(),
+         kColumns,
+         "the file holds 32768 observations, more than the 32767 a data description takes (a "
+         "panel takes any number)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

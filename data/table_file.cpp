@@ -1,6 +1,7 @@
 #include "data/table_file.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
@@ -137,6 +138,18 @@ class RowScanner {
     std::string error_;
 };
 
+// A text that is wholly a decimal number, read as core::atof reads it (correctly rounded,
+// as from_chars is: the two give the same double); from_chars is the faster, and atof
+// reads what it leaves (a leading plus, an exponent beyond the range of a double).
+double readNumber(std::string_view text) {
+    const std::string_view digits = text[0] == '+' ? text.substr(1) : text;
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc() && end == digits.data() + digits.size())
+        return value;
+    return core::atof(text);
+}
+
 std::string quotedCell(std::string_view cell) {
     if (cell.size() <= kQuotedCell)
         return "'" + std::string(cell) + "'";
@@ -211,7 +224,7 @@ std::optional<std::string> numberOfCell(const std::string& cell, double& value) 
     const core::LeadingNumber number = core::leadingNumber(cell);
     if (number.start != 0 || number.end != cell.size())
         return quotedCell(cell) + " is not a number";
-    value = core::atof(cell);
+    value = readNumber(cell);
     if (!std::isfinite(value))
         return quotedCell(cell) + " is too large for a number (the largest is about 1.8e308)";
     return std::nullopt;

@@ -162,8 +162,10 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
     app.add_option("--format", format,
                    "DATAFILE is a table with named columns: csv (comma-separated, with a "
                    "header row), tsv (tab-separated, likewise), dta (Stata) or sav (SPSS); "
-                   "by default a name ending in .csv, .tsv, .dta or .sav is one")
-        ->check(CLI::IsMember({"csv", "tsv", "dta", "sav"}));
+                   "or text, the program's own layout described by --skip, --method, --rows "
+                   "and --goods; by default a name ending in .csv, .tsv, .dta or .sav is a "
+                   "table, any other a text")
+        ->check(CLI::IsMember({"csv", "tsv", "dta", "sav", "text"}));
     app.add_option("--label", options.columns.label,
                    "With a table, the column of the observations' labels");
     app.add_option("--prices", options.columns.prices,
@@ -256,7 +258,7 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
         if (!shard.empty())
             shardOf(shard, options.shard.index, options.shard.count);
         options.format = format.empty() ? data::tableFormatOfName(options.dataFile)
-                                        : data::tableFormatNamed(format);
+                                        : data::tableFormatNamed(format);  // none for text
         checkTableOptions(app, options);
         if (!options.format && options.goods.empty())
             throw CLI::RequiredError("--goods");

@@ -174,6 +174,15 @@ TEST_F(TableTest, TheExampleAsAStatisticsFileGivesTheResultsOfItsText) {
     }
 }
 
+// A text in the program's own layout named .csv is read as one with --format text.
+TEST_F(TableTest, FormatTextReadsAnyNameAsTheProgramsText) {
+    const std::string example = std::string(KAVREL_EXAMPLES) + "/method1.txt";
+    const fs::path copy = writeFile(dir, "method1.csv", readFile(example));
+    expectSameRuns(
+        run("--json --skip 1 --rows 12 --goods 3 '" + example + "'", "text"),
+        run("--json --format text --skip 1 --rows 12 --goods 3 " + quoted(copy), "table"));
+}
+
 // Numbers of every kind keep their bits through the text: 17 digits, subnormals, tiny and
 // huge magnitudes, negative zero, signs, exponents.
 TEST_F(TableTest, EveryNumberReachesTheAnalysisUnchanged) {
@@ -301,7 +310,9 @@ TEST_F(TableTest, ConflictingOptionsAreRefused) {
         {"--subject id " + columns + quoted(csv), "--subject: names the subject ids of a panel"},
         {"--rows 1 --goods 1 --label year " + quoted(txt),
          "--label: names a column of a table: give a CSV, TSV, Stata or SPSS file"},
-        {columns + "--format xls " + quoted(csv), "--format: xls not in {csv,tsv,dta,sav}"},
+        {columns + "--format xls " + quoted(csv), "--format: xls not in {csv,tsv,dta,sav,text}"},
+        {columns + "--format text --rows 1 --goods 1 " + quoted(csv),
+         "--label: names a column of a table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -1,11 +1,13 @@
 #include "data/table_file.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
 #include "core/number_text.h"
 #include "data/panel_file.h"
+#include "data/stat_file.h"
 
 namespace kavrel::data {
 namespace {
@@ -136,6 +138,18 @@ class RowScanner {
     std::string error_;
 };
 
+// A text that is wholly a decimal number, read as core::atof reads it (correctly rounded,
+// as from_chars is: the two give the same double); from_chars is the faster, and atof
+// reads what it leaves (a leading plus, an exponent beyond the range of a double).
+double readNumber(std::string_view text) {
+    const std::string_view digits = text[0] == '+' ? text.substr(1) : text;
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc() && end == digits.data() + digits.size())
+        return value;
+    return core::atof(text);
+}
+
 std::string quotedCell(std::string_view cell) {
     if (cell.size() <= kQuotedCell)
         return "'" + std::string(cell) + "'";
@@ -168,19 +182,6 @@ std::variant<std::vector<std::size_t>, TableError> chosenPlaces(
         places.push_back(found->second);
     }
     return places;
-}
-
-// The cell as a finite number, or why it is not one.
-std::optional<std::string> numberOfCell(const std::string& cell, double& value) {
-    if (cell.empty())
-        return std::string("the cell is empty, not a number");
-    const core::LeadingNumber number = core::leadingNumber(cell);
-    if (number.start != 0 || number.end != cell.size())
-        return quotedCell(cell) + " is not a number";
-    value = core::atof(cell);
-    if (!std::isfinite(value))
-        return quotedCell(cell) + " is too large for a number (the largest is about 1.8e308)";
-    return std::nullopt;
 }
 
 std::vector<std::string> chosenNames(const TableColumns& columns) {
@@ -217,6 +218,18 @@ std::optional<TableError> addRow(const Row& row, const std::vector<std::string>&
 
 }  // namespace
 
+std::optional<std::string> numberOfCell(const std::string& cell, double& value) {
+    if (cell.empty())
+        return std::string("the cell is empty, not a number");
+    const core::LeadingNumber number = core::leadingNumber(cell);
+    if (number.start != 0 || number.end != cell.size())
+        return quotedCell(cell) + " is not a number";
+    value = readNumber(cell);
+    if (!std::isfinite(value))
+        return quotedCell(cell) + " is too large for a number (the largest is about 1.8e308)";
+    return std::nullopt;
+}
+
 std::optional<TableFormat> tableFormatOfName(const std::filesystem::path& name) {
     std::string extension = name.extension().string();
     for (char& c : extension)
@@ -230,6 +243,10 @@ std::optional<TableFormat> tableFormatNamed(std::string_view word) {
         return TableFormat::Csv;
     if (word == "tsv")
         return TableFormat::Tsv;
+    if (word == "dta")
+        return TableFormat::Dta;
+    if (word == "sav")
+        return TableFormat::Sav;
     return std::nullopt;
 }
 
@@ -237,6 +254,8 @@ std::variant<Table, TableError> readTable(std::string_view text, TableFormat for
                                           const TableColumns& columns) {
     if (columns.prices.empty() || columns.prices.size() != columns.quantities.size())
         return TableError{"the price and the quantity columns must be as many, at least one each"};
+    if (format != TableFormat::Csv && format != TableFormat::Tsv)
+        return TableError{"the file is not a text with a header row"};
     RowScanner scanner(text, format == TableFormat::Csv ? ',' : '\t');
     Row header;
     if (!scanner.next(header))
@@ -267,6 +286,8 @@ std::variant<Table, TableError> readTable(std::string_view text, TableFormat for
 
 std::variant<Table, TableError> readTableFile(const std::filesystem::path& path, TableFormat format,
                                               const TableColumns& columns) {
+    if (format == TableFormat::Dta || format == TableFormat::Sav)
+        return readStatFile(path, format, columns);
     const MappedFile file(path);
     if (!file.ok())
         return TableError{"the file cannot be read"};

@@ -17,11 +17,13 @@
 
 namespace kavrel::data {
 
-enum class TableFormat { Csv, Tsv };
+// Text tables, and the binary files of two statistics packages (data/stat_file.h).
+enum class TableFormat { Csv, Tsv, Dta, Sav };
 
-// The format of a file by its name's extension (".csv", ".tsv", in any case), or nothing.
+// The format of a file by its name's extension (".csv", ".tsv", ".dta", ".sav", in any
+// case), or nothing.
 std::optional<TableFormat> tableFormatOfName(const std::filesystem::path& name);
-// The format named "csv" or "tsv", or nothing.
+// The format named "csv", "tsv", "dta" or "sav", or nothing.
 std::optional<TableFormat> tableFormatNamed(std::string_view word);
 
 // The columns an analysis reads, by their header names. `subject` is empty when the file
@@ -48,11 +50,15 @@ struct TableError {
     std::string text;
 };
 
-// Reads the text of a whole file. The price and quantity columns must be as many, and at
+// A cell read as a finite number into `value`, or why it is not one ("'abc' is not a
+// number").
+std::optional<std::string> numberOfCell(const std::string& cell, double& value);
+
+// Reads the text of a whole CSV or TSV file. The price and quantity columns must be as many, and at
 // least one each; a row must hold as many fields as the header.
 std::variant<Table, TableError> readTable(std::string_view text, TableFormat format,
                                           const TableColumns& columns);
-// The same for a file; an error when it cannot be read.
+// The same for a file of any of the formats; an error when it cannot be read.
 std::variant<Table, TableError> readTableFile(const std::filesystem::path& path, TableFormat format,
                                               const TableColumns& columns);
 

@@ -109,20 +109,20 @@ void checkTableOptions(const CLI::App& app, const BatchOptions& options) {
             if (app.count(name) > 0)
                 throw CLI::ValidationError(
                     name,
-                    "names a column of a CSV or TSV file: give such a file (named .csv "
-                    "or .tsv) or --format");
+                    "names a column of a table: give a CSV, TSV, Stata or SPSS file "
+                    "(named .csv, .tsv, .dta or .sav) or --format");
         return;
     }
     for (const char* name : {"--rows", "--goods", "--skip", "--method"})
         if (app.count(name) > 0)
             throw CLI::ValidationError(
                 name,
-                "a CSV or TSV file holds one observation a row after its header row, "
-                "and its goods are the columns named: it takes no --rows, --goods, "
-                "--skip or --method");
+                "a table (CSV, TSV, Stata, SPSS) holds one observation a row, and "
+                "its goods are the columns named: it takes no --rows, --goods, --skip "
+                "or --method");
     if (columns.label.empty() || columns.prices.empty() || columns.quantities.empty())
         throw CLI::ValidationError("--label, --prices, --quantities",
-                                   "a CSV or TSV file needs all three: the columns to read");
+                                   "a table needs all three: the columns to read");
     if (columns.prices.size() != columns.quantities.size())
         throw CLI::ValidationError("--prices, --quantities",
                                    "name as many quantity columns as price columns (" +
@@ -130,7 +130,7 @@ void checkTableOptions(const CLI::App& app, const BatchOptions& options) {
                                        std::to_string(columns.quantities.size()) + ")");
     if (options.panel && columns.subject.empty())
         throw CLI::ValidationError("--subject",
-                                   "--panel with a CSV or TSV file needs the column "
+                                   "--panel with a table needs the column "
                                    "of the subject ids");
     if (!options.panel && !columns.subject.empty())
         throw CLI::ValidationError("--subject",
@@ -156,24 +156,27 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
         ->check(kCount);
     app.add_option("--goods", options.goods,
                    "Number of goods (price and quantity columns), 1 to 32767 (required, "
-                   "except with a CSV or TSV file)")
+                   "except with a table: --format)")
         ->check(kCount);
     std::string format;
     app.add_option("--format", format,
-                   "DATAFILE is a file with a header row: csv (comma-separated) or tsv "
-                   "(tab-separated); by default a name ending in .csv or .tsv is one")
-        ->check(CLI::IsMember({"csv", "tsv"}));
+                   "DATAFILE is a table with named columns: csv (comma-separated, with a "
+                   "header row), tsv (tab-separated, likewise), dta (Stata) or sav (SPSS); "
+                   "or text, the program's own layout described by --skip, --method, --rows "
+                   "and --goods; by default a name ending in .csv, .tsv, .dta or .sav is a "
+                   "table, any other a text")
+        ->check(CLI::IsMember({"csv", "tsv", "dta", "sav", "text"}));
     app.add_option("--label", options.columns.label,
-                   "With a CSV or TSV file, the column of the observations' labels");
+                   "With a table, the column of the observations' labels");
     app.add_option("--prices", options.columns.prices,
-                   "With a CSV or TSV file, the price columns, one per good (comma-separated)")
+                   "With a table, the price columns, one per good (comma-separated)")
         ->delimiter(',');
     app.add_option("--quantities", options.columns.quantities,
-                   "With a CSV or TSV file, the quantity columns, in the goods' order of "
+                   "With a table, the quantity columns, in the goods' order of "
                    "--prices")
         ->delimiter(',');
     app.add_option("--subject", options.columns.subject,
-                   "With --panel and a CSV or TSV file, the column of the subject ids");
+                   "With --panel and a table, the column of the subject ids");
     app.add_option("--out", options.out, "Program directory for this run (results.txt goes there)");
     app.add_option("--convert", options.converts,
                    "Transform the data before Begin: log10, ln or exp; repeat it to apply "
@@ -255,7 +258,7 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
         if (!shard.empty())
             shardOf(shard, options.shard.index, options.shard.count);
         options.format = format.empty() ? data::tableFormatOfName(options.dataFile)
-                                        : data::tableFormatNamed(format);
+                                        : data::tableFormatNamed(format);  // none for text
         checkTableOptions(app, options);
         if (!options.format && options.goods.empty())
             throw CLI::RequiredError("--goods");

@@ -1,9 +1,9 @@
-// kavrel-batch over a data file with a header row (CSV, TSV): the table is read once, its
-// observations written in the program's own text layout (Method 1: a label, the prices,
-// the quantities on each line; for a panel, the subject id before them) in a temporary
-// file, with the shortest text of each number that reads back as the same double, and the
-// usual run reads that text. So the results are those of the same data given as a text
-// file, to the byte.
+// kavrel-batch over a table (a CSV or TSV file with a header row, a Stata or SPSS file):
+// it is read once, its observations written in the program's own text layout (Method 1:
+// a label, the prices, the quantities on each line; for a panel, the subject id before
+// them) in a temporary file, with the shortest text of each number that reads back as the
+// same double, and the usual run reads that text. So the results are those of the same
+// data given as a text file, to the byte.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,6 @@
-// kavrel-batch over files with a header row: the results, JSON, matrix files and panel CSV
-// of a CSV or TSV file are those of the same data as a text file, byte for byte; the
-// refusals name the file, the line and the column; no temporary file stays behind.
+// kavrel-batch over tables: the results, JSON, matrix files and panel CSV of a CSV, TSV,
+// Stata or SPSS file are those of the same data as a text file, byte for byte; the refusals
+// name the file, the line and the column; no temporary file stays behind.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "tests/support/stat_writer.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -121,6 +122,67 @@ TEST_F(TableTest, TheExampleAsATableGivesTheResultsOfItsText) {
               readFile(fs::path(KAVREL_GOLDEN) / "method1_ln_results.txt"));
 }
 
+// The example as Stata and SPSS files, written by ReadStat here, a column of notes among
+// them; a panel of it likewise, with string ids.
+TEST_F(TableTest, TheExampleAsAStatisticsFileGivesTheResultsOfItsText) {
+    const auto rows = exampleRows();
+    const char* names[] = {"year",   "p_food",     "p_clothing", "p_fuel",
+                           "q_food", "q_clothing", "q_fuel"};
+    std::vector<kavrel::testing::StatColumn> columns{
+        {"note", std::vector<std::string>(12, "n, 1")}};
+    std::vector<kavrel::testing::StatColumn> panel{{"id", std::vector<std::string>{}}};
+    for (std::size_t f = 0; f < 7; ++f) {
+        std::vector<double> cells, twice;
+        for (const auto& r : rows)
+            cells.push_back(kavrel::core::atof(r[f]));
+        columns.push_back({names[f], cells});
+        twice = cells;
+        twice.insert(twice.end(), cells.begin(), cells.begin() + 5);
+        panel.push_back({names[f], twice});
+    }
+    std::vector<std::string> ids(12, "s1");
+    ids.resize(17, "s2");
+    panel[0].cells = ids;
+    std::string textPanel;
+    for (std::size_t i = 0; i < 17; ++i) {
+        textPanel += ids[i];
+        for (const std::string& field : rows[i % 12])
+            textPanel += " " + field;
+        textPanel += "\n";
+    }
+    const fs::path panelText = writeFile(dir, "panel.txt", textPanel);
+    const std::string example = std::string(KAVREL_EXAMPLES) + "/method1.txt";
+    const Outcome text =
+        run("--json --matrices --skip 1 --rows 12 --goods 3 '" + example + "'", "text");
+    const Outcome panelRows = run("--panel --goods 3 --measures ccei " + quoted(panelText));
+    ASSERT_EQ(panelRows.status, 0) << panelRows.err;
+    for (const char* extension : {"dta", "sav"}) {
+        SCOPED_TRACE(extension);
+        const fs::path file = dir / (std::string("method1.") + extension);
+        const fs::path panelFile = dir / (std::string("panel.") + extension);
+        ASSERT_TRUE(kavrel::testing::writeStatFile(file, columns, extension[0] == 's'));
+        ASSERT_TRUE(kavrel::testing::writeStatFile(panelFile, panel, extension[0] == 's'));
+        expectSameRuns(text,
+                       run("--json --matrices " + std::string(kColumns) + quoted(file), "table"));
+        expectSameRuns(
+            text, run("--json --matrices --format " + std::string(extension) + " " + kColumns + "-",
+                      "table", file.string()));
+        const Outcome o = run("--panel --measures ccei --subject id " + std::string(kColumns) +
+                              quoted(panelFile));
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, panelRows.out);
+    }
+}
+
+// A text in the program's own layout named .csv is read as one with --format text.
+TEST_F(TableTest, FormatTextReadsAnyNameAsTheProgramsText) {
+    const std::string example = std::string(KAVREL_EXAMPLES) + "/method1.txt";
+    const fs::path copy = writeFile(dir, "method1.csv", readFile(example));
+    expectSameRuns(
+        run("--json --skip 1 --rows 12 --goods 3 '" + example + "'", "text"),
+        run("--json --format text --skip 1 --rows 12 --goods 3 " + quoted(copy), "table"));
+}
+
 // Numbers of every kind keep their bits through the text: 17 digits, subnormals, tiny and
 // huge magnitudes, negative zero, signs, exponents.
 TEST_F(TableTest, EveryNumberReachesTheAnalysisUnchanged) {
@@ -205,6 +267,15 @@ TEST_F(TableTest, RefusalsNameTheFileTheLineAndTheColumn) {
          std::string("--panel --subject id ") + kColumns,
          "line 2, column 'id': the subject id 'a b' is empty or holds a space, a tab, a comma "
          "or a line break, which a subject id cannot hold"},
+        {[&] {
+             std::string many = header;
+             for (int k = 0; k < 32768; ++k)
+                 many += row;
+             return many;
+         }(),
+         kColumns,
+         "the file holds 32768 observations, more than the 32767 a data description takes (a "
+         "panel takes any number)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -226,18 +297,22 @@ TEST_F(TableTest, ConflictingOptionsAreRefused) {
         std::string arguments;
         std::string error;  // the first line, after "kavrel-batch: "
     } cases[] = {
-        {columns + "--rows 1 " + quoted(csv), "--rows: a CSV or TSV file holds one observation"},
-        {columns + "--goods 1 " + quoted(csv), "--goods: a CSV or TSV file"},
-        {columns + "--skip 0 " + quoted(csv), "--skip: a CSV or TSV file"},
-        {columns + "--method 2 " + quoted(csv), "--method: a CSV or TSV file"},
-        {"--label year --prices p " + quoted(csv), "--label, --prices, --quantities: a CSV"},
+        {columns + "--rows 1 " + quoted(csv),
+         "--rows: a table (CSV, TSV, Stata, SPSS) holds one observation"},
+        {columns + "--goods 1 " + quoted(csv), "--goods: a table"},
+        {columns + "--skip 0 " + quoted(csv), "--skip: a table"},
+        {columns + "--method 2 " + quoted(csv), "--method: a table"},
+        {"--label year --prices p " + quoted(csv),
+         "--label, --prices, --quantities: a table needs all three"},
         {"--label year --prices p,p --quantities q " + quoted(csv),
          "--prices, --quantities: name as many quantity columns as price columns (2 and 1)"},
-        {"--panel " + columns + quoted(csv), "--subject: --panel with a CSV or TSV file needs"},
+        {"--panel " + columns + quoted(csv), "--subject: --panel with a table needs"},
         {"--subject id " + columns + quoted(csv), "--subject: names the subject ids of a panel"},
         {"--rows 1 --goods 1 --label year " + quoted(txt),
-         "--label: names a column of a CSV or TSV file"},
-        {columns + "--format xls " + quoted(csv), "--format: xls not in {csv,tsv}"},
+         "--label: names a column of a table: give a CSV, TSV, Stata or SPSS file"},
+        {columns + "--format xls " + quoted(csv), "--format: xls not in {csv,tsv,dta,sav,text}"},
+        {columns + "--format text --rows 1 --goods 1 " + quoted(csv),
+         "--label: names a column of a table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -134,6 +134,8 @@ TEST(TableFileTest, ReadsOnlyTheChosenColumns) {
 TEST(TableFileTest, FormatsByExtensionAndName) {
     EXPECT_EQ(tableFormatOfName("a/b.csv"), TableFormat::Csv);
     EXPECT_EQ(tableFormatOfName("b.TSV"), TableFormat::Tsv);
+    EXPECT_EQ(tableFormatOfName("b.Dta"), TableFormat::Dta);
+    EXPECT_EQ(tableFormatOfName("b.sav"), TableFormat::Sav);
     EXPECT_EQ(tableFormatOfName("b.txt"), std::nullopt);
     EXPECT_EQ(tableFormatOfName("csv"), std::nullopt);
     EXPECT_EQ(tableFormatNamed("tsv"), TableFormat::Tsv);

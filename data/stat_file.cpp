@@ -1,0 +1,200 @@
+#include "data/stat_file.h"
+
+#include <readstat.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/number_text.h"
+
+namespace kavrel::data {
+namespace {
+
+// Where a chosen column's values go.
+enum class Role { Label, Price, Quantity, Subject };
+struct Place {
+    Role role;
+    std::size_t good = 0;  // for a price or a quantity
+};
+
+// The state of one parse, handed to ReadStat's callbacks.
+struct Reading {
+    const TableColumns* columns = nullptr;
+    std::vector<std::string> names;          // label, prices, quantities, subject
+    std::vector<std::vector<Place>> places;  // by variable index
+    std::vector<bool> found;                 // by chosen name
+    Table table;
+    std::optional<std::string> error;
+    std::string parserMessage;
+    bool checked = false;  // every chosen name was looked for among the variables
+};
+
+std::vector<std::pair<std::string, Place>> chosen(const TableColumns& columns) {
+    std::vector<std::pair<std::string, Place>> all{{columns.label, {Role::Label}}};
+    for (std::size_t g = 0; g < columns.prices.size(); ++g)
+        all.push_back({columns.prices[g], {Role::Price, g}});
+    for (std::size_t g = 0; g < columns.quantities.size(); ++g)
+        all.push_back({columns.quantities[g], {Role::Quantity, g}});
+    if (!columns.subject.empty())
+        all.push_back({columns.subject, {Role::Subject}});
+    return all;
+}
+
+int onVariable(int index, readstat_variable_t* variable, const char*, void* context) {
+    auto& r = *static_cast<Reading*>(context);
+    const char* name = readstat_variable_get_name(variable);
+    const auto at = static_cast<std::size_t>(index);
+    if (r.places.size() <= at)
+        r.places.resize(at + 1);
+    std::size_t k = 0;
+    for (const auto& [wanted, place] : chosen(*r.columns)) {
+        if (name && wanted == name) {
+            r.places[at].push_back(place);
+            r.found[k] = true;
+        }
+        ++k;
+    }
+    return READSTAT_HANDLER_OK;
+}
+
+// False, with the error, when a chosen name is not a variable of the file.
+bool checkNames(Reading& r) {
+    r.checked = true;
+    const auto all = chosen(*r.columns);
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (!r.found[k]) {
+            r.error = "column '" + all[k].first + "' is not a variable of the file";
+            return false;
+        }
+    return true;
+}
+
+std::string cellPlace(int row, const char* name) {
+    return "row " + std::to_string(row + 1) + ", column '" + (name ? name : "") + "': ";
+}
+
+// The value as a number, or nothing with the error.
+std::optional<double> numberOf(Reading& r, int row, readstat_variable_t* variable,
+                               readstat_value_t value) {
+    const char* name = readstat_variable_get_name(variable);
+    if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
+        const char* text = readstat_string_value(value);
+        double number = 0;
+        if (auto why = numberOfCell(text ? text : "", number)) {
+            r.error = cellPlace(row, name) + *why;
+            return std::nullopt;
+        }
+        return number;
+    }
+    if (readstat_value_is_missing(value, variable)) {
+        r.error = cellPlace(row, name) + "a missing value is not a number";
+        return std::nullopt;
+    }
+    const double number = readstat_double_value(value);
+    if (!std::isfinite(number)) {
+        r.error = cellPlace(row, name) + "the value is not a finite number";
+        return std::nullopt;
+    }
+    return number;
+}
+
+// The value as a subject id: a string as it is, a number in its shortest form.
+std::optional<std::string> idOf(Reading& r, int row, readstat_variable_t* variable,
+                                readstat_value_t value) {
+    if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
+        const char* text = readstat_string_value(value);
+        return std::string(text ? text : "");
+    }
+    const std::optional<double> number = numberOf(r, row, variable, value);
+    if (!number)
+        return std::nullopt;
+    return core::shortestForm(*number);
+}
+
+void startRow(Table& t) {
+    t.labels.push_back(0);
+    t.prices.resize(t.prices.size() + static_cast<std::size_t>(t.goods));
+    t.quantities.resize(t.quantities.size() + static_cast<std::size_t>(t.goods));
+    t.lines.push_back(static_cast<long>(t.labels.size()));
+}
+
+int onValue(int row, readstat_variable_t* variable, readstat_value_t value, void* context) {
+    auto& r = *static_cast<Reading*>(context);
+    if (!r.checked && !checkNames(r))
+        return READSTAT_HANDLER_ABORT;
+    Table& t = r.table;
+    while (static_cast<std::size_t>(row) >= t.labels.size()) {
+        startRow(t);
+        if (!r.columns->subject.empty())
+            t.subjects.emplace_back();
+    }
+    const auto at = static_cast<std::size_t>(readstat_variable_get_index(variable));
+    if (at >= r.places.size())
+        return READSTAT_HANDLER_OK;
+    const auto base = static_cast<std::size_t>(row) * static_cast<std::size_t>(t.goods);
+    for (const Place& place : r.places[at]) {
+        if (place.role == Role::Subject) {
+            std::optional<std::string> id = idOf(r, row, variable, value);
+            if (!id)
+                return READSTAT_HANDLER_ABORT;
+            t.subjects[static_cast<std::size_t>(row)] = std::move(*id);
+            continue;
+        }
+        const std::optional<double> number = numberOf(r, row, variable, value);
+        if (!number)
+            return READSTAT_HANDLER_ABORT;
+        if (place.role == Role::Label)
+            t.labels[static_cast<std::size_t>(row)] = *number;
+        else
+            (place.role == Role::Price ? t.prices : t.quantities)[base + place.good] = *number;
+    }
+    return READSTAT_HANDLER_OK;
+}
+
+void onError(const char* message, void* context) {
+    auto& r = *static_cast<Reading*>(context);
+    if (message && r.parserMessage.empty())
+        r.parserMessage = message;
+}
+
+}  // namespace
+
+std::variant<Table, TableError> readStatFile(const std::filesystem::path& path, TableFormat format,
+                                             const TableColumns& columns) {
+    if (columns.prices.empty() || columns.prices.size() != columns.quantities.size())
+        return TableError{"the price and the quantity columns must be as many, at least one each"};
+    Reading r;
+    r.columns = &columns;
+    r.found.assign(chosen(columns).size(), false);
+    r.table.goods = static_cast<std::ptrdiff_t>(columns.prices.size());
+    std::unique_ptr<readstat_parser_t, void (*)(readstat_parser_t*)> parser(readstat_parser_init(),
+                                                                            readstat_parser_free);
+    if (!parser)
+        return TableError{"not enough memory to read the file"};
+    readstat_set_variable_handler(parser.get(), onVariable);
+    readstat_set_value_handler(parser.get(), onValue);
+    readstat_set_error_handler(parser.get(), onError);
+    const readstat_error_t status = format == TableFormat::Dta
+                                        ? readstat_parse_dta(parser.get(), path.c_str(), &r)
+                                        : readstat_parse_sav(parser.get(), path.c_str(), &r);
+    if (r.error)
+        return TableError{*r.error};
+    if (status != READSTAT_OK) {
+        std::string why = readstat_error_message(status);
+        if (!r.parserMessage.empty() && r.parserMessage != why)
+            why += " (" + r.parserMessage + ")";
+        return TableError{std::string("the file cannot be read as ") +
+                          (format == TableFormat::Dta ? "a Stata" : "an SPSS") +
+                          " data file: " + why};
+    }
+    if (!r.checked && !checkNames(r))
+        return TableError{*r.error};
+    if (r.table.labels.empty())
+        return TableError{"the file has variables but no rows"};
+    return std::move(r.table);
+}
+
+}  // namespace kavrel::data

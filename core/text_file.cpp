@@ -81,9 +81,6 @@ bool replaceTextFile(const std::filesystem::path& target, const std::string& con
     return replaceTextFile(target, [&content](const TextPieces& emit) { emit(content); });
 }
 
-namespace {
-
-// Writes all of `data` to the descriptor; false on any failure.
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t done = ::write(fd, data, size);
@@ -96,8 +93,6 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     }
     return true;
 }
-
-}  // namespace
 
 bool replaceTextFile(const std::filesystem::path& target,
                      const std::function<void(const TextPieces& emit)>& write) {

@@ -40,6 +40,10 @@ class LineReader {
     bool failed_ = false;
 };
 
+// Writes all of `size` bytes to the descriptor, again after an interruption; false on
+// any failure (errno says which).
+bool writeAll(int fd, const char* data, std::size_t size);
+
 // Drops one line feed (and nothing else) from the end of a piece.
 std::string withoutLineEnd(std::string piece);
 

@@ -12,24 +12,13 @@
 #include <cstring>
 #include <new>
 
+#include "core/text_file.h"
+
 namespace kavrel::measures {
 namespace {
 
 std::string systemError(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t wrote = ::write(fd, data, size);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        data += wrote;
-        size -= static_cast<std::size_t>(wrote);
-    }
-    return true;
 }
 
 // The child's whole life: its output to the null device, no descriptor of the caller's
@@ -46,8 +35,8 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     ::close_range(static_cast<unsigned>(out) + 1, ~0U, 0);
     const std::vector<char> bytes = work();
     const std::uint64_t size = bytes.size();
-    const bool sent = writeAll(out, reinterpret_cast<const char*>(&size), sizeof size) &&
-                      writeAll(out, bytes.data(), bytes.size());
+    const bool sent = core::writeAll(out, reinterpret_cast<const char*>(&size), sizeof size) &&
+                      core::writeAll(out, bytes.data(), bytes.size());
     ::_exit(sent ? 0 : 4);
 }
 

@@ -1,5 +1,6 @@
 #include "panel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -148,25 +149,33 @@ py::list panelTable(const py::sequence& prices, const py::sequence& quantities,
     std::vector<ColumnCells> columns;
     for (engine::Column& c : engine::panelColumns(request))
         columns.emplace_back(std::move(c), subjects);
-    {
-        py::gil_scoped_release release;
-        // The subjects share the cores: each subject's draws on its own thread, its rows
-        // gathered from the columns there.
-        core::forRowParts(subjects, core::threadsForRows(subjects, 64),
-                          [&](std::size_t, std::size_t from, std::size_t to) {
-                              std::vector<double> prices, quantities;
-                              for (std::size_t s = from; s < to; ++s) {
-                                  const std::int64_t at = first[s], n = first[s + 1] - at;
-                                  p.gather(at, n, prices);
-                                  q.gather(at, n, quantities);
-                                  const engine::DataSet data{n, p.goods(), prices.data(),
-                                                             quantities.data(), l.data() + at};
-                                  const std::vector<engine::Cell> cells = engine::panelCells(
-                                      {}, engine::analyse(data, request, 1), request);
-                                  for (std::size_t k = 0; k < columns.size(); ++k)
-                                      columns[k].set(s, cells[k]);
-                              }
-                          });
+    // The subjects in batches, between which the interpreter's signals are looked at: a
+    // Ctrl-C stops a long panel with KeyboardInterrupt.
+    constexpr std::size_t kSubjectsPerBatch = 1 << 13;
+    for (std::size_t batch = 0; batch < subjects; batch += kSubjectsPerBatch) {
+        const std::size_t size = std::min(kSubjectsPerBatch, subjects - batch);
+        {
+            py::gil_scoped_release release;
+            // The subjects share the cores: each subject's draws on its own thread, its
+            // rows gathered from the columns there.
+            core::forRowParts(size, core::threadsForRows(size, 64),
+                              [&](std::size_t, std::size_t from, std::size_t to) {
+                                  std::vector<double> prices, quantities;
+                                  for (std::size_t s = batch + from; s < batch + to; ++s) {
+                                      const std::int64_t at = first[s], n = first[s + 1] - at;
+                                      p.gather(at, n, prices);
+                                      q.gather(at, n, quantities);
+                                      const engine::DataSet data{n, p.goods(), prices.data(),
+                                                                 quantities.data(), l.data() + at};
+                                      const std::vector<engine::Cell> cells = engine::panelCells(
+                                          {}, engine::analyse(data, request, 1), request);
+                                      for (std::size_t k = 0; k < columns.size(); ++k)
+                                          columns[k].set(s, cells[k]);
+                                  }
+                              });
+        }
+        if (PyErr_CheckSignals() != 0)
+            throw py::error_already_set();
     }
     py::list table;
     for (const ColumnCells& c : columns)

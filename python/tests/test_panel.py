@@ -130,3 +130,28 @@ def test_calls_from_many_threads_at_once_give_the_same_frames(rng):
         frames = list(pool.map(run, range(4)))
     for frame in frames[1:]:
         pd.testing.assert_frame_equal(frame, frames[0])
+
+
+def test_ctrl_c_stops_a_long_panel_with_keyboard_interrupt():
+    """A SIGINT that comes while the engine works ends the call between two batches of
+    subjects, as KeyboardInterrupt, and the interpreter goes on."""
+    import os
+    import signal
+    import threading
+    import time
+
+    rng = np.random.default_rng(5)
+    subjects, n = 60000, 20
+    data = {"id": np.repeat(np.arange(subjects), n), "year": np.tile(np.arange(n, dtype=float), subjects)}
+    for name in PRICES + QUANTITIES:
+        data[name] = rng.uniform(0.5, 2.0, subjects * n)
+    df = pd.DataFrame(data)
+    timer = threading.Timer(0.2, lambda: os.kill(os.getpid(), signal.SIGINT))
+    start = time.perf_counter()
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        kavrel.panel(df, "id", PRICES, QUANTITIES, label="year", measures=("ccei", "hm", "mpi"))
+    timer.join()
+    assert time.perf_counter() - start < 30
+    small = kavrel.panel(df.head(40), "id", PRICES, QUANTITIES, label="year")
+    assert len(small) == 2

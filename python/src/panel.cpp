@@ -151,7 +151,7 @@ py::list panelTable(const py::sequence& prices, const py::sequence& quantities,
         columns.emplace_back(std::move(c), subjects);
     // The subjects in batches, between which the interpreter's signals are looked at: a
     // Ctrl-C stops a long panel with KeyboardInterrupt.
-    constexpr std::size_t kSubjectsPerBatch = 1 << 13;
+    constexpr std::size_t kSubjectsPerBatch = 1 << 10;
     for (std::size_t batch = 0; batch < subjects; batch += kSubjectsPerBatch) {
         const std::size_t size = std::min(kSubjectsPerBatch, subjects - batch);
         {

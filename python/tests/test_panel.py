@@ -141,17 +141,17 @@ def test_ctrl_c_stops_a_long_panel_with_keyboard_interrupt():
     import time
 
     rng = np.random.default_rng(5)
-    subjects, n = 60000, 20
+    subjects, n = 150000, 20
     data = {"id": np.repeat(np.arange(subjects), n), "year": np.tile(np.arange(n, dtype=float), subjects)}
     for name in PRICES + QUANTITIES:
         data[name] = rng.uniform(0.5, 2.0, subjects * n)
     df = pd.DataFrame(data)
-    timer = threading.Timer(0.2, lambda: os.kill(os.getpid(), signal.SIGINT))
+    timer = threading.Timer(0.1, lambda: os.kill(os.getpid(), signal.SIGINT))
     start = time.perf_counter()
     timer.start()
     with pytest.raises(KeyboardInterrupt):
-        kavrel.panel(df, "id", PRICES, QUANTITIES, label="year", measures=("ccei", "hm", "mpi"))
+        kavrel.panel(df, "id", PRICES, QUANTITIES, label="year", measures=("ccei",))
     timer.join()
-    assert time.perf_counter() - start < 30
+    assert time.perf_counter() - start < 20
     small = kavrel.panel(df.head(40), "id", PRICES, QUANTITIES, label="year")
     assert len(small) == 2

@@ -25,7 +25,7 @@ def data_sets(draw):
     return prices, quantities
 
 
-@settings(max_examples=60, deadline=None, suppress_health_check=[HealthCheck.too_slow])
+@settings(max_examples=60, deadline=None, database=None, suppress_health_check=[HealthCheck.too_slow])
 @given(data_sets())
 def test_analyze_gives_what_the_batch_gives(data):
     prices, quantities = data
@@ -40,7 +40,7 @@ def test_analyze_gives_what_the_batch_gives(data):
     assert_same(got, expected)
 
 
-@settings(max_examples=60, deadline=None)
+@settings(max_examples=60, deadline=None, database=None)
 @given(data_sets())
 def test_a_panel_row_is_the_analysis_of_its_subject(data):
     prices, quantities = data

@@ -25,7 +25,8 @@ def data_sets(draw):
     return prices, quantities
 
 
-@settings(max_examples=60, deadline=None, database=None, suppress_health_check=[HealthCheck.too_slow])
+@settings(max_examples=60, deadline=None, database=None,
+          suppress_health_check=[HealthCheck.too_slow])
 @given(data_sets())
 def test_analyze_gives_what_the_batch_gives(data):
     prices, quantities = data

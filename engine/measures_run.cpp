@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -108,20 +109,20 @@ MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& req
         values.power = measures::bronarsPower(d, request.draws, request.seed, powerParts);
     if (request.houtmanMaks) {
         const measures::HoutmanMaks hm = measures::houtmanMaks(
-            d, budgetOf(request, request.work.houtmanMaks, measures::kDefaultWork));
+            d, budgetOf(request, request.work.houtmanMaks, kDefaultSolverWork));
         MeasureValues::HoutmanMaks shown{hm.kept, {}, hm.exact, hm.stopped, hm.error};
         for (std::ptrdiff_t i : hm.dropped)
             shown.dropped.push_back(label(i));
         values.houtmanMaks = shown;
     }
     if (request.varian) {
-        const measures::VarianIndex v = measures::varianIndex(
-            d, budgetOf(request, request.work.varian, measures::kDefaultWork));
+        const measures::VarianIndex v =
+            measures::varianIndex(d, budgetOf(request, request.work.varian, kDefaultSolverWork));
         values.varian = MeasureValues::Varian{v.index, v.efficiencies, v.exact, v.stopped, v.error};
     }
     if (request.moneyPump) {
-        const measures::MoneyPump pump = measures::moneyPump(
-            d, budgetOf(request, request.work.moneyPump, measures::kDefaultPumpWork));
+        const measures::MoneyPump pump =
+            measures::moneyPump(d, budgetOf(request, request.work.moneyPump, kDefaultPumpWork));
         values.moneyPump =
             MeasureValues::MoneyPump{pump.defined, pump.min, pump.max, pump.exact, pump.stopped};
     }
@@ -148,6 +149,76 @@ std::string MeasureValues::errors() const {
     if (moneyPump)
         add("mpi", stopped(moneyPump->stopped, {}));
     return all;
+}
+
+namespace {
+
+// A search's outcome beside its value.
+void describeSearch(ValueSink& sink, bool exact, measures::Stopped stopped,
+                    const std::string& error) {
+    sink.boolean("exact", exact);
+    sink.text("stopped", measures::stoppedName(stopped));
+    if (!error.empty())
+        sink.text("error", error);
+}
+
+void describeSearches(const MeasureValues& m, ValueSink& sink) {
+    if (m.houtmanMaks) {
+        sink.open("houtman_maks");
+        sink.integer("kept", m.houtmanMaks->kept);
+        sink.numbers("dropped", m.houtmanMaks->dropped);
+        describeSearch(sink, m.houtmanMaks->exact, m.houtmanMaks->stopped, m.houtmanMaks->error);
+        sink.close();
+    }
+    if (m.varian) {
+        sink.open("varian");
+        sink.number("index", m.varian->index);
+        sink.numbers("efficiencies", m.varian->efficiencies);
+        describeSearch(sink, m.varian->exact, m.varian->stopped, m.varian->error);
+        sink.close();
+    }
+    if (m.moneyPump) {
+        // undefined where a share of the spending means nothing
+        const double undefined = std::numeric_limits<double>::quiet_NaN();
+        sink.open("mpi");
+        sink.number("min", m.moneyPump->defined ? m.moneyPump->min : undefined);
+        sink.number("max", m.moneyPump->defined ? m.moneyPump->max : undefined);
+        describeSearch(sink, m.moneyPump->exact, m.moneyPump->stopped, {});
+        sink.close();
+    }
+}
+
+}  // namespace
+
+void describeMeasures(const MeasureValues& m, ValueSink& sink) {
+    if (m.ccei) {
+        sink.number("ccei", *m.ccei);
+        sink.number("ccei_warp", *m.cceiWarp);
+        sink.number("ccei_sarp", *m.cceiSarp);
+    }
+    if (m.sarpViolations) {
+        sink.open("sarp");
+        sink.integer("violations", *m.sarpViolations);
+        sink.close();
+    }
+    describeSearches(m, sink);
+    if (m.power) {
+        sink.open("power");
+        sink.number("bronars", m.power->bronars);
+        sink.integer("draws", m.power->draws);
+        sink.natural("seed", m.power->seed);
+        sink.number("standard_error", m.power->standardError);
+        sink.close();
+        sink.number("predictive_success", m.power->predictiveSuccess);
+    }
+    if (m.atEfficiency) {
+        sink.open("at_efficiency");
+        sink.number("e", m.atEfficiency->e);
+        sink.integer("garp", m.atEfficiency->violations.garp);
+        sink.integer("sarp", m.atEfficiency->violations.sarp);
+        sink.integer("warp", m.atEfficiency->violations.warp);
+        sink.close();
+    }
 }
 
 MeasureValues measuresOfState(const MeasureRequest& request) {

@@ -11,15 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/value_sink.h"
 #include "measures/axioms.h"
 #include "measures/budget.h"
 #include "measures/demand.h"
+#include "measures/money_pump.h"
 #include "measures/power.h"
 
 namespace kavrel::engine {
 
 // The defaults of a request.
 inline constexpr std::int64_t kDefaultDraws = 1000;
+// The work of the searches: solver nodes (Houtman-Maks, Varian), relations looked at
+// (the least money pump).
+inline constexpr std::int64_t kDefaultSolverWork = measures::kDefaultWork;
+inline constexpr std::int64_t kDefaultPumpWork = measures::kDefaultPumpWork;
 inline constexpr std::uint64_t kDefaultSeed = 1;
 inline constexpr double kDefaultSeconds = 60;  // the wall-clock guard of each searching measure
 
@@ -108,6 +114,11 @@ struct MeasureValues {
 MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& request,
                             const std::function<double(std::ptrdiff_t)>& label,
                             std::size_t powerParts = 0);
+
+// The measures' values in their one layout (the JSON's "measures" object, without the
+// object itself): each search with its value, whether it is exact, what stopped it
+// ("no", "work", "time", "failed") and how it failed.
+void describeMeasures(const MeasureValues& values, ValueSink& sink);
 
 // The measures asked for, over the observations of the analysis state.
 MeasureValues measuresOfState(const MeasureRequest& request);

@@ -15,21 +15,17 @@ namespace {
 RunDetails detailsOf(const TestValues& values, const RunTexts& texts, const core::Matrix& cost,
                      const DataSet& data) {
     const std::ptrdiff_t n = data.observations;
-    auto label = [&](std::int32_t i) { return data.labels[i - 1]; };
-    auto at = [&](std::int32_t i, std::int32_t j) { return core::element(cost, n, i, j); };
-    auto pair = [&](std::int32_t i, std::int32_t j) {
-        return LabelledPair{label(i), label(j), analysis::warpRatio(at(i, j), at(i, i))};
-    };
+    const ListSource source{&cost, n, data.labels, 1};
     RunDetails d;
     d.pairsIJ.reserve(values.warp.pairs.size());
     d.pairsJI.reserve(values.warp.pairs.size());
     for (const ObservationPair& p : values.warp.pairs) {
-        d.pairsIJ.push_back(pair(p.i, p.j));
-        d.pairsJI.push_back(pair(p.j, p.i));
+        d.pairsIJ.push_back(labelledPair(source, p.i, p.j));
+        d.pairsJI.push_back(labelledPair(source, p.j, p.i));
     }
     d.garpViolations.reserve(values.garp.violations.size());
-    for (const auto& [i, j] : values.garp.violations)
-        d.garpViolations.push_back({label(i), label(j), at(j, i), at(j, j)});
+    for (const ObservationPair& v : values.garp.violations)
+        d.garpViolations.push_back(labelledViolation(source, v));
     d.recorded = values.garp.recorded;
     std::vector<double> spent(static_cast<std::size_t>(n));
     for (std::ptrdiff_t i = 1; i <= n; ++i)
@@ -98,6 +94,15 @@ AnalysisResult analyseChecked(const DataSet& data, const MeasureRequest& request
 }
 
 }  // namespace
+
+LabelledPair labelledPair(const ListSource& source, std::int32_t i, std::int32_t j) {
+    return {source.label(i), source.label(j),
+            analysis::warpRatio(source.at(i, j), source.at(i, i))};
+}
+
+LabelledViolation labelledViolation(const ListSource& source, ObservationPair v) {
+    return {source.label(v.i), source.label(v.j), source.at(v.j, v.i), source.at(v.j, v.j)};
+}
 
 AnalysisResult analyse(const DataSet& data, const MeasureRequest& request, std::size_t powerParts) {
     return analyseChecked(data, request, powerParts, false);

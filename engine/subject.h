@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,23 @@ struct LabelledViolation {
     double i = 0, j = 0;
     double costI = 0, costJ = 0;
 };
+
+// What a run's lists refer to: the expenditure matrix (`columns` columns) and the
+// observations' labels (observation i's at labels[(i - 1) * labelStride]), observations
+// numbered from 1 as the tests number them. Views: the caller keeps the data.
+struct ListSource {
+    const core::Matrix* cost = nullptr;
+    std::ptrdiff_t columns = 0;
+    const double* labels = nullptr;
+    std::ptrdiff_t labelStride = 1;
+
+    double label(std::int32_t i) const { return labels[(i - 1) * labelStride]; }
+    double at(std::int32_t i, std::int32_t j) const { return core::element(*cost, columns, i, j); }
+};
+// The pair (i, j) with i's WARP ratio.
+LabelledPair labelledPair(const ListSource& source, std::int32_t i, std::int32_t j);
+// The GARP violation (i, j) with its two costs.
+LabelledViolation labelledViolation(const ListSource& source, ObservationPair violation);
 
 // What a run shows beyond its counts: the lists of the result panel as numbers, the
 // statistics of the expenditures and the summary's text.

@@ -9,7 +9,6 @@
 #include <limits>
 
 #include "core/number_text.h"
-#include "measures/money_pump.h"
 
 namespace kavrel::batch {
 namespace {
@@ -213,8 +212,8 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
     app.add_option("--work-limit", workLimits,
                    "Steps of search each index that needs one may take, N for every one or "
                    "hm=N,varian=N,mpi=N (default: hm and varian " +
-                       std::to_string(measures::kDefaultWork) + " solver nodes, mpi " +
-                       std::to_string(measures::kDefaultPumpWork) +
+                       std::to_string(engine::kDefaultSolverWork) + " solver nodes, mpi " +
+                       std::to_string(engine::kDefaultPumpWork) +
                        " relations looked at); beyond them the best found is given, marked "
                        "as not exact, the same on every machine")
         ->check(CLI::Validator(

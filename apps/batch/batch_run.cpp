@@ -126,12 +126,8 @@ class Run {
         panel.values = &reports::LastTestValues();
         panel.observationCount = s.NumObs;
         panel.verdict = engine::verdictOfTexts(panel.compareWith, panel.sigma1, panel.sigma5);
-        panel.data.cost = [&s](std::int32_t i, std::int32_t j) {
-            return core::element(s.ptr_Expenditure, s.columnsE, i, j);
-        };
-        panel.data.label = [&s](std::int32_t i) {
-            return core::element(s.ptr_TotalData, s.columnsT, i, 1);
-        };
+        panel.source = {&s.ptr_Expenditure, s.columnsE,
+                        &core::element(s.ptr_TotalData, s.columnsT, 1, 1), s.columnsT};
     }
 
     // The Convert command with the transformation chosen in its dialog.

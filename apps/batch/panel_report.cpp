@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "analysis/warp.h"
 #include "apps/batch/json_writer.h"
 #include "core/number_text.h"
 #include "engine/show.h"
@@ -38,68 +39,32 @@ PanelTexts readPanel(const platform::Window& main, std::int64_t iterations) {
 
 namespace {
 
+// The JSON writer as the sink of the engine's layout of values.
+class JsonSink : public engine::ValueSink {
+  public:
+    explicit JsonSink(JsonWriter& json) : json_(json) {}
+    void open(const char* key) override { json_.open(key); }
+    void close() override { json_.close(); }
+    void number(const char* key, double value) override { json_.number(key, value); }
+    void integer(const char* key, std::int64_t value) override { json_.number(key, value); }
+    void natural(const char* key, std::uint64_t value) override { json_.number(key, value); }
+    void boolean(const char* key, bool value) override { json_.boolean(key, value); }
+    void text(const char* key, const std::string& value) override { json_.text(key, value); }
+    void numbers(const char* key, const std::vector<double>& values) override {
+        json_.numbers(key, values);
+    }
+
+  private:
+    JsonWriter& json_;
+};
+
 void writeMeasures(JsonWriter& json, const engine::MeasureValues& m) {
     if (!m.any())
         return;
-    json.open("measures");
-    if (m.ccei) {
-        json.number("ccei", *m.ccei);
-        json.number("ccei_warp", *m.cceiWarp);
-        json.number("ccei_sarp", *m.cceiSarp);
-    }
-    if (m.sarpViolations) {
-        json.open("sarp");
-        json.number("violations", *m.sarpViolations);
-        json.close();
-    }
-    if (m.houtmanMaks) {
-        json.open("houtman_maks");
-        json.number("kept", m.houtmanMaks->kept);
-        json.numbers("dropped", m.houtmanMaks->dropped);
-        json.boolean("exact", m.houtmanMaks->exact);
-        json.text("stopped", measures::stoppedName(m.houtmanMaks->stopped));
-        if (!m.houtmanMaks->error.empty())
-            json.text("error", m.houtmanMaks->error);
-        json.close();
-    }
-    if (m.varian) {
-        json.open("varian");
-        json.number("index", m.varian->index);
-        json.numbers("efficiencies", m.varian->efficiencies);
-        json.boolean("exact", m.varian->exact);
-        json.text("stopped", measures::stoppedName(m.varian->stopped));
-        if (!m.varian->error.empty())
-            json.text("error", m.varian->error);
-        json.close();
-    }
-    if (m.moneyPump) {
-        // null where a share of the spending means nothing
-        const double undefined = std::numeric_limits<double>::quiet_NaN();
-        json.open("mpi");
-        json.number("min", m.moneyPump->defined ? m.moneyPump->min : undefined);
-        json.number("max", m.moneyPump->defined ? m.moneyPump->max : undefined);
-        json.boolean("exact", m.moneyPump->exact);
-        json.text("stopped", measures::stoppedName(m.moneyPump->stopped));
-        json.close();
-    }
-    if (m.power) {
-        json.open("power");
-        json.number("bronars", m.power->bronars);
-        json.number("draws", m.power->draws);
-        json.number("seed", m.power->seed);
-        json.number("standard_error", m.power->standardError);
-        json.close();
-        json.number("predictive_success", m.power->predictiveSuccess);
-    }
-    if (m.atEfficiency) {
-        json.open("at_efficiency");
-        json.number("e", m.atEfficiency->e);
-        json.number("garp", m.atEfficiency->violations.garp);
-        json.number("sarp", m.atEfficiency->violations.sarp);
-        json.number("warp", m.atEfficiency->violations.warp);
-        json.close();
-    }
-    json.close();
+    JsonSink sink(json);
+    sink.open("measures");
+    engine::describeMeasures(m, sink);
+    sink.close();
 }
 
 const platform::EntryStore& entriesOf(const platform::EntryStore* list) {
@@ -108,12 +73,12 @@ const platform::EntryStore& entriesOf(const platform::EntryStore* list) {
 }
 
 // A pair of observations and its numbers, one object on a line: "i" and "j" their labels.
-void appendPair(std::string& out, const RunData& d, std::int32_t i, std::int32_t j,
+void appendPair(std::string& out, double i, double j,
                 std::initializer_list<std::pair<const char*, double>> numbers) {
     out.append("{\"i\": ");
-    appendJsonNumber(out, d.label(i));
+    appendJsonNumber(out, i);
     out.append(", \"j\": ");
-    appendJsonNumber(out, d.label(j));
+    appendJsonNumber(out, j);
     for (const auto& [key, value] : numbers) {
         out.append(", \"").append(key).append("\": ");
         appendJsonNumber(out, value);
@@ -121,24 +86,22 @@ void appendPair(std::string& out, const RunData& d, std::int32_t i, std::int32_t
     out += '}';
 }
 
-double ratio(const RunData& d, std::int32_t i, std::int32_t j) {
-    return analysis::warpRatio(d.cost(i, j), d.cost(i, i));
+void appendPair(std::string& out, const engine::LabelledPair& p) {
+    appendPair(out, p.i, p.j, {{"ratio", p.ratio}});
 }
 
 // The WARP test's numbers: each violating pair in both orders, i's ratio E[i][j] / E[i][i]
 // (as the two lists show them), and the diagonal counts.
 void writeWarpValues(JsonWriter& json, const PanelTexts& p) {
     const engine::WarpValues& w = p.values->warp;
-    const RunData& d = p.data;
+    const engine::ListSource& source = p.source;
     json.open("values");
     json.number(engine::shown::kWarpViolations.key, static_cast<std::int64_t>(w.pairs.size()));
     json.lines("pairs_ij", w.pairs.size(), [&](std::size_t k, std::string& out) {
-        appendPair(out, d, w.pairs[k].i, w.pairs[k].j,
-                   {{"ratio", ratio(d, w.pairs[k].i, w.pairs[k].j)}});
+        appendPair(out, engine::labelledPair(source, w.pairs[k].i, w.pairs[k].j));
     });
     json.lines("pairs_ji", w.pairs.size(), [&](std::size_t k, std::string& out) {
-        appendPair(out, d, w.pairs[k].j, w.pairs[k].i,
-                   {{"ratio", ratio(d, w.pairs[k].j, w.pairs[k].i)}});
+        appendPair(out, engine::labelledPair(source, w.pairs[k].j, w.pairs[k].i));
     });
     json.number(engine::shown::kAboveDiagonal.key, w.diagonal.above);
     json.number(engine::shown::kBelowDiagonal.key, w.diagonal.below);
@@ -150,12 +113,11 @@ void writeWarpValues(JsonWriter& json, const PanelTexts& p) {
 // spending cost_j = E[j][j] exceeds cost_i = E[j][i], what bundle i cost at j's prices.
 void writeGarpValues(JsonWriter& json, const PanelTexts& p) {
     const engine::GarpValues& g = p.values->garp;
-    const RunData& d = p.data;
     json.open("values");
     json.number(engine::shown::kGarpViolations.key, static_cast<std::int64_t>(g.violations.size()));
     json.lines("violations_list", g.violations.size(), [&](std::size_t k, std::string& out) {
-        const auto [i, j] = g.violations[k];
-        appendPair(out, d, i, j, {{"cost_i", d.cost(j, i)}, {"cost_j", d.cost(j, j)}});
+        const engine::LabelledViolation v = engine::labelledViolation(p.source, g.violations[k]);
+        appendPair(out, v.i, v.j, {{"cost_i", v.costI}, {"cost_j", v.costJ}});
     });
     json.number("recorded", static_cast<std::int64_t>(g.recorded));
     json.close();

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/measures_run.h"
+#include "engine/subject.h"
 #include "engine/test_run.h"
 #include "platform/entry_store.h"
 #include "platform/window.h"
@@ -26,13 +26,6 @@ struct StatsTexts {
     std::string standardDeviation;
     std::string skewness;
     std::string kurtosis;
-};
-
-// What the run's values refer to: the expenditure matrix (from 1, as the tests number
-// observations) and the observations' labels.
-struct RunData {
-    std::function<double(std::int32_t i, std::int32_t j)> cost;
-    std::function<double(std::int32_t i)> label;
 };
 
 // The texts of the panel exactly as it shows them, the iteration count, the summary's
@@ -62,7 +55,7 @@ struct PanelTexts {
     engine::MeasureValues measures;              // those asked for
     const engine::TestValues* values = nullptr;  // null: the texts alone
     double observationCount = 0;                 // NumObs
-    RunData data;
+    engine::ListSource source;                   // what the values' lists refer to
 };
 
 // The panel's texts; the summary and the statistics are filled in by their dialogs.

@@ -1,11 +1,13 @@
 #include "values.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/measures_run.h"
 #include "engine/show.h"
-#include "measures/budget.h"
+#include "engine/value_sink.h"
 
 namespace kavrel::python {
 namespace {
@@ -78,61 +80,37 @@ py::dict statsOf(const engine::Statistics& s) {
                     py::arg("kurtosis") = number(s.kurtosis));
 }
 
-// A search's outcome: exact, what stopped it, and how it failed when it did.
-void addSearch(py::dict& d, bool exact, measures::Stopped stopped, const std::string& error) {
-    d["exact"] = exact;
-    d["stopped"] = measures::stoppedName(stopped);
-    if (!error.empty())
-        d["error"] = error;
-}
+// Python dicts as the sink of the engine's layout of values: an object a dict, an
+// undefined number None.
+class DictSink : public engine::ValueSink {
+  public:
+    explicit DictSink(py::dict root) { open_.push_back(std::move(root)); }
+    void open(const char* key) override {
+        py::dict child;
+        open_.back()[key] = child;
+        open_.push_back(child);
+    }
+    void close() override { open_.pop_back(); }
+    void number(const char* key, double value) override {
+        open_.back()[key] = python::number(value);
+    }
+    void integer(const char* key, std::int64_t value) override { open_.back()[key] = value; }
+    void natural(const char* key, std::uint64_t value) override { open_.back()[key] = value; }
+    void boolean(const char* key, bool value) override { open_.back()[key] = value; }
+    void text(const char* key, const std::string& value) override { open_.back()[key] = value; }
+    void numbers(const char* key, const std::vector<double>& values) override {
+        open_.back()[key] = python::numbers(values);
+    }
 
-void addSearches(py::dict& out, const engine::MeasureValues& m) {
-    if (m.houtmanMaks) {
-        py::dict hm;
-        hm["kept"] = m.houtmanMaks->kept;
-        hm["dropped"] = numbers(m.houtmanMaks->dropped);
-        addSearch(hm, m.houtmanMaks->exact, m.houtmanMaks->stopped, m.houtmanMaks->error);
-        out["houtman_maks"] = hm;
-    }
-    if (m.varian) {
-        py::dict varian;
-        varian["index"] = number(m.varian->index);
-        varian["efficiencies"] = numbers(m.varian->efficiencies);
-        addSearch(varian, m.varian->exact, m.varian->stopped, m.varian->error);
-        out["varian"] = varian;
-    }
-    if (m.moneyPump) {  // None where a share of the spending means nothing
-        const bool defined = m.moneyPump->defined;
-        py::dict mpi;
-        mpi["min"] = defined ? number(m.moneyPump->min) : py::none();
-        mpi["max"] = defined ? number(m.moneyPump->max) : py::none();
-        addSearch(mpi, m.moneyPump->exact, m.moneyPump->stopped, {});
-        out["mpi"] = mpi;
-    }
-}
+  private:
+    std::vector<py::dict> open_;
+};
 
 // The measures in the JSON's layout.
 py::dict measuresOf(const engine::MeasureValues& m) {
     py::dict out;
-    if (m.ccei) {
-        out["ccei"] = number(*m.ccei);
-        out["ccei_warp"] = number(*m.cceiWarp);
-        out["ccei_sarp"] = number(*m.cceiSarp);
-    }
-    if (m.sarpViolations)
-        out["sarp"] = py::dict(py::arg("violations") = *m.sarpViolations);
-    addSearches(out, m);
-    if (m.power) {
-        out["power"] = py::dict(py::arg("bronars") = number(m.power->bronars),
-                                py::arg("draws") = m.power->draws, py::arg("seed") = m.power->seed,
-                                py::arg("standard_error") = number(m.power->standardError));
-        out["predictive_success"] = number(m.power->predictiveSuccess);
-    }
-    if (m.atEfficiency)
-        out["at_efficiency"] = py::dict(py::arg("e") = number(m.atEfficiency->e),
-                                        py::arg("garp") = m.atEfficiency->violations.garp,
-                                        py::arg("sarp") = m.atEfficiency->violations.sarp,
-                                        py::arg("warp") = m.atEfficiency->violations.warp);
+    DictSink sink(out);
+    engine::describeMeasures(m, sink);
     return out;
 }
 

@@ -1,8 +1,14 @@
 #include "values.h"
 
 #include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
+#include "engine/measures_run.h"
 #include "engine/show.h"
+#include "engine/value_sink.h"
 
 namespace kavrel::r {
 namespace {
@@ -48,11 +54,11 @@ Rcpp::List garpOf(const engine::Analysis& a, const engine::RunDetails& d) {
 
 Rcpp::List tsurOf(const engine::Analysis& a) {
     const analysis::TsurValues& t = a.tsur;
-    return Rcpp::List::create(
-        _["observations"] = static_cast<double>(a.observations), _["rho"] = t.rho,
-        _["chi_square_1"] = t.chiSquare1, _["chi_square_5"] = t.chiSquare5,
-        _["sigma_1"] = t.sigma1, _["sigma_5"] = t.sigma5, _["compare_with"] = orNA(a.variance),
-        _["iterations"] = count(t.iterations));
+    return Rcpp::List::create(_["observations"] = static_cast<double>(a.observations),
+                              _["rho"] = t.rho, _["chi_square_1"] = t.chiSquare1,
+                              _["chi_square_5"] = t.chiSquare5, _["sigma_1"] = t.sigma1,
+                              _["sigma_5"] = t.sigma5, _["compare_with"] = orNA(a.variance),
+                              _["iterations"] = count(t.iterations));
 }
 
 Rcpp::List statsOf(const engine::Statistics& s) {
@@ -63,26 +69,53 @@ Rcpp::List statsOf(const engine::Statistics& s) {
 
 Rcpp::CharacterVector textsOf(const engine::RunTexts& t) {
     using namespace engine::shown;
-    Rcpp::CharacterVector texts = Rcpp::wrap(std::vector<std::string>{t.observations, t.warpViolations, t.aboveDiagonal,
-                                   t.belowDiagonal, t.garpViolations, t.rho,
-                                   t.chiSquare1,    t.chiSquare5,     t.sigma1,
-                                   t.sigma5,        t.compareWith,    t.iterations});
+    Rcpp::CharacterVector texts = Rcpp::wrap(std::vector<std::string>{
+        t.observations, t.warpViolations, t.aboveDiagonal, t.belowDiagonal, t.garpViolations, t.rho,
+        t.chiSquare1, t.chiSquare5, t.sigma1, t.sigma5, t.compareWith, t.iterations});
     texts.names() = Rcpp::wrap(std::vector<std::string>{
-        kObservations.column, kWarpViolations.column, kAboveDiagonal.column,
-        kBelowDiagonal.column, kGarpViolations.column, kRho.column,
-        kChiSquare1.column, kChiSquare5.column, kSigma1.column,
+        kObservations.column, kWarpViolations.column, kAboveDiagonal.column, kBelowDiagonal.column,
+        kGarpViolations.column, kRho.column, kChiSquare1.column, kChiSquare5.column, kSigma1.column,
         kSigma5.column, kCompareWith.column, kIterations.column});
     return texts;
 }
 
-// A search's outcome beside its value: exact, what stopped it, how the solver failed.
-void addOutcome(Rcpp::List& list, bool exact, measures::Stopped stopped,
-                const std::string& error) {
-    list["exact"] = exact;
-    list["stopped"] = measures::stoppedName(stopped);
-    if (!error.empty())
-        list["error"] = error;
-}
+// R lists as the sink of the engine's layout of values: an object a named list, made
+// whole before it joins its parent; an undefined number NA, a count an integer while it
+// fits.
+class ListSink : public engine::ValueSink {
+  public:
+    ListSink() { open_.push_back({std::string(), Rcpp::List::create()}); }
+    void open(const char* key) override { open_.push_back({key, Rcpp::List::create()}); }
+    void close() override {
+        Open done = std::move(open_.back());
+        open_.pop_back();
+        open_.back().list[done.key] = done.list;
+    }
+    void number(const char* key, double value) override {
+        open_.back().list[key] = std::isfinite(value) ? value : NA_REAL;
+    }
+    void integer(const char* key, std::int64_t value) override {
+        open_.back().list[key] = count(value);
+    }
+    void natural(const char* key, std::uint64_t value) override {
+        open_.back().list[key] = static_cast<double>(value);
+    }
+    void boolean(const char* key, bool value) override { open_.back().list[key] = value; }
+    void text(const char* key, const std::string& value) override {
+        open_.back().list[key] = value;
+    }
+    void numbers(const char* key, const std::vector<double>& values) override {
+        open_.back().list[key] = Rcpp::wrap(values);
+    }
+    Rcpp::List root() const { return open_.front().list; }
+
+  private:
+    struct Open {
+        std::string key;
+        Rcpp::List list;
+    };
+    std::vector<Open> open_;
+};
 
 }  // namespace
 
@@ -97,49 +130,9 @@ double orNA(const std::optional<double>& value) {
 }
 
 Rcpp::List measureValues(const engine::MeasureValues& m) {
-    Rcpp::List out = Rcpp::List::create();
-    if (m.ccei) {
-        out["ccei"] = *m.ccei;
-        out["ccei_warp"] = *m.cceiWarp;
-        out["ccei_sarp"] = *m.cceiSarp;
-    }
-    if (m.sarpViolations)
-        out["sarp"] = Rcpp::List::create(_["violations"] = count(*m.sarpViolations));
-    if (m.houtmanMaks) {
-        const auto& h = *m.houtmanMaks;
-        Rcpp::List hm = Rcpp::List::create(_["kept"] = count(h.kept),
-                                           _["dropped"] = Rcpp::wrap(h.dropped));
-        addOutcome(hm, h.exact, h.stopped, h.error);
-        out["houtman_maks"] = hm;
-    }
-    if (m.varian) {
-        const auto& v = *m.varian;
-        Rcpp::List varian = Rcpp::List::create(_["index"] = v.index,
-                                               _["efficiencies"] = Rcpp::wrap(v.efficiencies));
-        addOutcome(varian, v.exact, v.stopped, v.error);
-        out["varian"] = varian;
-    }
-    if (m.moneyPump) {  // NA where a share of the spending means nothing
-        const auto& p = *m.moneyPump;
-        Rcpp::List mpi = Rcpp::List::create(_["min"] = p.defined ? p.min : NA_REAL,
-                                            _["max"] = p.defined ? p.max : NA_REAL);
-        addOutcome(mpi, p.exact, p.stopped, {});
-        out["mpi"] = mpi;
-    }
-    if (m.power) {
-        out["power"] = Rcpp::List::create(
-            _["bronars"] = m.power->bronars, _["draws"] = count(m.power->draws),
-            _["seed"] = static_cast<double>(m.power->seed),
-            _["standard_error"] = m.power->standardError);
-        out["predictive_success"] = m.power->predictiveSuccess;
-    }
-    if (m.atEfficiency) {
-        const auto& v = m.atEfficiency->violations;
-        out["at_efficiency"] =
-            Rcpp::List::create(_["e"] = m.atEfficiency->e, _["garp"] = count(v.garp),
-                               _["sarp"] = count(v.sarp), _["warp"] = count(v.warp));
-    }
-    return out;
+    ListSink sink;
+    engine::describeMeasures(m, sink);
+    return sink.root();
 }
 
 Rcpp::List runValues(const engine::Analysis& a) {

@@ -35,15 +35,20 @@ RunDetails detailsOf(const TestValues& values, const RunTexts& texts, const core
     return d;
 }
 
-// Why the expenditure matrix cannot be analysed: the first cost beyond a double, by the
-// observations' numbers from 1; empty when every cost is a number.
-std::string costRefusal(const core::Matrix& cost, std::ptrdiff_t n) {
+// The first cost beyond a double, by the observations' numbers from 1, as the refusal of
+// the data; none when every cost is a number.
+std::optional<AnalysisResult> costRefusal(const core::Matrix& cost, std::ptrdiff_t n) {
     const double* at = cost.data();
     for (std::ptrdiff_t k = 0; k < n * n; ++k)
-        if (!std::isfinite(at[k]))
-            return "the cost of bundle " + std::to_string(k % n + 1) + " at the prices of " +
-                   "observation " + std::to_string(k / n + 1) + " is too large for a number";
-    return {};
+        if (!std::isfinite(at[k])) {
+            const AnalysisResult::Cost refused{k % n + 1, k / n + 1};
+            return AnalysisResult{std::nullopt,
+                                  "the cost of bundle " + std::to_string(refused.bundle) +
+                                      " at the prices of observation " +
+                                      std::to_string(refused.prices) + " is too large for a number",
+                                  refused};
+        }
+    return std::nullopt;
 }
 
 // The tests and measures over data that fit in memory, with the details when `full`;
@@ -58,8 +63,8 @@ AnalysisResult analyseInMemory(const DataSet& data, const MeasureRequest& reques
     if (!cost.obtain(cells) || !efficiencies.obtain(static_cast<std::size_t>(n)))
         throw std::bad_alloc();
     core::fillExpenditures(data.prices, goods, data.quantities, goods, n, goods, cost, n);
-    if (std::string refusal = costRefusal(cost, n); !refusal.empty())
-        return {std::nullopt, std::move(refusal)};
+    if (std::optional<AnalysisResult> refusal = costRefusal(cost, n))
+        return std::move(*refusal);
     core::BitRelation relation(static_cast<std::size_t>(n));
     const TestInputs in{cost, n, n, n, static_cast<double>(n), relation, efficiencies};
     const TestValues values = runTests(in);

@@ -85,6 +85,12 @@ struct Analysis {
 struct AnalysisResult {
     std::optional<Analysis> analysis;
     std::string error;
+    // When the error is a cost beyond a double: bundle `bundle` at the prices of
+    // observation `prices` (both from 1), for a front end that names them its own way.
+    struct Cost {
+        std::ptrdiff_t bundle = 0, prices = 0;
+    };
+    std::optional<Cost> refusedCost;
 };
 AnalysisResult analyse(const DataSet& data, const MeasureRequest& request,
                        std::size_t powerParts = 0);

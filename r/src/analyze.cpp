@@ -13,8 +13,8 @@
 // [[Rcpp::export(name = ".kavrel_analyze")]]
 Rcpp::List kavrelAnalyze(const Rcpp::NumericMatrix& prices, const Rcpp::NumericMatrix& quantities,
                          const Rcpp::NumericVector& labels, const std::string& measures,
-                         double efficiency, double draws, double seed,
-                         const std::string& workLimit, double timeLimit) {
+                         double efficiency, double draws, double seed, const std::string& workLimit,
+                         double timeLimit) {
     using namespace kavrel;
     const std::size_t n = static_cast<std::size_t>(prices.nrow());
     const std::size_t goods = static_cast<std::size_t>(prices.ncol());
@@ -31,6 +31,8 @@ Rcpp::List kavrelAnalyze(const Rcpp::NumericMatrix& prices, const Rcpp::NumericM
     const engine::DataSet data{static_cast<std::ptrdiff_t>(n), static_cast<std::ptrdiff_t>(goods),
                                p.data(), q.data(), labels.begin()};
     const engine::AnalysisResult result = engine::analyseFully(data, request);
+    if (result.refusedCost)
+        throw std::invalid_argument(r::costError(*result.refusedCost, 0));
     if (!result.analysis)
         throw std::runtime_error(result.error);
     return r::runValues(*result.analysis);

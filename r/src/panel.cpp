@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 #include <cmath>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -42,11 +42,10 @@ std::vector<Run> runsOf(const Rcpp::CharacterVector& ids, std::vector<std::strin
         runs.push_back({k, 1, CHAR(id)});
         const auto [at, fresh] = firstRow.emplace(id, k);
         if (!fresh)
-            warnings.push_back("subject '" + runs.back().id +
-                               "' has rows that are not consecutive (from row " +
-                               std::to_string(at->second + 1) + ", and again from row " +
-                               std::to_string(k + 1) +
-                               "): each run of its rows is analysed as a subject of its own");
+            warnings.push_back(
+                "subject '" + runs.back().id + "' has rows that are not consecutive (from row " +
+                std::to_string(at->second + 1) + ", and again from row " + std::to_string(k + 1) +
+                "): each run of its rows is analysed as a subject of its own");
     }
     return runs;
 }
@@ -59,7 +58,9 @@ struct Columns {
     std::vector<std::vector<std::string>> texts;  // "" for empty
 
     explicit Columns(const engine::MeasureRequest& request)
-        : kinds(engine::panelColumns(request)), numbers(kinds.size()), booleans(kinds.size()),
+        : kinds(engine::panelColumns(request)),
+          numbers(kinds.size()),
+          booleans(kinds.size()),
           texts(kinds.size()) {}
 
     void add(const std::vector<engine::Cell>& cells) {
@@ -119,8 +120,8 @@ struct PanelData {
 std::vector<engine::Cell> subjectCells(const PanelData& d, const Run& run,
                                        const engine::MeasureRequest& request) {
     engine::AnalysisResult result;
-    if (auto error = dataError(d.prices, d.quantities, d.labels, d.rows, d.goods, run.first,
-                               run.count)) {
+    if (auto error =
+            dataError(d.prices, d.quantities, d.labels, d.rows, d.goods, run.first, run.count)) {
         result.error = *error;
     } else {
         const std::vector<double> p = byRows(d.prices, d.rows, d.goods, run.first, run.count);
@@ -129,6 +130,8 @@ std::vector<engine::Cell> subjectCells(const PanelData& d, const Run& run,
                                    static_cast<std::ptrdiff_t>(d.goods), p.data(), q.data(),
                                    d.labels + run.first};
         result = engine::analyse(data, request, 1);  // the subjects share the cores
+        if (result.refusedCost)
+            result.error = costError(*result.refusedCost, run.first);
     }
     return engine::panelCells(run.id, result, request);
 }
@@ -148,7 +151,8 @@ Rcpp::List kavrelPanel(const Rcpp::CharacterVector& subjects, const Rcpp::Numeri
     if (quantities.nrow() != prices.nrow() || quantities.ncol() != prices.ncol() ||
         static_cast<std::size_t>(labels.size()) != rows ||
         static_cast<std::size_t>(subjects.size()) != rows)
-        throw std::invalid_argument("subjects, labels, prices and quantities must have as many rows");
+        throw std::invalid_argument(
+            "subjects, labels, prices and quantities must have as many rows");
     const engine::MeasureRequest request =
         r::requestOf(measures, efficiency, draws, seed, workLimit, timeLimit);
     std::vector<std::string> warnings;

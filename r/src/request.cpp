@@ -1,6 +1,5 @@
 #include "request.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -54,34 +53,19 @@ std::optional<std::string> dataError(const double* prices, const double* quantit
         if (!finite)
             return row(i) + ": a label, price or quantity is missing or not finite";
     }
-    // Every cost is at most the sum over the goods of the largest price times the largest
-    // quantity in size: when that bound is far from the largest double, no cell is looked at.
-    double bound = 0;
-    for (std::size_t g = 0; g < goods; ++g) {
-        double p = 0, q = 0;
-        for (std::size_t i = first; i < first + n; ++i) {
-            p = std::max(p, std::fabs(prices[g * rows + i]));
-            q = std::max(q, std::fabs(quantities[g * rows + i]));
-        }
-        bound += p * q;
-    }
-    if (bound < 1e300)
-        return std::nullopt;
-    // Else the expenditure matrix's every cell, summed in the order the engine sums it.
-    for (std::size_t i = first; i < first + n; ++i)
-        for (std::size_t j = first; j < first + n; ++j) {
-            double cost = 0;
-            for (std::size_t g = 0; g < goods; ++g)
-                cost = cost + prices[g * rows + i] * quantities[g * rows + j];
-            if (!std::isfinite(cost))
-                return row(j) + ": the cost of its bundle at the prices of " + row(i) +
-                       " is too large for a number";
-        }
     return std::nullopt;
 }
 
-std::vector<double> byRows(const double* m, std::size_t rows, std::size_t goods,
-                           std::size_t first, std::size_t n) {
+std::string costError(const engine::AnalysisResult::Cost& cost, std::size_t first) {
+    auto row = [first](std::ptrdiff_t k) {
+        return "row " + std::to_string(first + static_cast<std::size_t>(k));
+    };
+    return row(cost.bundle) + ": the cost of its bundle at the prices of " + row(cost.prices) +
+           " is too large for a number";
+}
+
+std::vector<double> byRows(const double* m, std::size_t rows, std::size_t goods, std::size_t first,
+                           std::size_t n) {
     std::vector<double> out(n * goods);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t g = 0; g < goods; ++g)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/measures_run.h"
+#include "engine/subject.h"
 
 namespace kavrel::r {
 
@@ -20,16 +21,18 @@ engine::MeasureRequest requestOf(const std::string& measures, double efficiency,
                                  double seed, const std::string& workLimit, double timeLimit);
 
 // Why observations `first` .. `first + n - 1` of the columns (prices and quantities,
-// `rows` long, `goods` of each) cannot be analysed, or nothing when they can: a label,
-// price or quantity that is missing or not finite, or a bundle whose cost at some
-// observation's prices is too large for a number. Rows are counted from 1 in the message.
+// `rows` long, `goods` of each) cannot be read, or nothing when they can: a label, price
+// or quantity that is missing or not finite. Rows are counted from 1 in the message.
 std::optional<std::string> dataError(const double* prices, const double* quantities,
                                      const double* labels, std::size_t rows, std::size_t goods,
                                      std::size_t first, std::size_t n);
+// The engine's refusal of a cost beyond a double, in the rows of the data frame: the
+// subject's observations start after row `first`.
+std::string costError(const engine::AnalysisResult::Cost& cost, std::size_t first);
 
 // Rows `first` .. `first + n - 1` of R's column-major matrix (`rows` x `goods`) with the
 // observations in rows, as the engine reads them: good g of observation i at i * goods + g.
-std::vector<double> byRows(const double* m, std::size_t rows, std::size_t goods,
-                           std::size_t first, std::size_t n);
+std::vector<double> byRows(const double* m, std::size_t rows, std::size_t goods, std::size_t first,
+                           std::size_t n);
 
 }  // namespace kavrel::r

@@ -16,6 +16,7 @@
 #include "core/shell_values.h"
 #include "core/text_file.h"
 #include "data/fields.h"
+#include "data/info_dialog.h"
 #include "platform/services.h"
 
 namespace kavrel::data {
@@ -29,39 +30,10 @@ constexpr std::size_t kLineLimit = 2047;
 std::optional<core::LineReader> fp;
 ReadSummary summary;
 
-// Where the piece last read stands in the file: its line (from 1), and the fields of that
-// line in the pieces before it (a line longer than one read is read in several).
-struct Position {
-    long line = 0;
-    long fieldsBefore = 0;
-    long fields = 0;    // of the piece itself
-    bool ended = true;  // the piece ends its line
-};
-Position position;
-
-// The first number read that is beyond the range of a double, if any (kept as the first
-// field that is not a number is).
+// The first number read that is beyond the range of a double, if any, and the line of each
+// row's prices and of its quantities (0: the file held none), from the last read.
 NotNumbers tooLarge;
-// The line of each row's prices and of its quantities (0: the file held none).
 std::vector<long> priceLines, quantityLines;
-
-// The next line of fp; empty at the end of the file (or with no file open).
-std::string readLine() {
-    if (!fp)
-        return {};
-    std::optional<std::string> piece = fp->next(kLineLimit);
-    if (!piece || piece->empty())
-        return {};
-    if (position.ended) {
-        position.line += 1;
-        position.fieldsBefore = 0;
-    } else {
-        position.fieldsBefore += position.fields;
-    }
-    position.fields = static_cast<long>(forEachField(*piece, [](std::string_view) {}));
-    position.ended = piece->back() == '\n';
-    return std::move(*piece);
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -76,78 +48,139 @@ bool beginsWithNumber(std::string_view field) {
     return at < field.size() && isDigit(field[at]);
 }
 
-// The fields of a data line, noting whether any holds a number.
-void noteNumbers(const std::vector<std::string_view>& fields) {
-    if (!summary.anyNumber)
-        summary.anyNumber = std::any_of(fields.begin(), fields.end(), beginsWithNumber);
-}
+// One reading of the data lines of an open file into a total-data block.
+class LinesReader {
+  public:
+    LinesReader(core::LineReader& file, const Description& description, double* total)
+        : file_(file), description_(description), total_(total) {}
 
-// Field `index` of the piece last read, as a number; a field that is not wholly a number
-// and a number beyond the range of a double are noted where they stand.
-double readNumber(const std::vector<std::string_view>& fields, std::size_t index) {
-    const FieldNumber number = numberOfField(fields[index]);
-    const long field = position.fieldsBefore + static_cast<long>(index) + 1;
-    if (!number.whole)
-        summary.notNumbers.note(position.line, field, fields[index], number.value);
-    if (!std::isfinite(number.value))
-        tooLarge.note(position.line, field, fields[index], number.value);
-    return number.value;
-}
-
-// A line of the first block (a Method 1 line or a price line) into `row` of the total
-// data: of its fields taken in groups of `group`, the last complete group stands, and an
-// incomplete group after it is ignored. A line with fewer fields than a group fills the
-// first columns; the cells it does not reach keep their 0.
-void storeGroupLine(long row, long group, const std::vector<std::string_view>& fields) {
-    if (group < 1)
-        return;
-    core::AnalysisState& s = core::state();
-    std::size_t size = static_cast<std::size_t>(group);
-    std::size_t first = fields.size() >= size ? (fields.size() / size - 1) * size : 0;
-    std::size_t count = std::min(fields.size(), size);
-    double* cells = core::rowStart(s.ptr_TotalData, s.columnsT, row);
-    for (std::size_t c = 0; c < count; ++c)
-        cells[c] = readNumber(fields, first + c);
-}
-
-// A quantity line of Method 2 into `row`: its first field is passed over, the next ones go
-// to the quantity columns; fields beyond the last quantity column are ignored.
-void storeQuantityLine(long row, const std::vector<std::string_view>& fields) {
-    core::AnalysisState& s = core::state();
-    if (fields.empty() || s.columnsP < 0 || s.columnsQ < 0)
-        return;
-    std::size_t count = std::min(fields.size() - 1, static_cast<std::size_t>(s.columnsQ));
-    double* quantities = core::rowStart(s.ptr_TotalData, s.columnsT, row) + s.columnsP + 1;
-    for (std::size_t q = 0; q < count; ++q)
-        quantities[q] = readNumber(fields, 1 + q);
-}
-
-// Reads `rows` lines, handing each line's fields to store(row, fields) and noting each
-// row's line in `lines`; returns the number of lines the file held for them.
-template <typename Store>
-long readBlock(std::vector<long>& lines, Store&& store) {
-    const long rows = core::state().rows;
-    lines.assign(static_cast<std::size_t>(std::max<long>(rows, 0)), 0);
-    long held = 0;
-    for (long row = 1; row <= rows; ++row) {
-        std::string line = readLine();
-        held += line.empty() ? 0 : 1;
-        lines[static_cast<std::size_t>(row - 1)] = line.empty() ? 0 : position.line;
-        std::vector<std::string_view> fields = fieldsOf(line);
-        noteNumbers(fields);
-        store(row, fields);
+    DataLines read() {
+        for (long line = 0; line < description_.skip; ++line)
+            readLine();
+        // Columns that cannot be negative keep every store inside the total-data block.
+        const bool shaped = description_.prices >= 0 && description_.quantities >= 0;
+        if (description_.method == 1) {
+            result_.observationLines = readFirstBlock(shaped ? description_.columns() : 0);
+        } else if (description_.method == 2) {
+            long prices = readFirstBlock(shaped ? description_.prices + 1 : 0);
+            readLine();  // the one line between the blocks
+            long quantities = readBlock(result_.quantityLines, [this](long row, const Fields& f) {
+                storeQuantityLine(row, f);
+            });
+            result_.observationLines = std::min(prices, quantities);
+        }
+        result_.failed = file_.failed();
+        return std::move(result_);
     }
-    return held;
-}
 
-// Reads `rows` lines of the first block in groups of `group` fields, one row and one
-// observation counted per line whatever it holds.
-long readFirstBlock(long group) {
-    return readBlock(priceLines, [group](long row, const std::vector<std::string_view>& fields) {
-        storeGroupLine(row, group, fields);
-        core::state().NumObs += 1;
-    });
-}
+  private:
+    using Fields = std::vector<std::string_view>;
+
+    // Where the piece last read stands in the file: its line (from 1), and the fields of
+    // that line in the pieces before it (a line longer than one read is read in several).
+    struct Position {
+        long line = 0;
+        long fieldsBefore = 0;
+        long fields = 0;    // of the piece itself
+        bool ended = true;  // the piece ends its line
+    };
+
+    // The next line of the file; empty at its end.
+    std::string readLine() {
+        std::optional<std::string> piece = file_.next(kLineLimit);
+        if (!piece || piece->empty())
+            return {};
+        if (position_.ended) {
+            position_.line += 1;
+            position_.fieldsBefore = 0;
+        } else {
+            position_.fieldsBefore += position_.fields;
+        }
+        position_.fields = static_cast<long>(forEachField(*piece, [](std::string_view) {}));
+        position_.ended = piece->back() == '\n';
+        return std::move(*piece);
+    }
+
+    double* row(long r) { return total_ + (r - 1) * description_.columns(); }
+
+    // The fields of a data line, noting whether any holds a number.
+    void noteNumbers(const Fields& fields) {
+        if (!result_.anyNumber)
+            result_.anyNumber = std::any_of(fields.begin(), fields.end(), beginsWithNumber);
+    }
+
+    // Field `index` of the piece last read, as a number; a field that is not wholly a
+    // number and a number beyond the range of a double are noted where they stand.
+    double readNumber(const Fields& fields, std::size_t index) {
+        const FieldNumber number = numberOfField(fields[index]);
+        const long field = position_.fieldsBefore + static_cast<long>(index) + 1;
+        if (!number.whole)
+            result_.notNumbers.note(position_.line, field, fields[index], number.value);
+        if (!std::isfinite(number.value))
+            result_.tooLarge.note(position_.line, field, fields[index], number.value);
+        return number.value;
+    }
+
+    // A line of the first block (a Method 1 line or a price line) into row `r`: of its
+    // fields taken in groups of `group`, the last complete group stands, and an incomplete
+    // group after it is ignored. A line with fewer fields than a group fills the first
+    // columns; the cells it does not reach keep their value.
+    void storeGroupLine(long r, long group, const Fields& fields) {
+        if (group < 1)
+            return;
+        std::size_t size = static_cast<std::size_t>(group);
+        std::size_t first = fields.size() >= size ? (fields.size() / size - 1) * size : 0;
+        std::size_t count = std::min(fields.size(), size);
+        double* cells = row(r);
+        for (std::size_t c = 0; c < count; ++c)
+            cells[c] = readNumber(fields, first + c);
+    }
+
+    // A quantity line of Method 2 into row `r`: its first field is passed over, the next
+    // ones go to the quantity columns; fields beyond the last quantity column are ignored.
+    void storeQuantityLine(long r, const Fields& fields) {
+        if (fields.empty() || description_.prices < 0 || description_.quantities < 0)
+            return;
+        std::size_t count =
+            std::min(fields.size() - 1, static_cast<std::size_t>(description_.quantities));
+        double* quantities = row(r) + description_.prices + 1;
+        for (std::size_t q = 0; q < count; ++q)
+            quantities[q] = readNumber(fields, 1 + q);
+    }
+
+    // Reads `rows` lines, handing each line's fields to store(row, fields) and noting each
+    // row's line in `lines`; returns the number of lines the file held for them.
+    template <typename Store>
+    long readBlock(std::vector<long>& lines, Store&& store) {
+        const long rows = description_.rows;
+        lines.assign(static_cast<std::size_t>(std::max<long>(rows, 0)), 0);
+        long held = 0;
+        for (long r = 1; r <= rows; ++r) {
+            std::string line = readLine();
+            held += line.empty() ? 0 : 1;
+            lines[static_cast<std::size_t>(r - 1)] = line.empty() ? 0 : position_.line;
+            Fields fields = fieldsOf(line);
+            noteNumbers(fields);
+            store(r, fields);
+        }
+        return held;
+    }
+
+    // Reads `rows` lines of the first block in groups of `group` fields, one row and one
+    // observation counted per line whatever it holds.
+    long readFirstBlock(long group) {
+        return readBlock(result_.priceLines, [this, group](long r, const Fields& fields) {
+            storeGroupLine(r, group, fields);
+            result_.observations += 1;
+        });
+    }
+
+    core::LineReader& file_;
+    const Description& description_;
+    double* total_;
+    Position position_;
+    DataLines result_;
+};
 
 // False for a file that cannot be read as data (it does not open, or is no regular file).
 bool openData(const std::string& path) {
@@ -265,25 +298,123 @@ int ReadData(platform::Window& window) {
     return 1;
 }
 
+Description describedInState() {
+    const core::AnalysisState& s = core::state();
+    return Description{s.LinesSkip, s.Method, s.rows, s.columnsP, s.columnsQ};
+}
+
+DataLines readDataLines(core::LineReader& file, const Description& description, double* total) {
+    return LinesReader(file, description, total).read();
+}
+
 void FillTotalData() {
     core::AnalysisState& s = core::state();
-    position = Position{};
-    tooLarge = NotNumbers{};
-    summary.notNumbers = NotNumbers{};
-    priceLines.clear();
-    quantityLines.clear();
-    for (long line = 0; line < s.LinesSkip; ++line)
-        readLine();
-    // Columns that cannot be negative keep every store inside the total-data block.
-    bool shaped = s.columnsP >= 0 && s.columnsQ >= 0;
-    if (s.Method == 1) {
-        summary.observationLines = readFirstBlock(shaped ? s.columnsT : 0);
-    } else if (s.Method == 2) {
-        long prices = readFirstBlock(shaped ? s.columnsP + 1 : 0);
-        readLine();  // the one line between the blocks
-        long quantities = readBlock(quantityLines, storeQuantityLine);
-        summary.observationLines = std::min(prices, quantities);
+    const Description description = describedInState();
+    DataLines lines;
+    if (fp)
+        lines = readDataLines(*fp, description, s.ptr_TotalData.data());
+    s.NumObs += static_cast<double>(lines.observations);
+    summary.observationLines = lines.observationLines;
+    summary.anyNumber = lines.anyNumber;
+    summary.notNumbers = lines.notNumbers;
+    tooLarge = lines.tooLarge;
+    priceLines = std::move(lines.priceLines);
+    quantityLines = std::move(lines.quantityLines);
+}
+
+namespace {
+
+bool describable(const Description& d) {
+    return d.skip >= 0 && d.skip <= 7 && (d.method == 1 || d.method == 2) && d.rows >= 1 &&
+           d.prices >= 1 && d.prices == d.quantities;
+}
+
+}  // namespace
+
+std::variant<DataFile, DataFileError> readDataFile(const std::filesystem::path& path,
+                                                   const Description& description) {
+    using Kind = DataFileError::Kind;
+    if (!describable(description))
+        return DataFileError{Kind::Described, kIncompleteText};
+    core::LineReader file(path);
+    if (!file.isOpen())
+        return DataFileError{Kind::Unreadable, kReadErrorText};
+    DataFile data;
+    data.rows = description.rows;
+    data.goods = description.prices;
+    std::vector<double> total;
+    try {
+        const auto rows = static_cast<std::size_t>(description.rows);
+        const auto goods = static_cast<std::size_t>(description.prices);
+        total.assign(rows * static_cast<std::size_t>(description.columns()), 0.0);
+        data.labels.resize(rows);
+        data.prices.resize(rows * goods);
+        data.quantities.resize(rows * goods);
+    } catch (const std::bad_alloc&) {
+        return DataFileError{Kind::NoMemory, core::kNotEnoughMemoryText};
+    } catch (const std::length_error&) {
+        return DataFileError{Kind::NoMemory, core::kNotEnoughMemoryText};
     }
+    data.lines = readDataLines(file, description, total.data());
+    if (data.lines.failed)
+        return DataFileError{Kind::Unreadable, kReadErrorText};
+    if (data.lines.tooLarge.count > 0)
+        return DataFileError{Kind::Refused, core::format(kTooLargeFormat, data.lines.tooLarge.line,
+                                                         data.lines.tooLarge.field,
+                                                         data.lines.tooLarge.text.c_str())};
+    const auto goods = static_cast<std::size_t>(data.goods);
+    for (std::size_t r = 0; r < static_cast<std::size_t>(data.rows); ++r) {
+        const double* row = total.data() + r * (2 * goods + 1);
+        data.labels[r] = row[0];
+        std::copy_n(row + 1, goods, data.prices.begin() + static_cast<std::ptrdiff_t>(r * goods));
+        std::copy_n(row + 1 + goods, goods,
+                    data.quantities.begin() + static_cast<std::ptrdiff_t>(r * goods));
+    }
+    return data;
+}
+
+int LoadTable(platform::Window& window, const Table& table) {
+    core::AnalysisState& s = core::state();
+    summary = ReadSummary{};
+    const long rows = static_cast<long>(table.observations());
+    const long goods = static_cast<long>(table.goods);
+    // The description's counts are 16-bit numbers.
+    constexpr long most = std::numeric_limits<std::int16_t>::max();
+    if (rows > most || goods > most) {
+        refuse(window, core::format(kTableTooLargeFormat, rows, goods, most, most));
+        return 1;
+    }
+    s.LinesSkip = 0;
+    s.Method = 1;
+    s.rows = static_cast<std::int16_t>(rows);
+    s.columnsP = s.columnsQ = static_cast<std::int16_t>(goods);
+    s.szrowsBuff = std::to_string(rows);
+    s.szcolumnsPBuff = s.szcolumnsQBuff = std::to_string(goods);
+    if (!core::allocateMatrices()) {
+        summary.result = ReadSummary::Result::NoMemory;
+        return 1;
+    }
+    for (long r = 0; r < rows; ++r) {
+        double* row = core::rowStart(s.ptr_TotalData, s.columnsT, r + 1);
+        const auto at = static_cast<std::ptrdiff_t>(r * goods);
+        row[0] = table.labels[static_cast<std::size_t>(r)];
+        std::copy_n(table.prices.begin() + at, goods, row + 1);
+        std::copy_n(table.quantities.begin() + at, goods, row + 1 + goods);
+    }
+    s.NumObs = static_cast<double>(rows);
+    s.NumObsBuff = core::countText(s.NumObs, 2);
+    priceLines = quantityLines = table.lines;
+    tooLarge = NotNumbers{};
+    summary.observationLines = rows;
+    summary.anyNumber = rows > 0;
+    FillExpenditure();
+    const std::string why = refusal();
+    if (!why.empty()) {
+        refuse(window, why);
+        return 1;
+    }
+    summary.result = ReadSummary::Result::Read;
+    return 1;
 }
 
 void FillExpenditure() {
@@ -301,7 +432,7 @@ void FillExpenditure() {
     // The dialog lets only equal column counts through; the lesser keeps the reads inside
     // the quantity block whatever the description.
     core::fillExpenditures(s.ptr_Price.data(), prices, s.ptr_Quantity.data(), quantities, rows,
-                     std::min(prices, quantities), s.ptr_Expenditure, s.columnsE);
+                           std::min(prices, quantities), s.ptr_Expenditure, s.columnsE);
 }
 
 }  // namespace kavrel::data

@@ -2,11 +2,72 @@
 // total-data, price, quantity and expenditure matrices of the analysis state.
 #pragma once
 
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
 #include "core/common_texts.h"
+#include "core/text_file.h"
 #include "data/fields.h"
+#include "data/table_file.h"
 #include "platform/window.h"
 
 namespace kavrel::data {
+
+// How a data file holds its observations, as the data description dialog takes it.
+struct Description {
+    long skip = 0;   // header lines passed over
+    int method = 1;  // 1: a line per observation (label, prices, quantities); 2: a line per
+                     // observation's label and prices, one line, a line per quantities
+    long rows = 0;   // observations
+    long prices = 0, quantities = 0;  // columns of the price and the quantity blocks
+    // The values of a row of the total data: the label, the prices, the quantities.
+    long columns() const { return prices + quantities + 1; }
+};
+
+// What a reading of the data lines found.
+struct DataLines {
+    long observations = 0;      // rows counted: one per line of the first block
+    long observationLines = 0;  // observations the file held lines for (both blocks)
+    bool anyNumber = false;     // some field of the data lines begins with a number
+    NotNumbers notNumbers;      // the fields not wholly numbers, read as their leading number
+    NotNumbers tooLarge;        // the numbers beyond the range of a double
+    std::vector<long> priceLines, quantityLines;  // each row's line (0: none), from 1
+    bool failed = false;                          // a read failed: the rest is missing
+};
+
+// Reads the data lines of the open `file` as described into `total` (rows x columns()
+// values, row by row): the rule of the program's reader, whoever reads. Cells the file
+// does not reach keep their value.
+DataLines readDataLines(core::LineReader& file, const Description& description, double* total);
+
+// A data file read as described, for front ends without windows: the observations, and
+// what the reader noted (fields that are not numbers, lines the file lacked).
+struct DataFile {
+    long rows = 0, goods = 0;
+    std::vector<double> labels;              // rows
+    std::vector<double> prices, quantities;  // rows x goods, row by row
+    DataLines lines;
+};
+// Why a data file cannot be read: the texts of the program's own boxes.
+struct DataFileError {
+    enum class Kind { Described, Unreadable, Refused, NoMemory };
+    Kind kind;
+    std::string text;
+};
+// Reads the file as the Open command does, without its boxes: a description that the
+// dialog would not let through (no observation or good, prices and quantities not as
+// many, skip outside 0 to 7, method neither 1 nor 2), a file that cannot be read, and
+// numbers beyond a double's range give the dialog's and the reader's texts.
+std::variant<DataFile, DataFileError> readDataFile(const std::filesystem::path& path,
+                                                   const Description& description);
+
+// Loads a table's observations as the data, as the same observations in a Method 1 file
+// are loaded: the rows, the columns and the method set, the lines of the file's rows named
+// by a refusal; costs beyond a double's range are refused with a box on `window`, as
+// ReadData refuses them. Returns 1 in every case; lastReadSummary() tells the outcome.
+int LoadTable(platform::Window& window, const Table& table);
 
 // Reads the described data file; `window` (the data description dialog) owns the message
 // box of a file that cannot be opened. Data that hold a number beyond the range of a
@@ -48,6 +109,10 @@ inline constexpr const char* kCostTooLargeFormat =
     "Observation %ld (line %ld): the cost of its bundle at the prices of observation %ld "
     "(line %ld) is too large for a number, so the data cannot be analysed";
 inline constexpr const char* kDataErrorCaption = "Data Error";
+// The refusal of a table larger than the analysis holds.
+inline constexpr const char* kTableTooLargeFormat =
+    "The table holds %ld observations of %ld goods; Kavrel analyses at most %ld observations "
+    "and %ld goods";
 // The caption of the warning of fields that are not numbers (notNumbersText).
 inline constexpr const char* kDataWarningCaption = "Data Warning";
 

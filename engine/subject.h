@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common_texts.h"
 #include "engine/measures_run.h"
 #include "engine/show.h"
 #include "engine/statistics.h"
@@ -100,6 +101,6 @@ AnalysisResult analyseFully(const DataSet& data, const MeasureRequest& request,
                             std::size_t powerParts = 0);
 
 inline constexpr const char* kNoObservations = "no observations";
-inline constexpr const char* kNotEnoughMemory = "not enough memory";
+inline constexpr const char* kNotEnoughMemory = core::kNotEnoughMemoryText;
 
 }  // namespace kavrel::engine

@@ -3,6 +3,7 @@
 #include "calc/calculator.h"
 #include "core/analysis_state.h"
 #include "core/shell_values.h"
+#include "data/columns_dialog.h"
 #include "data/info_dialog.h"
 #include "data/reader.h"
 #include "platform/services.h"
@@ -13,6 +14,7 @@
 #include "reports/test_run.h"
 #include "resources/about_dialog.h"
 #include "resources/calc_dialog.h"
+#include "resources/columns_dialog.h"
 #include "resources/info_dialog.h"
 #include "resources/main_window.h"
 #include "resources/math_dialog.h"
@@ -38,9 +40,9 @@ namespace {
 constexpr int kResultButtons[] = {ids::kSave,   ids::kClear,   ids::kUndo,  ids::kSummary,
                                   ids::kMatrix, ids::kConvert, ids::kStats, ids::kMeasures};
 // The buttons Begin enables, in its order.
-constexpr int kBeginEnables[] = {ids::kSave,    ids::kClear,  ids::kBegin,   ids::kUndo,
-                                 ids::kSummary, ids::kMatrix, ids::kConvert, ids::kStats,
-                                 ids::kMeasures};
+constexpr int kBeginEnables[] = {ids::kSave,    ids::kClear,   ids::kBegin,
+                                 ids::kUndo,    ids::kSummary, ids::kMatrix,
+                                 ids::kConvert, ids::kStats,   ids::kMeasures};
 
 using core::Outcome;
 
@@ -81,7 +83,12 @@ Outcome Open(Window& window) {
     if (core::state().szFile.empty())
         return Outcome::cancelled("no data file was chosen");
     core::deleteMatrices();
-    platform::runModalDialog(resources::InfoTemplate(), &window, data::INFOPROC);
+    // A table names its columns in its header: the person chooses among them. Any other
+    // file is described.
+    if (data::tableFormatOfName(core::state().szFile))
+        platform::runModalDialog(resources::ColumnsTemplate(), &window, data::COLUMNSPROC);
+    else
+        platform::runModalDialog(resources::InfoTemplate(), &window, data::INFOPROC);
     switch (data::lastReadSummary().result) {
         case data::ReadSummary::Result::Read:
             return Outcome::done();
@@ -143,8 +150,9 @@ void NoMemory(Window& window) {
     ranOutOfMemory = true;
     platform::beep();
     platform::messageBox(&window, kNoMemoryText, kFatalErrorCaption, platform::Icon::Stop);
-    if (Window* info = platform::findOpenDialog(resources::InfoTemplate().name))
-        platform::endDialog(*info, 1);
+    for (const auto* layout : {&resources::InfoTemplate(), &resources::ColumnsTemplate()})
+        if (Window* dialog = platform::findOpenDialog(layout->name))
+            platform::endDialog(*dialog, 1);
     platform::destroyWindow(window);
 }
 

@@ -17,7 +17,7 @@ platform::ControlTemplate list(int id, int x, unsigned choice, const char* name)
 
 platform::DialogTemplate build() {
     using namespace columns;
-    platform::DialogTemplate t = rows::dialog("Columns", "Data Columns", 222, 148, 12);
+    platform::DialogTemplate t = rows::dialog("Columns", "Data Columns", 222, 150, 12);
     t.controls = {
         rows::named({kFile, ControlKind::StaticText, "", 6, 5, 210, 9, st::kNone}, "Data file"),
         rows::label("Label column:", 6, 17, 66, 9),
@@ -27,12 +27,12 @@ platform::DialogTemplate build() {
         list(kPrices, 78, st::kMultiSelect, "Price columns"),
         list(kQuantities, 150, st::kMultiSelect, "Quantity columns"),
         rows::label("The prices and the quantities pair up in the header's order: the first "
-                    "price column marked with the first quantity column, and so on.",
+                    "price column marked goes with the first quantity column marked, and so on.",
                     6, 102, 210, 18),
-        rows::blackLine(5, 122, 212),
-        rows::pushButton(kOk, "&OK", 40, 126, 30, 18),
-        rows::pushButton(kCancel, "&Cancel", 76, 126, 30, 18),
-        rows::pushButton(kHelp, "&Help", 152, 126, 30, 18),
+        rows::blackLine(5, 124, 212),
+        rows::pushButton(kOk, "&OK", 40, 128, 30, 18),
+        rows::pushButton(kCancel, "&Cancel", 76, 128, 30, 18),
+        rows::pushButton(kHelp, "&Help", 152, 128, 30, 18),
     };
     return t;
 }

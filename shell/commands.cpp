@@ -48,6 +48,8 @@ using core::Outcome;
 
 // Set by the out-of-memory path, for the command that was running when memory ran out.
 bool ranOutOfMemory = false;
+// How Open takes a table's file, as the front end has set it.
+TableOpen tables = TableOpen::Describe;
 
 // True when a data file is loaded; otherwise tells the user what to do first.
 bool dataLoaded(Window& window, const char* message) {
@@ -85,7 +87,7 @@ Outcome Open(Window& window) {
     core::deleteMatrices();
     // A table names its columns in its header: the person chooses among them. Any other
     // file is described.
-    if (data::tableFormatOfName(core::state().szFile))
+    if (tables == TableOpen::ChooseColumns && data::tableFormatOfName(core::state().szFile))
         platform::runModalDialog(resources::ColumnsTemplate(), &window, data::COLUMNSPROC);
     else
         platform::runModalDialog(resources::InfoTemplate(), &window, data::INFOPROC);
@@ -157,6 +159,14 @@ void NoMemory(Window& window) {
 }
 
 }  // namespace
+
+void setTableOpen(TableOpen how) {
+    tables = how;
+}
+
+TableOpen tableOpen() {
+    return tables;
+}
 
 int BeginTest(Window&) {
     reports::RunTests();

@@ -40,9 +40,9 @@ namespace {
 constexpr int kResultButtons[] = {ids::kSave,   ids::kClear,   ids::kUndo,  ids::kSummary,
                                   ids::kMatrix, ids::kConvert, ids::kStats, ids::kMeasures};
 // The buttons Begin enables, in its order.
-constexpr int kBeginEnables[] = {ids::kSave,    ids::kClear,   ids::kBegin,
-                                 ids::kUndo,    ids::kSummary, ids::kMatrix,
-                                 ids::kConvert, ids::kStats,   ids::kMeasures};
+constexpr int kBeginEnables[] = {ids::kSave,    ids::kClear,  ids::kBegin,   ids::kUndo,
+                                 ids::kSummary, ids::kMatrix, ids::kConvert, ids::kStats,
+                                 ids::kMeasures};
 
 using core::Outcome;
 

@@ -343,9 +343,12 @@ std::variant<DataFile, DataFileError> readDataFile(const std::filesystem::path& 
     data.rows = description.rows;
     data.goods = description.prices;
     std::vector<double> total;
+    const auto rows = static_cast<std::size_t>(description.rows);
+    const auto goods = static_cast<std::size_t>(description.prices);
+    // A count of values beyond the addresses is no block at all.
+    if (rows > std::numeric_limits<std::size_t>::max() / sizeof(double) / (2 * goods + 1))
+        return DataFileError{Kind::NoMemory, core::kNotEnoughMemoryText};
     try {
-        const auto rows = static_cast<std::size_t>(description.rows);
-        const auto goods = static_cast<std::size_t>(description.prices);
         total.assign(rows * static_cast<std::size_t>(description.columns()), 0.0);
         data.labels.resize(rows);
         data.prices.resize(rows * goods);
@@ -362,8 +365,7 @@ std::variant<DataFile, DataFileError> readDataFile(const std::filesystem::path& 
         return DataFileError{Kind::Refused, core::format(kTooLargeFormat, data.lines.tooLarge.line,
                                                          data.lines.tooLarge.field,
                                                          data.lines.tooLarge.text.c_str())};
-    const auto goods = static_cast<std::size_t>(data.goods);
-    for (std::size_t r = 0; r < static_cast<std::size_t>(data.rows); ++r) {
+    for (std::size_t r = 0; r < rows; ++r) {
         const double* row = total.data() + r * (2 * goods + 1);
         data.labels[r] = row[0];
         std::copy_n(row + 1, goods, data.prices.begin() + static_cast<std::ptrdiff_t>(r * goods));
@@ -381,7 +383,7 @@ int LoadTable(platform::Window& window, const Table& table) {
     // The description's counts are 16-bit numbers.
     constexpr long most = std::numeric_limits<std::int16_t>::max();
     if (rows > most || goods > most) {
-        refuse(window, core::format(kTableTooLargeFormat, rows, goods, most, most));
+        refuse(window, core::format(kTableTooLargeFormat, rows, goods, most));
         return 1;
     }
     s.LinesSkip = 0;

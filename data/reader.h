@@ -111,8 +111,7 @@ inline constexpr const char* kCostTooLargeFormat =
 inline constexpr const char* kDataErrorCaption = "Data Error";
 // The refusal of a table larger than the analysis holds.
 inline constexpr const char* kTableTooLargeFormat =
-    "The table holds %ld observations of %ld goods; Kavrel analyses at most %ld observations "
-    "and %ld goods";
+    "The table holds %ld observations and %ld goods; Kavrel analyses at most %ld of each";
 // The caption of the warning of fields that are not numbers (notNumbersText).
 inline constexpr const char* kDataWarningCaption = "Data Warning";
 

@@ -338,7 +338,7 @@ std::variant<DataFile, DataFileError> readDataFile(const std::filesystem::path& 
         return DataFileError{Kind::Described, kIncompleteText};
     core::LineReader file(path);
     if (!file.isOpen())
-        return DataFileError{Kind::Unreadable, kReadErrorText};
+        return DataFileError{Kind::Unreadable, std::string(kReadErrorCause)};
     DataFile data;
     data.rows = description.rows;
     data.goods = description.prices;
@@ -360,7 +360,7 @@ std::variant<DataFile, DataFileError> readDataFile(const std::filesystem::path& 
     }
     data.lines = readDataLines(file, description, total.data());
     if (data.lines.failed)
-        return DataFileError{Kind::Unreadable, kReadErrorText};
+        return DataFileError{Kind::Unreadable, std::string(kReadErrorCause)};
     if (data.lines.tooLarge.count > 0)
         return DataFileError{Kind::Refused, core::format(kTooLargeFormat, data.lines.tooLarge.line,
                                                          data.lines.tooLarge.field,
@@ -373,6 +373,17 @@ std::variant<DataFile, DataFileError> readDataFile(const std::filesystem::path& 
                     data.quantities.begin() + static_cast<std::ptrdiff_t>(r * goods));
     }
     return data;
+}
+
+std::vector<std::string> descriptionWarnings(long observationLines, bool anyNumber, long rows) {
+    std::vector<std::string> warnings;
+    if (observationLines < rows)
+        warnings.push_back("the description asks for " + std::to_string(rows) +
+                           " observations, the file holds lines for " +
+                           std::to_string(observationLines) + "; the missing ones are zeros");
+    if (!anyNumber)
+        warnings.push_back("the data lines hold no number at all");
+    return warnings;
 }
 
 int LoadTable(platform::Window& window, const Table& table) {

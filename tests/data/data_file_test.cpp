@@ -82,8 +82,16 @@ TEST_F(ReaderTest, AFileReadWithoutWindowsGivesTheReadersTextsForWhatItCannotRea
          kIncompleteText},
         {"skip beyond the choices", good, {8, 1, 1, 2, 2}, Kind::Described, kIncompleteText},
         {"no method", good, {0, 3, 1, 2, 2}, Kind::Described, kIncompleteText},
-        {"a missing file", good + ".gone", {0, 1, 1, 2, 2}, Kind::Unreadable, kReadErrorText},
-        {"a directory", dir.string(), {0, 1, 1, 2, 2}, Kind::Unreadable, kReadErrorText},
+        {"a missing file",
+         good + ".gone",
+         {0, 1, 1, 2, 2},
+         Kind::Unreadable,
+         std::string(kReadErrorCause)},
+        {"a directory",
+         dir.string(),
+         {0, 1, 1, 2, 2},
+         Kind::Unreadable,
+         std::string(kReadErrorCause)},
         {"a number too large",
          huge,
          {0, 1, 1, 2, 2},
@@ -109,6 +117,10 @@ TEST_F(ReaderTest, AFileReadWithoutWindowsGivesTheReadersTextsForWhatItCannotRea
         EXPECT_EQ(std::get<DataFileError>(file).text, c.text);
     }
     EXPECT_TRUE(ui.boxes().empty());
+    // The box's text without the program's end, which a front end that goes on does not tell.
+    EXPECT_EQ(kReadErrorCause,
+              "An error has occured reading this file. Either it doesn't exist or it is an "
+              "incompatible format.");
 }
 
 Table tableOf(const std::string& csv) {

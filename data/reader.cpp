@@ -386,6 +386,16 @@ std::vector<std::string> descriptionWarnings(long observationLines, bool anyNumb
     return warnings;
 }
 
+std::vector<std::string> findingsOf(const DataFile& file) {
+    std::vector<std::string> findings;
+    if (file.lines.notNumbers.count > 0)
+        findings.push_back(notNumbersText(file.lines.notNumbers));
+    for (std::string& warning :
+         descriptionWarnings(file.lines.observationLines, file.lines.anyNumber, file.rows))
+        findings.push_back(std::move(warning));
+    return findings;
+}
+
 int LoadTable(platform::Window& window, const Table& table) {
     core::AnalysisState& s = core::state();
     summary = ReadSummary{};

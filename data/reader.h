@@ -69,6 +69,9 @@ std::variant<DataFile, DataFileError> readDataFile(const std::filesystem::path& 
 // (the program itself reads as described): fewer observation lines than rows, no number
 // at all. One text a finding, none when the file bears it out.
 std::vector<std::string> descriptionWarnings(long observationLines, bool anyNumber, long rows);
+// Every finding of a file read without windows: the fields that are not numbers
+// (notNumbersText), then the description's warnings.
+std::vector<std::string> findingsOf(const DataFile& file);
 
 // Loads a table's observations as the data, as the same observations in a Method 1 file
 // are loaded: the rows, the columns and the method set, the lines of the file's rows named

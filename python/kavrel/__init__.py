@@ -9,13 +9,12 @@ the bit: ``analyze(...).to_dict()`` holds what the "values" of ``kavrel-batch --
 hold, and ``panel`` the columns of ``kavrel-batch --panel``.
 """
 
-import copy
 import os
 import warnings
 
 from . import _kavrel
 
-__all__ = ["analyze", "panel", "read", "Result", "DataWarning", "MEASURES"]
+__all__ = ["analyze", "panel", "read", "Result", "Values", "DataWarning", "MEASURES"]
 
 MEASURES = ("ccei", "axioms", "hm", "varian", "mpi", "power", "all")
 """The names ``measures`` takes: as ``kavrel-batch --measures`` takes them."""
@@ -37,10 +36,45 @@ def _request(measures, efficiency, draws, seed, work_limit, time_limit):
                            0.0 if time_limit is None else float(time_limit))
 
 
+class Values(dict):
+    """A dict of a run's values whose keys read as attributes too:
+    ``result.garp.violations`` is ``result.garp["violations"]``."""
+
+    __slots__ = ()
+
+    def __getattr__(self, name):
+        try:
+            return self[name]
+        except KeyError:
+            raise AttributeError(name) from None
+
+    def __dir__(self):
+        return [*super().__dir__(), *self.keys()]
+
+
+def _as_values(value):
+    """The dicts of a value, at any depth, as Values."""
+    if isinstance(value, dict):
+        return Values((k, _as_values(v)) for k, v in value.items())
+    if isinstance(value, list):
+        return [_as_values(v) for v in value]
+    return value
+
+
+def _as_plain(value):
+    """A new copy of a value with plain dicts and lists."""
+    if isinstance(value, dict):
+        return {k: _as_plain(v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [_as_plain(v) for v in value]
+    return value
+
+
 class Result:
     """The values of one data set's run.
 
-    Attributes (each a dict or a str, keyed as the JSON of ``kavrel-batch --json``):
+    Attributes (each a ``Values`` dict, whose keys read as attributes too, or a str, keyed
+    as the JSON of ``kavrel-batch --json``):
 
     - ``warp``: ``violations``, ``pairs_ij`` and ``pairs_ji`` (each WARP violation, i < j,
       as ``{"i", "j", "ratio"}``: the labels and i's ratio E[i][j] / E[i][i]; ``pairs_ji``
@@ -63,7 +97,7 @@ class Result:
     __slots__ = ("_values", "texts", "errors")
 
     def __init__(self, values, texts, errors):
-        self._values = values
+        self._values = _as_values(values)
         self.texts = texts
         self.errors = errors
 
@@ -73,14 +107,14 @@ class Result:
     verdict = property(lambda self: self._values["verdict"], doc="The verdict's letter.")
     summary = property(lambda self: self._values["summary"], doc="The verdict's text.")
     stats = property(lambda self: self._values["stats"], doc="The expenditures' statistics.")
-    measures = property(lambda self: self._values.get("measures", {}),
+    measures = property(lambda self: self._values.get("measures", Values()),
                         doc="The measures asked for.")
 
     def to_dict(self):
         """The values as a new dict: the keys and numbers of the "values" objects of
         ``kavrel-batch --json`` (warp, garp, tsur, stats), its verdict, summary and, when
         any measure was asked for, its "measures"."""
-        return copy.deepcopy(self._values)
+        return _as_plain(self._values)
 
     def __repr__(self):
         return (f"<kavrel.Result: {self.tsur['observations']} observations, "

@@ -42,15 +42,9 @@ py::tuple readText(const std::string& path, long skip, int method, long rows, lo
     if (const auto* error = std::get_if<data::DataFileError>(&read))
         raise(path, *error);
     const data::DataFile& file = std::get<data::DataFile>(read);
-    std::vector<std::string> warnings;
-    if (file.lines.notNumbers.count > 0)
-        warnings.push_back(data::notNumbersText(file.lines.notNumbers));
-    for (std::string& warning :
-         data::descriptionWarnings(file.lines.observationLines, file.lines.anyNumber, rows))
-        warnings.push_back(std::move(warning));
     return py::make_tuple(arrayOf(file.prices, rows, goods, true),
                           arrayOf(file.quantities, rows, goods, true),
-                          arrayOf(file.labels, rows, 1, false), warnings);
+                          arrayOf(file.labels, rows, 1, false), data::findingsOf(file));
 }
 
 std::optional<std::string> tableFormatOf(const std::string& path) {

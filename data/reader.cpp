@@ -338,14 +338,17 @@ std::variant<DataFile, DataFileError> readDataFile(const std::filesystem::path& 
         return DataFileError{Kind::Described, kIncompleteText};
     core::LineReader file(path);
     if (!file.isOpen())
-        return DataFileError{Kind::Unreadable, kReadErrorText};
+        return DataFileError{Kind::Unreadable, std::string(kReadErrorCause)};
     DataFile data;
     data.rows = description.rows;
     data.goods = description.prices;
     std::vector<double> total;
+    const auto rows = static_cast<std::size_t>(description.rows);
+    const auto goods = static_cast<std::size_t>(description.prices);
+    // A count of values beyond the addresses is no block at all.
+    if (rows > std::numeric_limits<std::size_t>::max() / sizeof(double) / (2 * goods + 1))
+        return DataFileError{Kind::NoMemory, core::kNotEnoughMemoryText};
     try {
-        const auto rows = static_cast<std::size_t>(description.rows);
-        const auto goods = static_cast<std::size_t>(description.prices);
         total.assign(rows * static_cast<std::size_t>(description.columns()), 0.0);
         data.labels.resize(rows);
         data.prices.resize(rows * goods);
@@ -357,13 +360,12 @@ std::variant<DataFile, DataFileError> readDataFile(const std::filesystem::path& 
     }
     data.lines = readDataLines(file, description, total.data());
     if (data.lines.failed)
-        return DataFileError{Kind::Unreadable, kReadErrorText};
+        return DataFileError{Kind::Unreadable, std::string(kReadErrorCause)};
     if (data.lines.tooLarge.count > 0)
         return DataFileError{Kind::Refused, core::format(kTooLargeFormat, data.lines.tooLarge.line,
                                                          data.lines.tooLarge.field,
                                                          data.lines.tooLarge.text.c_str())};
-    const auto goods = static_cast<std::size_t>(data.goods);
-    for (std::size_t r = 0; r < static_cast<std::size_t>(data.rows); ++r) {
+    for (std::size_t r = 0; r < rows; ++r) {
         const double* row = total.data() + r * (2 * goods + 1);
         data.labels[r] = row[0];
         std::copy_n(row + 1, goods, data.prices.begin() + static_cast<std::ptrdiff_t>(r * goods));
@@ -371,6 +373,27 @@ std::variant<DataFile, DataFileError> readDataFile(const std::filesystem::path& 
                     data.quantities.begin() + static_cast<std::ptrdiff_t>(r * goods));
     }
     return data;
+}
+
+std::vector<std::string> descriptionWarnings(long observationLines, bool anyNumber, long rows) {
+    std::vector<std::string> warnings;
+    if (observationLines < rows)
+        warnings.push_back("the description asks for " + std::to_string(rows) +
+                           " observations, the file holds lines for " +
+                           std::to_string(observationLines) + "; the missing ones are zeros");
+    if (!anyNumber)
+        warnings.push_back("the data lines hold no number at all");
+    return warnings;
+}
+
+std::vector<std::string> findingsOf(const DataFile& file) {
+    std::vector<std::string> findings;
+    if (file.lines.notNumbers.count > 0)
+        findings.push_back(notNumbersText(file.lines.notNumbers));
+    for (std::string& warning :
+         descriptionWarnings(file.lines.observationLines, file.lines.anyNumber, file.rows))
+        findings.push_back(std::move(warning));
+    return findings;
 }
 
 int LoadTable(platform::Window& window, const Table& table) {
@@ -381,7 +404,7 @@ int LoadTable(platform::Window& window, const Table& table) {
     // The description's counts are 16-bit numbers.
     constexpr long most = std::numeric_limits<std::int16_t>::max();
     if (rows > most || goods > most) {
-        refuse(window, core::format(kTableTooLargeFormat, rows, goods, most, most));
+        refuse(window, core::format(kTableTooLargeFormat, rows, goods, most));
         return 1;
     }
     s.LinesSkip = 0;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -58,10 +59,19 @@ struct DataFileError {
 };
 // Reads the file as the Open command does, without its boxes: a description that the
 // dialog would not let through (no observation or good, prices and quantities not as
-// many, skip outside 0 to 7, method neither 1 nor 2), a file that cannot be read, and
-// numbers beyond a double's range give the dialog's and the reader's texts.
+// many, skip outside 0 to 7, method neither 1 nor 2), a file that cannot be read
+// (kReadErrorCause), and numbers beyond a double's range give the dialog's and the
+// reader's texts. Expenditures beyond a double's range are the analysis's to refuse.
 std::variant<DataFile, DataFileError> readDataFile(const std::filesystem::path& path,
                                                    const Description& description);
+
+// What a front end without windows tells of a file that does not bear its description out
+// (the program itself reads as described): fewer observation lines than rows, no number
+// at all. One text a finding, none when the file bears it out.
+std::vector<std::string> descriptionWarnings(long observationLines, bool anyNumber, long rows);
+// Every finding of a file read without windows: the fields that are not numbers
+// (notNumbersText), then the description's warnings.
+std::vector<std::string> findingsOf(const DataFile& file);
 
 // Loads a table's observations as the data, as the same observations in a Method 1 file
 // are loaded: the rows, the columns and the method set, the lines of the file's rows named
@@ -99,6 +109,9 @@ void forgetLastRead();
 inline constexpr const char* kReadErrorText =
     "An error has occured reading this file. Either it doesn't exist or it is an incompatible "
     "format. Kavrel will now terminate.";
+// The same without the program's end, for the front ends that go on (readDataFile).
+inline constexpr std::string_view kReadErrorCause =
+    std::string_view(kReadErrorText).substr(0, std::string_view(kReadErrorText).rfind(" Kavrel"));
 inline constexpr const char* kReadErrorCaption = core::kFileReadErrorCaption;
 // The refusal of data that are not finite numbers: the line, the field and its text; or the
 // observation and line of the bundle, then of the prices.
@@ -111,8 +124,7 @@ inline constexpr const char* kCostTooLargeFormat =
 inline constexpr const char* kDataErrorCaption = "Data Error";
 // The refusal of a table larger than the analysis holds.
 inline constexpr const char* kTableTooLargeFormat =
-    "The table holds %ld observations of %ld goods; Kavrel analyses at most %ld observations "
-    "and %ld goods";
+    "The table holds %ld observations and %ld goods; Kavrel analyses at most %ld of each";
 // The caption of the warning of fields that are not numbers (notNumbersText).
 inline constexpr const char* kDataWarningCaption = "Data Warning";
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "core/number_text.h"
 #include "data/panel_file.h"
@@ -246,16 +247,27 @@ std::optional<TableFormat> tableFormatOfName(const std::filesystem::path& name) 
                              : tableFormatNamed(std::string_view(extension).substr(1));
 }
 
+namespace {
+
+constexpr std::pair<TableFormat, std::string_view> kFormatNames[] = {{TableFormat::Csv, "csv"},
+                                                                     {TableFormat::Tsv, "tsv"},
+                                                                     {TableFormat::Dta, "dta"},
+                                                                     {TableFormat::Sav, "sav"}};
+
+}  // namespace
+
 std::optional<TableFormat> tableFormatNamed(std::string_view word) {
-    if (word == "csv")
-        return TableFormat::Csv;
-    if (word == "tsv")
-        return TableFormat::Tsv;
-    if (word == "dta")
-        return TableFormat::Dta;
-    if (word == "sav")
-        return TableFormat::Sav;
+    for (const auto& [format, name] : kFormatNames)
+        if (word == name)
+            return format;
     return std::nullopt;
+}
+
+std::string_view tableFormatName(TableFormat format) {
+    for (const auto& [known, name] : kFormatNames)
+        if (known == format)
+            return name;
+    return {};
 }
 
 std::variant<Table, TableError> readTable(std::string_view text, TableFormat format,

@@ -25,6 +25,8 @@ enum class TableFormat { Csv, Tsv, Dta, Sav };
 std::optional<TableFormat> tableFormatOfName(const std::filesystem::path& name);
 // The format named "csv", "tsv", "dta" or "sav", or nothing.
 std::optional<TableFormat> tableFormatNamed(std::string_view word);
+// The name of a format, as tableFormatNamed takes it.
+std::string_view tableFormatName(TableFormat format);
 
 // The columns an analysis reads, by their header names. `subject` is empty when the file
 // holds one subject.

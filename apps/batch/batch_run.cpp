@@ -110,13 +110,9 @@ class Run {
     // dialog's own box ("Data Warning") already reaches standard error as one line.
     void warnOfTheDescription() {
         const data::ReadSummary& read = data::lastReadSummary();
-        const long rows = core::state().rows;
-        if (read.observationLines < rows)
-            err_ << "kavrel-batch: warning: the description asks for " << rows
-                 << " observations, the file holds lines for " << read.observationLines
-                 << "; the missing ones are zeros\n";
-        if (!read.anyNumber)
-            err_ << "kavrel-batch: warning: the data lines hold no number at all\n";
+        for (const std::string& warning :
+             data::descriptionWarnings(read.observationLines, read.anyNumber, core::state().rows))
+            err_ << "kavrel-batch: warning: " << warning << '\n';
     }
 
     // The run's values beside the panel's texts: the tests' as Begin left them, over the

@@ -3,16 +3,18 @@ arrays and pandas data frames.
 
 ``analyze`` runs the tests (WARP, GARP, the Tsur test), the statistics of the
 expenditures and the measures asked for over one data set; ``panel`` does the same for
-every subject of a data frame, one row a subject. The numbers are the program's own, to
+every subject of a data frame, one row a subject; ``read`` reads a data file through
+the program's own readers. The numbers are the program's own, to
 the bit: ``analyze(...).to_dict()`` holds what the "values" of ``kavrel-batch --json``
 hold, and ``panel`` the columns of ``kavrel-batch --panel``.
 """
 
-import copy
+import os
+import warnings
 
 from . import _kavrel
 
-__all__ = ["analyze", "panel", "Result", "MEASURES"]
+__all__ = ["analyze", "panel", "read", "Result", "Values", "DataWarning", "MEASURES"]
 
 MEASURES = ("ccei", "axioms", "hm", "varian", "mpi", "power", "all")
 """The names ``measures`` takes: as ``kavrel-batch --measures`` takes them."""
@@ -34,10 +36,45 @@ def _request(measures, efficiency, draws, seed, work_limit, time_limit):
                            0.0 if time_limit is None else float(time_limit))
 
 
+class Values(dict):
+    """A dict of a run's values whose keys read as attributes too:
+    ``result.garp.violations`` is ``result.garp["violations"]``."""
+
+    __slots__ = ()
+
+    def __getattr__(self, name):
+        try:
+            return self[name]
+        except KeyError:
+            raise AttributeError(name) from None
+
+    def __dir__(self):
+        return [*super().__dir__(), *self.keys()]
+
+
+def _as_values(value):
+    """The dicts of a value, at any depth, as Values."""
+    if isinstance(value, dict):
+        return Values((k, _as_values(v)) for k, v in value.items())
+    if isinstance(value, list):
+        return [_as_values(v) for v in value]
+    return value
+
+
+def _as_plain(value):
+    """A new copy of a value with plain dicts and lists."""
+    if isinstance(value, dict):
+        return {k: _as_plain(v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [_as_plain(v) for v in value]
+    return value
+
+
 class Result:
     """The values of one data set's run.
 
-    Attributes (each a dict or a str, keyed as the JSON of ``kavrel-batch --json``):
+    Attributes (each a ``Values`` dict, whose keys read as attributes too, or a str, keyed
+    as the JSON of ``kavrel-batch --json``):
 
     - ``warp``: ``violations``, ``pairs_ij`` and ``pairs_ji`` (each WARP violation, i < j,
       as ``{"i", "j", "ratio"}``: the labels and i's ratio E[i][j] / E[i][i]; ``pairs_ji``
@@ -60,7 +97,7 @@ class Result:
     __slots__ = ("_values", "texts", "errors")
 
     def __init__(self, values, texts, errors):
-        self._values = values
+        self._values = _as_values(values)
         self.texts = texts
         self.errors = errors
 
@@ -70,14 +107,14 @@ class Result:
     verdict = property(lambda self: self._values["verdict"], doc="The verdict's letter.")
     summary = property(lambda self: self._values["summary"], doc="The verdict's text.")
     stats = property(lambda self: self._values["stats"], doc="The expenditures' statistics.")
-    measures = property(lambda self: self._values.get("measures", {}),
+    measures = property(lambda self: self._values.get("measures", Values()),
                         doc="The measures asked for.")
 
     def to_dict(self):
         """The values as a new dict: the keys and numbers of the "values" objects of
         ``kavrel-batch --json`` (warp, garp, tsur, stats), its verdict, summary and, when
         any measure was asked for, its "measures"."""
-        return copy.deepcopy(self._values)
+        return _as_plain(self._values)
 
     def __repr__(self):
         return (f"<kavrel.Result: {self.tsur['observations']} observations, "
@@ -162,3 +199,49 @@ def panel(df, subject, prices, quantities, label=None, *, measures=(), efficienc
             data[name] = pd.array(values, dtype=object)
     data["subject"] = ids[starts[:-1]]
     return pd.DataFrame(data)
+
+
+class DataWarning(UserWarning):
+    """A data file that does not bear its description out (fields that are not numbers,
+    fewer lines than observations): the program reads it as described all the same."""
+
+
+def read(path, *, skip=None, method=None, rows=None, goods=None, format=None, label=None,
+         prices=None, quantities=None):
+    """Reads a data file as the program does: returns ``(prices, quantities, labels)``,
+    numpy arrays of shape (n, k), (n, k) and (n,), ready for ``analyze``.
+
+    A text file (any name but a table's) is read as the data description dialog
+    describes it: ``skip`` header lines (0 to 7), ``method`` 1 (each line a label, the k
+    prices, the k quantities) or 2 (the lines of labels and prices, one line, the lines of
+    quantities, each after a label), ``rows`` observations of ``goods`` goods. Fields that
+    are not numbers are read as their leading number (0 without one), and missing lines
+    as zeros, each told as a ``DataWarning``.
+
+    A table (``.csv``, ``.tsv`` with a header row; Stata ``.dta``; SPSS ``.sav``; or
+    ``format`` one of "csv", "tsv", "dta", "sav") is read by its columns' names: ``label``
+    and the lists ``prices`` and ``quantities`` (the n-th price with the n-th quantity).
+    ``format="text"`` reads a file of any name as a text file.
+
+    Raises OSError for a file that cannot be read, ValueError for a missing setting, a
+    description the dialog refuses, a cell or a number that is not a finite number (with
+    its line and field or column), MemoryError when the data do not fit in memory.
+    """
+    path = os.fspath(path)
+    if format is None:
+        format = _kavrel.table_format(path) or "text"
+    if format != "text":
+        if label is None or prices is None or quantities is None:
+            raise ValueError(f"{path}: a table is read by its columns: give label, prices "
+                             "and quantities")
+        if not os.path.isfile(path):
+            raise FileNotFoundError(f"{path}: no such file")
+        return _kavrel.read_table(path, format, label, list(prices), list(quantities))
+    if None in (skip, method, rows, goods):
+        raise ValueError(f"{path}: a text file is read as described: give skip, method, "
+                         "rows and goods")
+    p, q, labels, found = _kavrel.read_text(path, int(skip), int(method), int(rows),
+                                            int(goods))
+    for text in found:
+        warnings.warn(f"{path}: {text}", DataWarning, stacklevel=2)
+    return p, q, labels

@@ -11,6 +11,7 @@
 #include "engine/subject.h"
 #include "inputs.h"
 #include "panel.h"
+#include "read.h"
 #include "values.h"
 
 namespace kavrel::python {
@@ -83,4 +84,12 @@ PYBIND11_MODULE(_kavrel, m) {
     m.def("panel", &panelTable, py::arg("prices"), py::arg("quantities"), py::arg("labels"),
           py::arg("starts"), py::arg("request"),
           "The panel's columns, one row a subject: a list of (name, kind, values, mask)");
+    m.def("read_text", &readText, py::arg("path"), py::arg("skip"), py::arg("method"),
+          py::arg("rows"), py::arg("goods"),
+          "(prices, quantities, labels, warnings) of a text file read as described");
+    m.def("table_format", &tableFormatOf, py::arg("path"),
+          "The table format of a file's name (csv, tsv, dta, sav), or None for a text file");
+    m.def("read_table", &readTable, py::arg("path"), py::arg("format"), py::arg("label"),
+          py::arg("prices"), py::arg("quantities"),
+          "(prices, quantities, labels) of a table's columns");
 }

@@ -63,6 +63,13 @@ def test_attributes_and_texts_are_the_values(rng):
         d["warp"], d["garp"], d["tsur"], d["verdict"], d["summary"], d["stats"], d["measures"])
     assert [p["i"] for p in r.warp["pairs_ij"]] == [p["j"] for p in r.warp["pairs_ji"]]
     assert r.texts["garp_violations"] == str(r.garp["violations"])
+    # the keys read as attributes, at every depth; to_dict's dicts are plain ones
+    assert (r.garp.violations, r.tsur.rho, r.measures.ccei) == (
+        d["garp"]["violations"], d["tsur"]["rho"], d["measures"]["ccei"])
+    assert r.warp.pairs_ij[0].ratio == d["warp"]["pairs_ij"][0]["ratio"]
+    assert type(d["warp"]) is dict and type(d["warp"]["pairs_ij"][0]) is dict
+    with pytest.raises(AttributeError):
+        r.garp.no_such_value
     assert r.errors == ""
     assert kavrel.analyze(prices, quantities).measures == {}
     # to_dict is a copy: changing it leaves the result as it was

@@ -9,3 +9,15 @@
     .Call(`_kavrel_kavrelPanel`, subjects, labels, prices, quantities, measures, efficiency, draws, seed, workLimit, timeLimit)
 }
 
+.kavrel_table_format <- function(path) {
+    .Call(`_kavrel_kavrelTableFormat`, path)
+}
+
+.kavrel_read_text <- function(path, skip, method, rows, goods) {
+    .Call(`_kavrel_kavrelReadText`, path, skip, method, rows, goods)
+}
+
+.kavrel_read_table <- function(path, format, label, prices, quantities) {
+    .Call(`_kavrel_kavrelReadTable`, path, format, label, prices, quantities)
+}
+

@@ -49,10 +49,54 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// kavrelTableFormat
+std::string kavrelTableFormat(const std::string& path);
+RcppExport SEXP _kavrel_kavrelTableFormat(SEXP pathSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< const std::string& >::type path(pathSEXP);
+    rcpp_result_gen = Rcpp::wrap(kavrelTableFormat(path));
+    return rcpp_result_gen;
+END_RCPP
+}
+// kavrelReadText
+Rcpp::List kavrelReadText(const std::string& path, double skip, double method, double rows, double goods);
+RcppExport SEXP _kavrel_kavrelReadText(SEXP pathSEXP, SEXP skipSEXP, SEXP methodSEXP, SEXP rowsSEXP, SEXP goodsSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< const std::string& >::type path(pathSEXP);
+    Rcpp::traits::input_parameter< double >::type skip(skipSEXP);
+    Rcpp::traits::input_parameter< double >::type method(methodSEXP);
+    Rcpp::traits::input_parameter< double >::type rows(rowsSEXP);
+    Rcpp::traits::input_parameter< double >::type goods(goodsSEXP);
+    rcpp_result_gen = Rcpp::wrap(kavrelReadText(path, skip, method, rows, goods));
+    return rcpp_result_gen;
+END_RCPP
+}
+// kavrelReadTable
+Rcpp::List kavrelReadTable(const std::string& path, const std::string& format, const std::string& label, const std::vector<std::string>& prices, const std::vector<std::string>& quantities);
+RcppExport SEXP _kavrel_kavrelReadTable(SEXP pathSEXP, SEXP formatSEXP, SEXP labelSEXP, SEXP pricesSEXP, SEXP quantitiesSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< const std::string& >::type path(pathSEXP);
+    Rcpp::traits::input_parameter< const std::string& >::type format(formatSEXP);
+    Rcpp::traits::input_parameter< const std::string& >::type label(labelSEXP);
+    Rcpp::traits::input_parameter< const std::vector<std::string>& >::type prices(pricesSEXP);
+    Rcpp::traits::input_parameter< const std::vector<std::string>& >::type quantities(quantitiesSEXP);
+    rcpp_result_gen = Rcpp::wrap(kavrelReadTable(path, format, label, prices, quantities));
+    return rcpp_result_gen;
+END_RCPP
+}
 
 static const R_CallMethodDef CallEntries[] = {
     {"_kavrel_kavrelAnalyze", (DL_FUNC) &_kavrel_kavrelAnalyze, 9},
     {"_kavrel_kavrelPanel", (DL_FUNC) &_kavrel_kavrelPanel, 10},
+    {"_kavrel_kavrelTableFormat", (DL_FUNC) &_kavrel_kavrelTableFormat, 1},
+    {"_kavrel_kavrelReadText", (DL_FUNC) &_kavrel_kavrelReadText, 5},
+    {"_kavrel_kavrelReadTable", (DL_FUNC) &_kavrel_kavrelReadTable, 5},
     {NULL, NULL, 0}
 };
 

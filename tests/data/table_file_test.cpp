@@ -140,6 +140,9 @@ TEST(TableFileTest, FormatsByExtensionAndName) {
     EXPECT_EQ(tableFormatOfName("csv"), std::nullopt);
     EXPECT_EQ(tableFormatNamed("tsv"), TableFormat::Tsv);
     EXPECT_EQ(tableFormatNamed("CSV"), std::nullopt);
+    for (TableFormat format :
+         {TableFormat::Csv, TableFormat::Tsv, TableFormat::Dta, TableFormat::Sav})
+        EXPECT_EQ(tableFormatNamed(tableFormatName(format)), format);
 }
 
 TEST(TableFileTest, ReadsAFileOrSaysItCannot) {

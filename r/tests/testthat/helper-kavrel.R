@@ -51,3 +51,27 @@ as_frame <- function(x, columns) {
   stopifnot(length(x) == 0)
   as.data.frame(stats::setNames(rep(list(numeric()), length(columns)), columns))
 }
+# analyze() against kavrel-batch --json: every number of the "values" objects and the
+# measures, exactly (both read the same doubles, and jsonlite reads the shortest form back).
+expect_same_run <- function(run, json) {
+  w <- json$warp$values
+  expect_equal(run$warp$violations, w$violations)
+  expect_equal(run$warp$pairs_ij, as_frame(w$pairs_ij, c("i", "j", "ratio")), tolerance = 0)
+  expect_equal(run$warp$pairs_ji, as_frame(w$pairs_ji, c("i", "j", "ratio")), tolerance = 0)
+  expect_equal(run$warp[c("above_diagonal", "below_diagonal", "pairs_of_observations")],
+               w[c("above_diagonal", "below_diagonal", "pairs_of_observations")])
+  g <- json$garp$values
+  expect_equal(run$garp$violations, g$violations)
+  expect_equal(run$garp$violations_list,
+               as_frame(g$violations_list, c("i", "j", "cost_i", "cost_j")), tolerance = 0)
+  expect_equal(run$garp$recorded, g$recorded)
+  expect_equal(run$tsur, json$tsur$values, tolerance = 0)
+  expect_identical(run$verdict, json$verdict)
+  expect_identical(run$summary, json$summary)
+  expect_equal(run$stats, json$stats$values, tolerance = 0)
+  m <- json$measures
+  m$houtman_maks$dropped <- as.numeric(unlist(m$houtman_maks$dropped))
+  expect_equal(run$measures, m, tolerance = 0)
+  expect_identical(unname(attr(run, "texts")[c("observations", "rho", "compare_with")]),
+                   c(json$observations, json$tsur$rho, json$tsur$compare_with))
+}

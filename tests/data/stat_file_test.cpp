@@ -156,6 +156,7 @@ TEST_F(StatFileTest, ColumnNamesAreTheVariablesInTheirOrder) {
     const std::vector<StatColumn> columns = {
         {"year", std::vector<double>{1, 2}},
         {"id", std::vector<std::string>{"a", "b"}},
+        {"note", std::vector<std::string>{std::string(300, 'x'), "y"}},  // SPSS: in pieces
         {"pa", std::vector<double>{NAN, 3}},
     };
     for (const Format& f : kFormats) {
@@ -166,7 +167,7 @@ TEST_F(StatFileTest, ColumnNamesAreTheVariablesInTheirOrder) {
         ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(names))
             << std::get<TableError>(names).text;
         EXPECT_EQ(std::get<std::vector<std::string>>(names),
-                  (std::vector<std::string>{"year", "id", "pa"}));
+                  (std::vector<std::string>{"year", "id", "note", "pa"}));
         auto same = tableColumnNames(file, f.format);
         ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(same));
         EXPECT_EQ(std::get<std::vector<std::string>>(same),

@@ -54,7 +54,7 @@ void fill(platform::Window& dialog) {
     const std::filesystem::path path = core::state().szFile;
     const std::optional<TableFormat> format = formatOfFile();
     if (!format) {
-        dataError(dialog, "the file is not a table with a header row");
+        dataError(dialog, kNotATableText);
         cancel(dialog);
         return;
     }

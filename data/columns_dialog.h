@@ -16,6 +16,8 @@ bool COLUMNSPROC(platform::Window& dialog, unsigned message, std::uintptr_t wPar
 
 // The line that names the file: its name, its kind and its number of columns.
 inline constexpr const char* kColumnsFileFormat = "%s: %s, %zu columns";
+// The file's name is none of a table's (the dialog was opened for another file).
+inline constexpr const char* kNotATableText = "the file is not a table with a header row";
 inline constexpr const char* kIncompleteColumnsText =
     "Mark the label column, and as many price columns as quantity columns (at least one of "
     "each), before continuing.";

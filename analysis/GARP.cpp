@@ -1,6 +1,7 @@
 #include "analysis/garp.h"
 
 #include "analysis/closure.h"
+#include "analysis/components.h"
 
 namespace kavrel::analysis {
 
@@ -17,8 +18,18 @@ std::vector<ObservationPair> garpViolations(const core::Matrix& cost, std::ptrdi
                                             core::BitRelation& relation) {
     const std::vector<double> own = ownExpenditures(cost, columns, n);
     directRelation(cost, columns, n, own.data(), relation);
+    // Closed over every observation, the violations are the components' own; closed over
+    // fewer, a chain may pass only through those, and the closure's scan finds them.
+    std::vector<ObservationPair> pairs;
+    const bool closedOverAll = closed >= n;
+    if (closedOverAll)
+        pairs = violatingPairsOfComponents(
+            strongComponents(relation, static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0))),
+            cost, columns, n, own.data());
     closeBits(relation, static_cast<std::size_t>(std::max<std::ptrdiff_t>(closed, 0)));
-    return violatingPairs(relation, cost, columns, n, own.data());
+    if (!closedOverAll)
+        pairs = violatingPairs(relation, cost, columns, n, own.data());
+    return pairs;
 }
 
 }  // namespace kavrel::analysis

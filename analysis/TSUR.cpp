@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/closure.h"
+#include "analysis/components.h"
 #include "analysis/relation.h"
 #include "analysis/tsur.h"
 
@@ -36,10 +37,12 @@ bool anyViolation(const TsurInputs& in, const std::vector<double>& own,
                   const core::BitRelation* closed) {
     if (closed)
         return anyViolatingPair(*closed, in.cost, in.columns, in.n, own.data());
-    BitRelation related(static_cast<std::size_t>(in.n));
+    // No view shows this pass's closure: the components of its relation tell the same.
+    const auto n = static_cast<std::size_t>(std::max<std::ptrdiff_t>(in.n, 0));
+    BitRelation related(n);
     directRelation(in.cost, in.columns, in.n, own.data(), related);
-    closeBits(related);
-    return anyViolatingPair(related, in.cost, in.columns, in.n, own.data());
+    return anyViolatingPairOfComponents(strongComponents(related, n), in.cost, in.columns, in.n,
+                                        own.data());
 }
 
 // The own expenditures scaled by the current efficiencies.

@@ -24,8 +24,8 @@ bool scanRows(const core::BitRelation& relation, const core::Matrix& cost, std::
         const std::uint64_t* related = relation.row(i);
         for (std::size_t w = 0; w * core::BitRelation::kWordBits < rowCount(n); ++w)
             for (std::uint64_t bits = related[w]; bits != 0; bits &= bits - 1) {
-                const std::size_t j =
-                    w * core::BitRelation::kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits));
+                const std::size_t j = w * core::BitRelation::kWordBits +
+                                      static_cast<std::size_t>(__builtin_ctzll(bits));
                 if (j != i && own[j] > bundleI[j] &&
                     !found(static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1)))
                     return false;

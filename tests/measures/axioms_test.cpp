@@ -39,7 +39,8 @@ TEST(AxiomsTest, CountsAndVerdictsFollowTheDefinitions) {
         core::BitRelation relation(static_cast<std::size_t>(data.n));
         EXPECT_EQ(violationsAt(d, 1.0).garp,
                   static_cast<std::int64_t>(
-                      analysis::garpViolations(data.cost, data.n, data.n, data.n, relation).size()));
+                      analysis::garpViolations(data.cost, data.n, data.n, data.n, relation)
+                          .pairs.size()));
         if (::testing::Test::HasFailure())
             return;
     }

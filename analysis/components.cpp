@@ -70,25 +70,6 @@ void search(const core::BitRelation& relation, std::size_t root, Unvisited& unvi
     }
 }
 
-// The observations of each component, in increasing order, one component after another.
-struct Members {
-    std::vector<std::size_t> start;  // of each component, and the end of the last
-    std::vector<std::int32_t> observations;
-};
-
-Members membersOf(const Components& components) {
-    Members m;
-    m.start.assign(components.count() + 1, 0);
-    for (std::size_t c = 0; c < components.count(); ++c)
-        m.start[c + 1] = m.start[c] + static_cast<std::size_t>(components.sizes[c]);
-    m.observations.resize(components.of.size());
-    std::vector<std::size_t> at(m.start.begin(), m.start.end() - 1);
-    for (std::size_t v = 0; v < components.of.size(); ++v)
-        m.observations[at[static_cast<std::size_t>(components.of[v])]++] =
-            static_cast<std::int32_t>(v);
-    return m;
-}
-
 std::size_t rowCount(std::ptrdiff_t n) {
     return static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0));
 }
@@ -97,8 +78,9 @@ std::size_t rowCount(std::ptrdiff_t n) {
 // of j's component, in increasing order, with own[j] > cost[j][i]; stops when it answers
 // false, and then answers false itself.
 template <typename Found>
-bool scanRow(const Components& components, const Members& members, const core::Matrix& cost,
-             std::ptrdiff_t columns, const double* own, std::size_t j, Found&& found) {
+bool scanRow(const Components& components, const ComponentMembers& members,
+             const core::Matrix& cost, std::ptrdiff_t columns, const double* own, std::size_t j,
+             Found&& found) {
     const auto c = static_cast<std::size_t>(components.of[j]);
     if (components.sizes[c] < 2)
         return true;
@@ -112,6 +94,19 @@ bool scanRow(const Components& components, const Members& members, const core::M
 }
 
 }  // namespace
+
+ComponentMembers membersOf(const Components& components) {
+    ComponentMembers m;
+    m.start.assign(components.count() + 1, 0);
+    for (std::size_t c = 0; c < components.count(); ++c)
+        m.start[c + 1] = m.start[c] + static_cast<std::size_t>(components.sizes[c]);
+    m.observations.resize(components.of.size());
+    std::vector<std::size_t> at(m.start.begin(), m.start.end() - 1);
+    for (std::size_t v = 0; v < components.of.size(); ++v)
+        m.observations[at[static_cast<std::size_t>(components.of[v])]++] =
+            static_cast<std::int32_t>(v);
+    return m;
+}
 
 void transposeBits(const core::BitRelation& relation, std::size_t n,
                    core::BitRelation& transposed) {
@@ -165,7 +160,7 @@ std::vector<ObservationPair> violatingPairsOfComponents(const Components& compon
                                                         const core::Matrix& cost,
                                                         std::ptrdiff_t columns, std::ptrdiff_t n,
                                                         const double* own) {
-    const Members members = membersOf(components);
+    const ComponentMembers members = membersOf(components);
     // Row by row the pairs come ordered by j, then i; a counting sort on i, stable, puts
     // them in the order i, then j.
     const std::vector<ObservationPair> byRow = core::collectRowRanges<ObservationPair>(
@@ -191,7 +186,7 @@ std::vector<ObservationPair> violatingPairsOfComponents(const Components& compon
 
 bool anyViolatingPairOfComponents(const Components& components, const core::Matrix& cost,
                                   std::ptrdiff_t columns, std::ptrdiff_t n, const double* own) {
-    const Members members = membersOf(components);
+    const ComponentMembers members = membersOf(components);
     std::atomic<bool> any{false};
     core::forRowRanges(rowCount(n), core::kRowsPerThread, [&](std::size_t first, std::size_t last) {
         for (std::size_t j = first; j < last && !any.load(std::memory_order_relaxed); ++j)

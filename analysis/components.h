@@ -35,6 +35,14 @@ struct Components {
 // transpose cannot be had.
 Components strongComponents(const core::BitRelation& relation, std::size_t n);
 
+// The observations of each component, in increasing order, one component after another:
+// those of component c are observations[start[c]] to observations[start[c + 1] - 1].
+struct ComponentMembers {
+    std::vector<std::size_t> start;  // of each component, and the end of the last
+    std::vector<std::int32_t> observations;
+};
+ComponentMembers membersOf(const Components& components);
+
 // The GARP violations of the first n observations of `cost` from the components of their
 // direct relation (directRelation over `own`): the pairs (i, j) of one component with
 // own[j - 1] > cost[j][i], in the order i = 1..n then j = 1..n, as violatingPairs finds

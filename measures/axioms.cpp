@@ -26,7 +26,7 @@ bool strictly(const Demand& d, double e, std::size_t i, std::size_t j) {
 
 // Below this many observations a check walks the relation cell by cell; from it on, the
 // relation is made as bits on all cores and its components found a word at a time.
-constexpr std::size_t kBitsFrom = 64;
+constexpr std::size_t kBitsFrom = 128;
 
 // The direct relation R0 at efficiency e as bits (each product e * E[i][i] made once, as
 // directlyPreferred makes it), and its components.

@@ -47,12 +47,12 @@ TEST(AxiomsTest, CountsAndVerdictsFollowTheDefinitions) {
 }
 
 TEST(AxiomsTest, LargerDataCheckedAsBitsFollowTheDefinitionsToo) {
-    // From 64 observations on, the checks make the relation as bits and find its
+    // From 128 observations on, the checks make the relation as bits and find its
     // components a word at a time: both sides of that size, across the word boundaries.
     std::mt19937 random(9);
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const testing::DemandData data = randomDemand(random, 140);
+        const testing::DemandData data = randomDemand(random, 220);
         const Demand d = data.view();
         const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
         for (double e : {1.0, 0.0, 0.6, 0.8, 0.9, 0.97}) {

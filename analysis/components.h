@@ -15,11 +15,6 @@
 
 namespace kavrel::analysis {
 
-// Writes the transpose of the first n rows and columns of `relation` into `transposed`
-// (which must be n wide): bit (j, i) of it is bit (i, j) of the relation. 64 x 64 blocks at
-// a time, the blocks shared out among the cores.
-void transposeBits(const core::BitRelation& relation, std::size_t n, core::BitRelation& transposed);
-
 struct Components {
     // The component of each observation (from 0): a component reaches only itself and
     // components of larger numbers, so the numbers run in a topological order of the

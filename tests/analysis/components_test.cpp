@@ -12,6 +12,7 @@
 
 #include "analysis/closure.h"
 #include "analysis/relation.h"
+#include "analysis/transpose.h"
 
 namespace kavrel::analysis {
 namespace {

@@ -104,16 +104,24 @@ AxiomCounts violationsAt(const Demand& d, double e) {
 
 bool holdsAt(Axiom axiom, const Demand& d, double e, const std::vector<std::ptrdiff_t>& classes) {
     const std::size_t n = count(d);
-    if (axiom == Axiom::Warp) {
+    if (axiom == Axiom::Warp && n < kBitsFrom) {
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t j = i + 1; j < n; ++j)
                 if (classes[i] != classes[j] && related(d, e, i, j) && related(d, e, j, i))
                     return false;
         return true;
     }
+    // Each violation lies inside a component: for WARP, i and j related both ways.
     auto violates = [&](std::size_t i, std::size_t j) {
-        return axiom == Axiom::Garp ? strictly(d, e, i, j)
-                                    : classes[i] != classes[j] && related(d, e, i, j);
+        switch (axiom) {
+            case Axiom::Garp:
+                return strictly(d, e, i, j);
+            case Axiom::Sarp:
+                return classes[i] != classes[j] && related(d, e, i, j);
+            case Axiom::Warp:
+                break;
+        }
+        return classes[i] != classes[j] && related(d, e, i, j) && related(d, e, j, i);
     };
     if (n >= kBitsFrom) {
         const BitsAt bits = bitsAt(d, e);

@@ -60,6 +60,7 @@ TEST(AxiomsTest, LargerDataCheckedAsBitsFollowTheDefinitionsToo) {
             expectSame(violationsAt(d, e), brute);
             EXPECT_EQ(holdsAt(Axiom::Garp, d, e, classes), brute.garp == 0) << e;
             EXPECT_EQ(holdsAt(Axiom::Sarp, d, e, classes), brute.sarp == 0) << e;
+            EXPECT_EQ(holdsAt(Axiom::Warp, d, e, classes), brute.warp == 0) << e;
         }
         if (::testing::Test::HasFailure())
             return;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/analysis_state.h"
+#include "core/worker_pool.h"
 #include "measures/ccei.h"
 #include "measures/demand.h"
 #include "measures/houtman_maks.h"
@@ -99,9 +100,13 @@ MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& req
                             std::size_t powerParts) {
     MeasureValues values;
     if (request.ccei) {
-        values.ccei = measures::ccei(measures::Axiom::Garp, d);
-        values.cceiWarp = measures::ccei(measures::Axiom::Warp, d);
-        values.cceiSarp = measures::ccei(measures::Axiom::Sarp, d);
+        // The three searches are independent: side by side, each on the cores the others
+        // leave (their serial steps, the components' passes and the choice of the middle
+        // candidate, overlap).
+        constexpr measures::Axiom axioms[] = {measures::Axiom::Garp, measures::Axiom::Warp,
+                                              measures::Axiom::Sarp};
+        std::optional<double>* indices[] = {&values.ccei, &values.cceiWarp, &values.cceiSarp};
+        core::runParts(3, [&](std::size_t k) { *indices[k] = measures::ccei(axioms[k], d); });
     }
     if (request.axioms)
         values.sarpViolations = measures::violationsAt(d, 1.0).sarp;

@@ -8,24 +8,13 @@
 
 #include "platform/qt/bindings.h"
 #include "platform/qt/entry_delegate.h"
+#include "platform/qt/entry_list_accessible.h"
 #include "platform/qt/entry_list_model.h"
+#include "platform/qt/list_view.h"
 #include "platform/qt/window_widget.h"
 
 namespace kavrel::platform::qt {
 namespace {
-
-class ListView : public QListView {
-  public:
-    using QListView::QListView;
-    std::function<void()> resized;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QListView::resizeEvent(event);
-        if (resized)
-            resized();
-    }
-};
 
 class ListBinding : public ControlBinding {
   public:
@@ -33,6 +22,7 @@ class ListBinding : public ControlBinding {
         : ControlBinding(control, window),
           view_(new ListView(parent)),
           entries_(new EntryListModel(control, view_)) {
+        installEntryListAccessibility();
         const unsigned style = control.row().style;
         view_->setModel(entries_);
         view_->setItemDelegate(new EntryDelegate(view_->font(), view_));

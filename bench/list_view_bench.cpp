@@ -1,14 +1,23 @@
 // The desktop's lists with hundreds of thousands of entries: filling the list and opening
 // its view, and scrolling it from the top to the bottom and back, offscreen. The view is
 // a model over the control's own entries, so neither grows with a widget per entry.
+// Assistive technology's view of the main window right after Begin on large data: the
+// lists tell their counts and make a row's interface only when asked.
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
 #include <string>
 
 #include "bench/demand_data.h"
+#include "core/shell_values.h"
 #include "platform/qt/offscreen_desktop.h"
 #include "platform/services.h"
 #include "reports/matrix_viewer.h"
+#include "reports/test_run.h"
 #include "resources/assets.h"
 #include "resources/main_window.h"
 #include "resources/matrix_dialog.h"
@@ -103,8 +112,75 @@ void BM_MatrixViewOnTheDesktop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
 }
 
+// A client's walk of a window, as a search for a control by its name walks it: every
+// interface's role, name, state and place, and every child's. Returns the interfaces asked.
+long walk(QAccessibleInterface* node) {
+    if (!node || !node->isValid())
+        return 0;
+    benchmark::DoNotOptimize(node->role());
+    benchmark::DoNotOptimize(node->text(QAccessible::Name));
+    benchmark::DoNotOptimize(node->state());
+    benchmark::DoNotOptimize(node->rect());
+    long asked = 1;
+    for (int i = 0, children = node->childCount(); i < children; ++i)
+        asked += walk(node->child(i));
+    return asked;
+}
+
+QWidget* widgetOf(const char* name) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String(name))
+            return widget;
+    return nullptr;
+}
+
+// Answers the message boxes Begin shows (beyond 100 observations the chi-square table's
+// limit), as a person's OK does, while it lives.
+struct BoxAnswers {
+    BoxAnswers() {
+        QObject::connect(&poll, &QTimer::timeout, [] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                    box->accept();
+        });
+        poll.start(5);
+    }
+    QTimer poll;
+};
+
+// Begin on 2,000 random observations (about two million GARP entries), then what a client
+// waits for: the event loop's updates of the lists and a walk of the main window's tree
+// (in the process: a client's walk over the bus asks the same, one request a node).
+void BM_AccessibleTreeAfterBegin(benchmark::State& state) {
+    QAccessible::setActive(true);
+    MainWindow main;
+    kavrel::core::hwnd = main.window;
+    kavrel::bench::DemandSpec spec;
+    spec.observations = static_cast<int>(state.range(0));
+    spec.random = true;
+    if (!kavrel::bench::loadDemandData(spec)) {
+        state.SkipWithError("the blocks could not be obtained");
+        return;
+    }
+    QWidget* window = widgetOf("Kavrel");
+    BoxAnswers answers;
+    long asked = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kavrel::reports::RunTests();
+        state.ResumeTiming();
+        desktop->settle();
+        asked = walk(QAccessible::queryAccessibleInterface(window));
+    }
+    state.counters["entries"] =
+        static_cast<double>(main.window->item(ids::kGarpList).count());
+    state.counters["asked"] = static_cast<double>(asked);
+    kavrel::core::hwnd = nullptr;
+}
+
 }  // namespace
 
+BENCHMARK(BM_AccessibleTreeAfterBegin)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MatrixViewOnTheDesktop)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillAndOpenList)->Arg(10'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollListThrough)->Arg(10'000)->Arg(500'000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 #include "platform/qt/entry_list_accessible.h"
 
+#include <QItemSelectionModel>
 #include <QListView>
+#include <algorithm>
 
 #include "platform/qt/entry_list_row.h"
 #include "platform/qt/list_view.h"
@@ -35,13 +37,44 @@ QListView* EntryListAccessible::view() const {
     return static_cast<QListView*>(widget());
 }
 
-int EntryListAccessible::childCount() const {
+int EntryListAccessible::rowCount() const {
     QListView* list = view();
     return list && list->model() ? list->model()->rowCount() : 0;
 }
 
+int EntryListAccessible::firstShown() const {
+    QListView* list = view();
+    const QModelIndex top = list ? list->indexAt(QPoint(1, 1)) : QModelIndex();
+    return top.isValid() ? top.row() : 0;
+}
+
+int EntryListAccessible::shownCount() const {
+    QListView* list = view();
+    const int first = firstShown();
+    int last = first + kShownAtMost - 1;
+    if (list && list->isVisible() && list->viewport()->height() > 0) {
+        const QModelIndex bottom = list->indexAt(QPoint(1, list->viewport()->height() - 1));
+        last = bottom.isValid() ? bottom.row() : rowCount() - 1;
+    }
+    return std::max(0, std::min({last, rowCount() - 1, first + kShownAtMost - 1}) - first + 1);
+}
+
+int EntryListAccessible::childCount() const {
+    return whole() ? rowCount() : shownCount();
+}
+
 QAccessibleInterface* EntryListAccessible::child(int index) const {
     if (index < 0 || index >= childCount())
+        return nullptr;
+    return row(whole() ? index : firstShown() + index);
+}
+
+QAccessibleInterface* EntryListAccessible::cellAt(int row, int column) const {
+    return column == 0 ? this->row(row) : nullptr;
+}
+
+QAccessibleInterface* EntryListAccessible::row(int index) const {
+    if (index < 0 || index >= rowCount())
         return nullptr;
     if (auto kept = rows_.find(index); kept != rows_.end())
         if (QAccessibleInterface* row = QAccessible::accessibleInterface(kept->second))
@@ -64,7 +97,12 @@ int EntryListAccessible::indexOfChild(const QAccessibleInterface* child) const {
     if (!child || child->role() != QAccessible::ListItem)
         return -1;
     const auto* row = static_cast<const EntryListRow*>(child);
-    return row->view() == view() && row->isValid() ? row->row() : -1;
+    if (row->view() != view() || !row->isValid())
+        return -1;
+    if (whole())
+        return row->row();
+    const int index = row->row() - firstShown();
+    return index >= 0 && index < shownCount() ? index : -1;
 }
 
 QAccessibleInterface* EntryListAccessible::childAt(int x, int y) const {
@@ -72,7 +110,7 @@ QAccessibleInterface* EntryListAccessible::childAt(int x, int y) const {
     if (!list)
         return nullptr;
     const QModelIndex index = list->indexAt(list->viewport()->mapFromGlobal(QPoint(x, y)));
-    return index.isValid() ? child(index.row()) : nullptr;
+    return index.isValid() ? row(index.row()) : nullptr;
 }
 
 QAccessible::State EntryListAccessible::state() const {
@@ -82,6 +120,74 @@ QAccessible::State EntryListAccessible::state() const {
         state.extSelectable = list->selectionMode() == QAbstractItemView::ExtendedSelection;
     }
     return state;
+}
+
+// A long list tells how many entries it has, since its children are only those in view.
+QString EntryListAccessible::text(QAccessible::Text t) const {
+    QString text = QAccessibleWidget::text(t);
+    if (t == QAccessible::Description && !whole())
+        text = QStringLiteral("%1 entries").arg(rowCount());
+    return text;
+}
+
+void* EntryListAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TableInterface)
+        return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+// The marks as runs: a list of millions marked whole is counted without listing them.
+int EntryListAccessible::selectedCellCount() const {
+    QListView* list = view();
+    if (!list || !list->selectionModel())
+        return 0;
+    int count = 0;
+    for (const QItemSelectionRange& range : list->selectionModel()->selection())
+        count += range.height();
+    return count;
+}
+
+QList<int> EntryListAccessible::selectedRows() const {
+    QList<int> rows;
+    QListView* list = view();
+    if (!list || !list->selectionModel())
+        return rows;
+    for (const QItemSelectionRange& range : list->selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom() && rows.size() < static_cast<int>(kKeptRows); ++r)
+            rows.push_back(r);
+    return rows;
+}
+
+QList<QAccessibleInterface*> EntryListAccessible::selectedCells() const {
+    QList<QAccessibleInterface*> cells;
+    for (int r : selectedRows())
+        cells.push_back(row(r));
+    return cells;
+}
+
+bool EntryListAccessible::isRowSelected(int row) const {
+    QListView* list = view();
+    return list && list->selectionModel() && list->model() &&
+           list->selectionModel()->isSelected(list->model()->index(row, 0));
+}
+
+bool EntryListAccessible::selectRow(int row) {
+    QListView* list = view();
+    if (!list || !list->selectionModel() || row < 0 || row >= rowCount())
+        return false;
+    const bool several = list->selectionMode() == QAbstractItemView::MultiSelection;
+    list->selectionModel()->select(list->model()->index(row, 0),
+                                   several ? QItemSelectionModel::Select
+                                           : QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+bool EntryListAccessible::unselectRow(int row) {
+    QListView* list = view();
+    if (!list || !list->selectionModel() || row < 0 || row >= rowCount())
+        return false;
+    list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Deselect);
+    return true;
 }
 
 void EntryListAccessible::forgetRows() {

@@ -5,11 +5,6 @@
 // lists tell their counts and make a row's interface only when asked.
 #include <benchmark/benchmark.h>
 
-#include <QAccessible>
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
-#include <QWidget>
 #include <string>
 
 #include "bench/demand_data.h"
@@ -112,48 +107,12 @@ void BM_MatrixViewOnTheDesktop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
 }
 
-// A client's walk of a window, as a search for a control by its name walks it: every
-// interface's role, name, state and place, and every child's. Returns the interfaces asked.
-long walk(QAccessibleInterface* node) {
-    if (!node || !node->isValid())
-        return 0;
-    benchmark::DoNotOptimize(node->role());
-    benchmark::DoNotOptimize(node->text(QAccessible::Name));
-    benchmark::DoNotOptimize(node->state());
-    benchmark::DoNotOptimize(node->rect());
-    long asked = 1;
-    for (int i = 0, children = node->childCount(); i < children; ++i)
-        asked += walk(node->child(i));
-    return asked;
-}
-
-QWidget* widgetOf(const char* name) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String(name))
-            return widget;
-    return nullptr;
-}
-
-// Answers the message boxes Begin shows (beyond 100 observations the chi-square table's
-// limit), as a person's OK does, while it lives.
-struct BoxAnswers {
-    BoxAnswers() {
-        QObject::connect(&poll, &QTimer::timeout, [] {
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
-                    box->accept();
-        });
-        poll.start(5);
-    }
-    QTimer poll;
-};
-
 // Begin on 2,000 random observations (about two million GARP entries), then what a client
 // waits for: the event loop's updates of the lists and a walk of the main window's tree
 // (in the process: a client's walk over the bus asks the same, one request a node).
 void BM_AccessibleTreeAfterBegin(benchmark::State& state) {
-    QAccessible::setActive(true);
     MainWindow main;
+    desktop->walkAccessibleTree(*main.window);  // a client reads the window before Begin
     kavrel::core::hwnd = main.window;
     kavrel::bench::DemandSpec spec;
     spec.observations = static_cast<int>(state.range(0));
@@ -162,15 +121,13 @@ void BM_AccessibleTreeAfterBegin(benchmark::State& state) {
         state.SkipWithError("the blocks could not be obtained");
         return;
     }
-    QWidget* window = widgetOf("Kavrel");
-    BoxAnswers answers;
     long asked = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        kavrel::reports::RunTests();
+        desktop->answeringBoxes([] { kavrel::reports::RunTests(); });  // the chi-square limit's box
         state.ResumeTiming();
         desktop->settle();
-        asked = walk(QAccessible::queryAccessibleInterface(window));
+        asked = desktop->walkAccessibleTree(*main.window);
     }
     state.counters["entries"] =
         static_cast<double>(main.window->item(ids::kGarpList).count());

@@ -3,6 +3,7 @@
 // interface made when asked and reading the entry it stands for.
 #include <QAccessible>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 #include <string>
 
@@ -96,6 +97,30 @@ class ListAccessibilityTest : public QObject {
         QCoreApplication::processEvents();
         QVERIFY(!row->isValid());
         QCOMPARE(accessible->childCount(), 0);
+    }
+
+    // A list the program gave no sideways extent scrolls as far as its widest entry.
+    void entriesWiderThanTheListScrollIntoView() {
+        platform::Window model(resources::MainWindowTemplate(), nullptr, nullptr);
+        platform::qt::WindowWidget window(model, nullptr, resources::programAssets());
+        window.show();
+        platform::Control& list = model.item(ids::kWarpPairsIJ);
+        const std::string wide = "1999(P) - 2000(Q): 0.99752 and a good deal more to be read";
+        for (const std::string& text : {entry(1), wide, entry(2)})
+            list.addString(text);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        auto* view = qobject_cast<QListView*>(controlWidget(window, ids::kWarpPairsIJ));
+        QVERIFY(view);
+        const int needed = view->fontMetrics().horizontalAdvance(QString::fromStdString(wide));
+        QVERIFY(needed > view->viewport()->width());
+        QVERIFY(view->horizontalScrollBar()->isVisible());
+        QVERIFY(view->horizontalScrollBar()->maximum() + view->viewport()->width() >= needed);
+        // Emptied, nothing is left to scroll to.
+        list.resetContent();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     }
 };
 

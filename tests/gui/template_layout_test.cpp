@@ -197,14 +197,16 @@ QString unfit(QWidget* widget) {
         const int room =
             edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() -
             2 * 2;  // the line edit's own margin on either side
+        // Every value is told whole, fitting or not: another system may draw it wider.
         const QString text = edit->text();
-        if (metrics.horizontalAdvance(text) <= room)
-            return {};
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
-        if (edit->toolTip() == text && accessible && accessible->text(QAccessible::Value) == text)
+        const bool told = text.isEmpty() || (edit->toolTip() == text && accessible &&
+                                             accessible->text(QAccessible::Value) == text);
+        if (told)  // fitting, or scrolled through as a line edit scrolls
             return {};
-        return QStringLiteral("field \"%1\" is wider than %2 and not told whole")
+        return QStringLiteral("field \"%1\" (%2 px in %3) is not told whole")
             .arg(text)
+            .arg(metrics.horizontalAdvance(text))
             .arg(room);
     }
     if (auto* list = qobject_cast<QListView*>(widget)) {

@@ -1,5 +1,6 @@
 #include "platform/qt/entry_list_accessible.h"
 
+#include <QAccessibleEvent>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <algorithm>
@@ -16,11 +17,52 @@ QAccessibleInterface* entryListFactory(const QString&, QObject* object) {
     return view ? new EntryListAccessible(view) : nullptr;
 }
 
+QAccessible::UpdateHandler earlierHandler = nullptr;
+void tellUpdate(QAccessibleEvent* event);
+
+// Hands an event on as it would have gone without tellUpdate: to the handler installed
+// before it, or to the platform's bridge, which updateAccessibility reaches when no
+// handler is installed.
+void passOn(QAccessibleEvent* event) {
+    if (earlierHandler) {
+        earlierHandler(event);
+        return;
+    }
+    // updateAccessibility has told a table's interface of its change before calling the
+    // handler; a second time would move its rows twice. The bridge of this Qt does not
+    // tell clients of such changes (they ask again), so nothing is lost.
+    if (event->type() == QAccessible::TableModelChanged)
+        return;
+    const QAccessible::UpdateHandler top = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(top);
+}
+
+// An item view tells of a row by its number among the view's children; a long list's
+// children are the rows in view, so the event is told of the row's own interface.
+void tellUpdate(QAccessibleEvent* event) {
+    auto* view = qobject_cast<ListView*>(event->object());
+    const QAccessible::Event type = event->type();
+    const bool ofRow = type == QAccessible::Focus || type == QAccessible::Selection ||
+                       type == QAccessible::SelectionAdd || type == QAccessible::SelectionRemove;
+    if (view && ofRow && event->child() >= 0) {
+        auto* list =
+            dynamic_cast<EntryListAccessible*>(QAccessible::queryAccessibleInterface(view));
+        if (QAccessibleInterface* row = list ? list->row(event->child()) : nullptr) {
+            QAccessibleEvent ofTheRow(row, type);
+            passOn(&ofTheRow);
+            return;
+        }
+    }
+    passOn(event);
+}
+
 }  // namespace
 
 void installEntryListAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(entryListFactory);
+        earlierHandler = QAccessible::installUpdateHandler(tellUpdate);
         return true;
     }();
     (void)installed;

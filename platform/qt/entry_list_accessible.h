@@ -22,7 +22,8 @@ class QListView;
 namespace kavrel::platform::qt {
 
 // Installs, once per program, the factory that gives every list box's view (ListView over
-// an EntryListModel) the interface below.
+// an EntryListModel) the interface below, and the handler that tells a list's row events
+// (focus, marks) of the row's own interface.
 void installEntryListAccessibility();
 
 class EntryListAccessible : public QAccessibleWidget, public QAccessibleTableInterface {

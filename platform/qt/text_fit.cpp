@@ -21,7 +21,8 @@ bool labelFits(const QFontMetrics& metrics, const QString& text, QSize room) {
     const QRect laidOut = metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20),
                                                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                                                text);
-    if (laidOut.width() > room.width() || laidOut.height() > room.height())
+    // The last line's leading (the space between lines) may fall outside.
+    if (laidOut.width() > room.width() || laidOut.height() - metrics.leading() > room.height())
         return false;
     const int lastBaseline = laidOut.height() - metrics.height() + metrics.ascent();
     return lastBaseline + metrics.tightBoundingRect(text).bottom() < room.height();

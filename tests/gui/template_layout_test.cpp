@@ -159,8 +159,10 @@ QString unfit(QWidget* widget) {
                                  int(label->alignment()) | Qt::TextWordWrap, text);
         const QPoint ink = inkReach(label->font(), label->alignment(), room.width(),
                                     room.height(), text);
-        if (laidOut.width() > room.width() || laidOut.height() > room.height() ||
-            ink.y() >= room.height() || ink.x() >= room.width())
+        // The lines without the last one's leading below it, and the ink, within the place.
+        if (laidOut.width() > room.width() ||
+            laidOut.height() - metrics.leading() > room.height() || ink.y() >= room.height() ||
+            ink.x() >= room.width())
             return QStringLiteral("label \"%1\" needs %2x%3 (ink to %4,%5) in %6x%7")
                 .arg(text)
                 .arg(laidOut.width())

@@ -123,6 +123,42 @@ TEST(Components, GarpViolationsFromTheComponentsAreTheScanOverTheClosure) {
         }
 }
 
+TEST(Components, GarpViolationsMatchTheClosureOnEveryRelationOfUpToFourObservations) {
+    // Each pair i != j is unrelated, weakly related (a tie: E[i][j] = E[i][i]) or
+    // strictly related; every observation spends 1 on its own bundle.
+    for (std::size_t n = 1; n <= 4; ++n) {
+        const std::size_t pairs = n * (n - 1);
+        std::size_t relations = 1;
+        for (std::size_t k = 0; k < pairs; ++k)
+            relations *= 3;
+        core::Matrix cost;
+        ASSERT_TRUE(cost.obtain(n * n));
+        const std::vector<double> own(n, 1.0);
+        const auto rows = static_cast<std::ptrdiff_t>(n);
+        long wrong = 0;
+        for (std::size_t code = 0; code < relations; ++code) {
+            std::size_t left = code;
+            for (std::size_t i = 0; i < n; ++i)
+                for (std::size_t j = 0; j < n; ++j) {
+                    if (i == j) {
+                        cost[i * n + j] = 1;
+                        continue;
+                    }
+                    const double state[] = {2.0, 1.0, 0.5};  // unrelated, weak, strict
+                    cost[i * n + j] = state[left % 3];
+                    left /= 3;
+                }
+            BitRelation direct(n);
+            directRelation(cost, rows, rows, own.data(), direct);
+            const Components components = strongComponents(direct, n);
+            closeBits(direct);
+            wrong += violatingPairsOfComponents(components, cost, rows, rows, own.data()) !=
+                     violatingPairs(direct, cost, rows, rows, own.data());
+        }
+        EXPECT_EQ(wrong, 0) << n << " observations";
+    }
+}
+
 TEST(Components, ConsistentDataHaveNoViolation) {
     // Each observation spends the most on its own bundle: the relation is an order.
     const std::size_t n = 100;

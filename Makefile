@@ -35,8 +35,13 @@ python: deps
 
 # Starts the desktop program, its results going to $(RUN_DIR). Without a display, runs the
 # command-line front end on the first example instead.
+# Builds only what it starts: the desktop program, or kavrel-batch without a display
+# (no tests, no benchmarks, no bindings).
 RUN_DIR ?= $(CURDIR)/$(BUILD)/run
-run: build
+RUN_TARGET = $(if $(DISPLAY)$(WAYLAND_DISPLAY),kavrel,kavrel-batch)
+run: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGET)
 	@mkdir -p $(RUN_DIR)
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display: running kavrel-batch on examples/method1.txt instead of the desktop program."; \

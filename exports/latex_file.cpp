@@ -31,11 +31,14 @@ const std::map<std::string, std::string, std::less<>> kMeasureLabels = {
     {"sarp.violations", "SARP violations"},
     {"houtman_maks", "Houtman--Maks index"},
     {"houtman_maks.kept", "Houtman--Maks index: observations kept"},
+    {"houtman_maks.exact", "Houtman--Maks index: proven largest"},
     {"varian", "Varian's index"},
     {"varian.index", "Varian's index"},
+    {"varian.exact", "Varian's index: proven best"},
     {"mpi", "Money pump index"},
     {"mpi.min", "Money pump index, least"},
     {"mpi.max", "Money pump index, largest"},
+    {"mpi.exact", "Money pump index: least proven"},
     {"power", "Bronars' power"},
     {"power.bronars", "Bronars' power"},
     {"power.draws", "Bronars' power: random data sets"},
@@ -107,11 +110,26 @@ void appendPanel(std::string& out, const std::vector<PanelRow>& panel) {
     closeTable(out);
 }
 
+// A search's "exact" and "stopped" say something only when it was stopped short.
+bool saysSomething(const MeasureRow& row) {
+    auto endsWith = [&](std::string_view end) {
+        return row.key.size() >= end.size() &&
+               row.key.compare(row.key.size() - end.size(), end.size(), end) == 0;
+    };
+    if (row.isList)
+        return false;
+    if (endsWith(".exact"))
+        return row.integer == 0;
+    if (endsWith(".stopped"))
+        return row.text != "no";
+    return true;
+}
+
 void appendMeasures(std::string& out, const std::vector<MeasureRow>& measures) {
     openTable(out, "Measures of rationality and power", "tab:kavrel-measures");
     out.append("    Measure & Value \\\\\n    \\midrule\n");
     for (const MeasureRow& row : measures)
-        if (!row.isList)
+        if (saysSomething(row))
             appendRow(out, measureLabel(row.key), measureText(row));
     closeTable(out);
 }

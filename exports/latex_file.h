@@ -2,7 +2,8 @@
 // \bottomrule), each a table float to \input into a document that loads booktabs. The
 // panel's figures read as the window shows them, the measures with six significant
 // digits; the measures' lists (the observations Houtman-Maks drops, Varian's
-// efficiencies) are left to the CSV and the workbook.
+// efficiencies) are left to the CSV and the workbook, and whether a search is exact and
+// what stopped it are told only for a search stopped short.
 #pragma once
 
 #include <filesystem>

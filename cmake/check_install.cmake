@@ -11,7 +11,7 @@ if(NOT installed EQUAL 0)
 endif()
 foreach(file bin/kavrel bin/kavrel-batch share/applications/kavrel.desktop
         share/icons/hicolor/scalable/apps/kavrel.svg share/doc/Kavrel/help/program.html
-        share/doc/Kavrel/help/262.html)
+        share/doc/Kavrel/help/262.html share/doc/Kavrel/LICENSE)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

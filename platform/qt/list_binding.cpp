@@ -1,7 +1,10 @@
 // List boxes: a list view over the control's entries (see EntryListModel), with the
 // control's marks as the view's selection, both ways, and its horizontal extent as the
 // width the rows scroll through.
+#include <QApplication>
+#include <QClipboard>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QScrollBar>
 #include <QTimer>
@@ -9,6 +12,7 @@
 #include "platform/qt/bindings.h"
 #include "platform/qt/entry_delegate.h"
 #include "platform/qt/entry_list_model.h"
+#include "platform/qt/text.h"
 #include "platform/qt/window_widget.h"
 
 namespace kavrel::platform::qt {
@@ -18,8 +22,17 @@ class ListView : public QListView {
   public:
     using QListView::QListView;
     std::function<void()> resized;
+    std::function<void()> copyAsked;  // Ctrl+C (the platform's Copy keys)
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (copyAsked && event->matches(QKeySequence::Copy)) {
+            copyAsked();
+            event->accept();
+            return;
+        }
+        QListView::keyPressEvent(event);
+    }
     void resizeEvent(QResizeEvent* event) override {
         QListView::resizeEvent(event);
         if (resized)
@@ -58,6 +71,7 @@ class ListBinding : public ControlBinding {
                              personMarked(unmarked, false);
                          });
         QObject::connect(entries_, &EntryListModel::synced, this, [this] { showMarks(); });
+        view_->copyAsked = [this] { copyMarkedEntries(); };
         showExtent();
         showCommonState();
     }
@@ -113,6 +127,21 @@ class ListBinding : public ControlBinding {
         markingFromModel_ = true;
         view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         markingFromModel_ = false;
+    }
+
+    // Every marked entry, one a line in the list's order, to the clipboard: read from the
+    // control's entries, not from the view's rows.
+    void copyMarkedEntries() {
+        Control* model = control();
+        if (!model)
+            return;
+        std::string lines;
+        const platform::EntryStore& entries = model->items();
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            if (model->isItemSelected(k))
+                lines.append(lines.empty() ? "" : "\n").append(entries[k]);
+        if (!lines.empty())
+            QApplication::clipboard()->setText(toQt(lines));
     }
 
     void personMarked(const QItemSelection& ranges, bool mark) {

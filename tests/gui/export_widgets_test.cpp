@@ -13,6 +13,7 @@
 
 #include "platform/qt/text.h"
 #include "platform/services.h"
+#include "resources/info_dialog.h"
 #include "resources/main_window.h"
 #include "tests/gui/desktop_session.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace ids = resources::mainwin;
+namespace info = resources::info;
 
 class ExportWidgetsTest : public QObject {
     Q_OBJECT
@@ -87,6 +89,29 @@ class ExportWidgetsTest : public QObject {
                  QString::fromStdString((first / "named.csv").string()));
         QCOMPARE(lastShown, QString::fromStdString(first.string()));
         QVERIFY(QFile::exists(settings.path() + QStringLiteral("/Kavrel/Kavrel.conf")));
+    }
+
+    void theExportButtonWritesWhereTheDialogSays() {
+        std::vector<std::string> log;
+        ModalAnswers answers(*desktop, log);
+        auto act = [&](const Act& a, std::vector<Modal> modals) {
+            answers.expect(modals);
+            takeAct(*main, a, log);
+            QVERIFY2(answers.allAnswered(), "a modal window was not answered");
+            QVERIFY2(answers.failures().isEmpty(), qPrintable(answers.failures().join("\n")));
+        };
+        act(click(ids::kOpen),
+            {pickFile(fs::path(KAVREL_EXAMPLES) / "method1.txt"),
+             dialog("Info", {click(info::kSkip0 + 1), click(info::kMethod1),
+                             type(info::kPriceRows, "12"), type(info::kPriceColumns, "3"),
+                             type(info::kQuantityRows, "12"), type(info::kQuantityColumns, "3"),
+                             click(info::kOk)})});
+        act(click(ids::kBegin), {});
+        const fs::path book = fs::path(directory.path().toStdString()) / "desktop.xlsx";
+        act(click(ids::kExport), {pickFile(book), box()});
+        QVERIFY(fs::exists(book));
+        QVERIFY2(!log.empty() && log.back().find("Results exported to:") != std::string::npos,
+                 log.empty() ? "no box" : log.back().c_str());
     }
 
     void copyPutsEveryMarkedLineOnTheClipboard() {

@@ -84,8 +84,8 @@ std::filesystem::path csvFileOf(const std::filesystem::path& file, const Table& 
 }
 
 core::Outcome writeCsv(const std::filesystem::path& target, const Table& table) {
-    const bool written = core::replaceTextFile(
-        target, [&](const core::TextPieces& emit) { emitCsv(table, emit); });
+    const bool written =
+        core::replaceTextFile(target, [&](const core::TextPieces& emit) { emitCsv(table, emit); });
     return written ? core::Outcome::done()
                    : core::Outcome::failed(target.string() + " cannot be written");
 }

@@ -140,7 +140,13 @@ std::string latexEscaped(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': case '%': case '$': case '#': case '_': case '{': case '}':
+            case '&':
+            case '%':
+            case '$':
+            case '#':
+            case '_':
+            case '{':
+            case '}':
                 out += '\\';
                 out += c;
                 break;
@@ -153,7 +159,8 @@ std::string latexEscaped(std::string_view text) {
             case '\\':
                 out += "\\textbackslash{}";
                 break;
-            case '\n': case '\r':
+            case '\n':
+            case '\r':
                 out += ' ';
                 break;
             default:

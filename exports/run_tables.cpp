@@ -45,8 +45,12 @@ class MeasureRowSink : public engine::ValueSink {
     void numbers(const char* key, const std::vector<double>& values) override {
         const std::string list = keyOf(key);
         for (std::size_t k = 0; k < values.size(); ++k)
-            rows_.push_back({list + "." + std::to_string(k + 1), MeasureRow::Kind::Number,
-                             values[k], 0, {}, true});
+            rows_.push_back({list + "." + std::to_string(k + 1),
+                             MeasureRow::Kind::Number,
+                             values[k],
+                             0,
+                             {},
+                             true});
     }
 
   private:
@@ -185,8 +189,7 @@ std::vector<PanelRow> panelRows() {
     const char* tsur = "Tsur's test for GARP";
     const char* garp = "GARP";
     auto count = [](std::size_t n) { return static_cast<double>(n); };
-    auto row = [](const char* section, const engine::Shown& shown, std::string text,
-                  double value) {
+    auto row = [](const char* section, const engine::Shown& shown, std::string text, double value) {
         return PanelRow{section, shown.column, shown.label, std::move(text), value};
     };
     return {

@@ -29,7 +29,7 @@ struct Table {
     std::string name;   // "garp_violations": a CSV file's suffix, a key for a program
     std::string title;  // "GARP violations": a worksheet's name, for a person
     std::size_t columns = 0;
-    std::size_t rows = 0;  // of the body, the header not counted
+    std::size_t rows = 0;       // of the body, the header not counted
     bool labelledRows = false;  // its first column heads the rows (a matrix's labels)
     // Writes the header's `columns` cells, then those of body row k (from 0).
     std::function<void(CellSink& cells)> header;

@@ -132,10 +132,9 @@ core::Outcome writeXlsx(const std::filesystem::path& target, const std::vector<T
                         std::size_t rowsPerSheet) {
     for (const Table& table : tables)
         if (table.columns > kSheetColumns)
-            return core::Outcome::refused(
-                table.title + " has " + std::to_string(table.columns) +
-                " columns, more than a worksheet's " + std::to_string(kSheetColumns) +
-                ": export it as CSV");
+            return core::Outcome::refused(table.title + " has " + std::to_string(table.columns) +
+                                          " columns, more than a worksheet's " +
+                                          std::to_string(kSheetColumns) + ": export it as CSV");
     rowsPerSheet = std::clamp<std::size_t>(rowsPerSheet, 1, kSheetRows);
     core::SideFile side(target);
     if (!side.isOpen())

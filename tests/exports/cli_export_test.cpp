@@ -61,10 +61,9 @@ class ExportCliTest : public ::testing::TestWithParam<Example> {
     // kavrel-batch on the example with these further arguments; its exit status.
     int run(const std::string& more) {
         const std::string command = "cd '" + dir.string() + "' && '" + KAVREL_BATCH + "' " +
-                                    GetParam().arguments +
-                                    " --out '" + (dir / "run").string() + "' " + more + " '" +
-                                    KAVREL_EXAMPLES + "/" + GetParam().file + "' >'" +
-                                    (dir / "stdout").string() + "' 2>'" +
+                                    GetParam().arguments + " --out '" + (dir / "run").string() +
+                                    "' " + more + " '" + KAVREL_EXAMPLES + "/" + GetParam().file +
+                                    "' >'" + (dir / "stdout").string() + "' 2>'" +
                                     (dir / "stderr").string() + "'";
         const int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -91,7 +90,8 @@ TEST_P(ExportCliTest, EveryListReadsBackAsTheRunsJsonAndMatrixFilesHoldIt) {
         {"warp_violations", warp["violations"], warp["values"]["violations"]},
         {"above_diagonal", warp["above_diagonal"], warp["values"]["above_diagonal"]},
         {"below_diagonal", warp["below_diagonal"], warp["values"]["below_diagonal"]},
-        {"pairs_of_observations", std::to_string(warp["values"]["pairs_of_observations"].get<int>()),
+        {"pairs_of_observations",
+         std::to_string(warp["values"]["pairs_of_observations"].get<int>()),
          warp["values"]["pairs_of_observations"]},
         {"observations", j["observations"], tsur["values"]["observations"]},
         {"rho", tsur["rho"], tsur["values"]["rho"]},
@@ -143,8 +143,10 @@ TEST_P(ExportCliTest, EveryListReadsBackAsTheRunsJsonAndMatrixFilesHoldIt) {
     }
 
     // The matrices against the viewer's files, whose cells have four decimals.
-    for (const auto& [list, file] : {std::pair{"expenditure", "expend.txt"}, {"garp", "garp.txt"},
-                                     {"garpe", "garpe.txt"}, {"warp", "warp.txt"}}) {
+    for (const auto& [list, file] : {std::pair{"expenditure", "expend.txt"},
+                                     {"garp", "garp.txt"},
+                                     {"garpe", "garpe.txt"},
+                                     {"warp", "warp.txt"}}) {
         const Rows matrix = csv(list);
         std::istringstream viewer(readFile(dir / "run" / file));
         std::string line;
@@ -174,10 +176,14 @@ TEST_P(ExportCliTest, TheWorkbookHoldsTheCsvFilesAndTheLatexTablesAreWellFormed)
     ASSERT_EQ(run("--json --measures ccei,hm --export r.csv --export r.xlsx --export r.tex"), 0)
         << err();
     const json book = readXlsx(dir / "r.xlsx");
-    const std::pair<const char*, const char*> sheets[] = {
-        {"Results", "results"},     {"WARP pairs", "warp_pairs"}, {"GARP violations", "garp_violations"},
-        {"Measures", "measures"},   {"Expenditure", "expenditure"}, {"GARP", "garp"},
-        {"GARPe", "garpe"},         {"WARP", "warp"}};
+    const std::pair<const char*, const char*> sheets[] = {{"Results", "results"},
+                                                          {"WARP pairs", "warp_pairs"},
+                                                          {"GARP violations", "garp_violations"},
+                                                          {"Measures", "measures"},
+                                                          {"Expenditure", "expenditure"},
+                                                          {"GARP", "garp"},
+                                                          {"GARPe", "garpe"},
+                                                          {"WARP", "warp"}};
     ASSERT_EQ(book["sheets"].size(), std::size(sheets));
     for (std::size_t s = 0; s < std::size(sheets); ++s) {
         const json& sheet = book["sheets"][s];
@@ -187,8 +193,8 @@ TEST_P(ExportCliTest, TheWorkbookHoldsTheCsvFilesAndTheLatexTablesAreWellFormed)
         for (std::size_t r = 0; r < rows.size(); ++r)
             for (std::size_t c = 0; c < rows[r].size(); ++c) {
                 const json cell = c < sheet["rows"][r].size() ? sheet["rows"][r][c] : json();
-                const std::string where = std::string(sheets[s].first) + " " +
-                                          std::to_string(r) + "," + std::to_string(c);
+                const std::string where = std::string(sheets[s].first) + " " + std::to_string(r) +
+                                          "," + std::to_string(c);
                 if (cell.is_number()) {  // 16 significant digits
                     const double value = number(rows[r][c]);
                     EXPECT_NEAR(cell.get<double>(), value, 1e-15 * std::fabs(value)) << where;
@@ -225,7 +231,9 @@ TEST_P(ExportCliTest, ExportsThatCannotBeAreToldAndTheRestIsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExportCliTest, ::testing::ValuesIn(kExamples),
-                         [](const auto& info) { return std::string(info.param.file).substr(0, 7); });
+                         [](const auto& info) {
+                             return std::string(info.param.file).substr(0, 7);
+                         });
 
 }  // namespace
 }  // namespace kavrel::testing::exports

@@ -65,15 +65,17 @@ TEST_F(DesktopExportTest, TheFilesAreTheCommandLinesForTheSameRunAndMeasures) {
     // Without the Measures dialog: the measures that take no search.
     const std::vector<std::string> told = exportTo(dir / "d.csv");
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].rfind("Export Results: Results exported to:\n" + (dir / "d-results.csv").string() +
-                                "\n" + (dir / "d-warp_pairs.csv").string() + "\n",
-                            0),
-              0u)
+    EXPECT_EQ(
+        told[0].rfind("Export Results: Results exported to:\n" + (dir / "d-results.csv").string() +
+                          "\n" + (dir / "d-warp_pairs.csv").string() + "\n",
+                      0),
+        0u)
         << told[0];
     batchExport("ccei,axioms", dir / "b.csv");
     expectSameFiles("d", "b");
     // After the Measures dialog: the measures it showed.
-    ui.scriptDialog(resources::MeasuresTemplate().name, {user::clickStep(resources::measures::kOk)});
+    ui.scriptDialog(resources::MeasuresTemplate().name,
+                    {user::clickStep(resources::measures::kOk)});
     press(ids::kMeasures);
     exportTo(dir / "dm.csv");
     batchExport("all", dir / "bm.csv");
@@ -116,16 +118,17 @@ TEST_F(DesktopExportTest, TheSaveAsDialogOffersTheThreeKindsInTheProgramDirector
 
 TEST_F(DesktopExportTest, WithoutResultsOfTheDataLoadedNothingIsExported) {
     ASSERT_NE(start(), nullptr);
-    EXPECT_EQ(exportTo(dir / "r.xlsx"),
-              std::vector<std::string>{"Select Data File: " + std::string(shell::kLoadBeforeExport)});
+    EXPECT_EQ(
+        exportTo(dir / "r.xlsx"),
+        std::vector<std::string>{"Select Data File: " + std::string(shell::kLoadBeforeExport)});
     EXPECT_EQ(ui.beeps(), 1);
     loadFirstExample();
     const std::string notYet = "Export Results: " + std::string(shell::kBeginBeforeExport);
     EXPECT_EQ(exportTo(dir / "r.xlsx"), std::vector<std::string>{notYet});
     press(ids::kBegin);
     // Convert changes the data the results came from.
-    ui.scriptDialog(resources::MathTemplate().name,
-                    {user::clickStep(resources::math::kLog10), user::clickStep(resources::math::kConvert)});
+    ui.scriptDialog(resources::MathTemplate().name, {user::clickStep(resources::math::kLog10),
+                                                     user::clickStep(resources::math::kConvert)});
     press(ids::kConvert);
     EXPECT_EQ(exportTo(dir / "r.xlsx"), std::vector<std::string>{notYet});
     EXPECT_TRUE(ui.saveRequests().empty()) << "refused before the dialog";

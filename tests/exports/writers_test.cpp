@@ -71,9 +71,9 @@ TEST_F(WritersTest, FileNamesAndKinds) {
     const struct {
         const char* file;
         std::optional<Kind> kind;
-    } cases[] = {{"a.csv", Kind::Csv},   {"a.CSV", Kind::Csv},  {"b/a.tex", Kind::Latex},
-                 {"a.xlsx", Kind::Xlsx}, {"a.XlsX", Kind::Xlsx}, {"a.xls", std::nullopt},
-                 {"a.txt", std::nullopt}, {"csv", std::nullopt}, {"a.csv.gz", std::nullopt}};
+    } cases[] = {{"a.csv", Kind::Csv},    {"a.CSV", Kind::Csv},   {"b/a.tex", Kind::Latex},
+                 {"a.xlsx", Kind::Xlsx},  {"a.XlsX", Kind::Xlsx}, {"a.xls", std::nullopt},
+                 {"a.txt", std::nullopt}, {"csv", std::nullopt},  {"a.csv.gz", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(kindOf(c.file), c.kind) << c.file;
 }
@@ -158,10 +158,11 @@ TEST(LatexTest, EscapesEveryCharacterTeXGivesAMeaning) {
 }
 
 TEST(LatexTest, TablesAreWellFormedAndTellOnlyWhatSays) {
-    const std::vector<PanelRow> panel = {{"WARP", "warp_violations", "Violations", "2", 2},
-                                         {"Tsur's test", "rho", "rho", "2.46567e-06", 2.4e-6},
-                                         {"Tsur's test", "chi_square_1", "chi-square (1%)", "26", 26},
-                                         {"Odd & #", "x_y", "a_b", "50%", kNaN}};
+    const std::vector<PanelRow> panel = {
+        {"WARP", "warp_violations", "Violations", "2", 2},
+        {"Tsur's test", "rho", "rho", "2.46567e-06", 2.4e-6},
+        {"Tsur's test", "chi_square_1", "chi-square (1%)", "26", 26},
+        {"Odd & #", "x_y", "a_b", "50%", kNaN}};
     using K = MeasureRow::Kind;
     const std::vector<MeasureRow> measures = {
         {"ccei", K::Number, 0.999271151255637},
@@ -181,7 +182,8 @@ TEST(LatexTest, TablesAreWellFormedAndTellOnlyWhatSays) {
           "\\multicolumn{2}{l}{\\textit{Odd \\& \\#}} \\\\\n", "    a\\_b & 50\\% \\\\\n",
           "    Critical cost efficiency index (GARP) & 0.999271 \\\\\n",
           "    Houtman--Maks index: observations kept & 11 \\\\\n",
-          "    Varian's index: proven best & no \\\\\n", "    Varian's index: stopped & work \\\\\n",
+          "    Varian's index: proven best & no \\\\\n",
+          "    Varian's index: stopped & work \\\\\n",
           "    Money pump index, least & undefined \\\\\n"})
         EXPECT_NE(tex.find(shown), std::string::npos) << shown;
     // An exact search says no more; the lists are left to the CSV.

@@ -74,13 +74,15 @@ class ExportWidgetsTest : public QObject {
         const fs::path other = fs::path(directory.path().toStdString()) / "other";
         fs::create_directories(first);
         fs::create_directories(other);
-        const platform::SaveRequest request{
-            "Export Results", {{"Excel workbook", "xlsx"}, {"CSV files", "csv"}}, "results.xlsx",
-            first.string()};
+        const platform::SaveRequest request{"Export Results",
+                                            {{"Excel workbook", "xlsx"}, {"CSV files", "csv"}},
+                                            "results.xlsx",
+                                            first.string()};
         answerSaveDialog(QStringLiteral("run"));
         const std::string chosen = platform::pickSaveFile(*main->model(), request);
         QCOMPARE(lastShown, QString::fromStdString(first.string()));
-        QCOMPARE(QString::fromStdString(chosen), QString::fromStdString((first / "run.xlsx").string()));
+        QCOMPARE(QString::fromStdString(chosen),
+                 QString::fromStdString((first / "run.xlsx").string()));
         // The next dialog, even of another run of the program, starts where this one saved.
         platform::SaveRequest elsewhere = request;
         elsewhere.directory = other.string();
@@ -102,10 +104,10 @@ class ExportWidgetsTest : public QObject {
         };
         act(click(ids::kOpen),
             {pickFile(fs::path(KAVREL_EXAMPLES) / "method1.txt"),
-             dialog("Info", {click(info::kSkip0 + 1), click(info::kMethod1),
-                             type(info::kPriceRows, "12"), type(info::kPriceColumns, "3"),
-                             type(info::kQuantityRows, "12"), type(info::kQuantityColumns, "3"),
-                             click(info::kOk)})});
+             dialog("Info",
+                    {click(info::kSkip0 + 1), click(info::kMethod1), type(info::kPriceRows, "12"),
+                     type(info::kPriceColumns, "3"), type(info::kQuantityRows, "12"),
+                     type(info::kQuantityColumns, "3"), click(info::kOk)})});
         act(click(ids::kBegin), {});
         const fs::path book = fs::path(directory.path().toStdString()) / "desktop.xlsx";
         act(click(ids::kExport), {pickFile(book), box()});

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/analysis_state.h"
+#include "core/worker_pool.h"
 #include "measures/ccei.h"
 #include "measures/demand.h"
 #include "measures/houtman_maks.h"
@@ -95,14 +96,31 @@ std::optional<std::string> takeMeasureNames(const std::string& names, MeasureReq
     return std::nullopt;
 }
 
+namespace {
+
+// Observations from which the three efficiency searches run side by side.
+constexpr std::ptrdiff_t kSideBySideFrom = 128;
+
+}  // namespace
+
 MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& request,
                             const std::function<double(std::ptrdiff_t)>& label,
                             std::size_t powerParts) {
     MeasureValues values;
     if (request.ccei) {
-        values.ccei = measures::ccei(measures::Axiom::Garp, d);
-        values.cceiWarp = measures::ccei(measures::Axiom::Warp, d);
-        values.cceiSarp = measures::ccei(measures::Axiom::Sarp, d);
+        // The three searches are independent: on a large data set side by side, each on
+        // the cores the others leave (their serial steps, the components' passes and the
+        // choice of the middle candidate, overlap); a small one is done before handing
+        // parts out would pay.
+        constexpr measures::Axiom axioms[] = {measures::Axiom::Garp, measures::Axiom::Warp,
+                                              measures::Axiom::Sarp};
+        std::optional<double>* indices[] = {&values.ccei, &values.cceiWarp, &values.cceiSarp};
+        auto search = [&](std::size_t k) { *indices[k] = measures::ccei(axioms[k], d); };
+        if (d.n >= kSideBySideFrom)
+            core::runParts(3, search);
+        else
+            for (std::size_t k = 0; k < 3; ++k)
+                search(k);
     }
     if (request.axioms)
         values.sarpViolations = measures::violationsAt(d, 1.0).sarp;

@@ -20,6 +20,7 @@
 #include "resources/about_dialog.h"
 #include "resources/assets.h"
 #include "resources/calc_dialog.h"
+#include "resources/columns_dialog.h"
 #include "resources/info_dialog.h"
 #include "resources/main_window.h"
 #include "resources/math_dialog.h"
@@ -39,9 +40,9 @@ using platform::DialogTemplate;
 const DialogTemplate* templateNamed(const QString& name) {
     for (const DialogTemplate* t :
          {&resources::MainWindowTemplate(), &resources::InfoTemplate(),
-          &resources::SummaryTemplate(), &resources::MatrixTemplate(), &resources::StatsTemplate(),
-          &resources::MathTemplate(), &resources::CalcTemplate(), &resources::AboutTemplate(),
-          &resources::MeasuresTemplate()})
+          &resources::ColumnsTemplate(), &resources::SummaryTemplate(),
+          &resources::MatrixTemplate(), &resources::StatsTemplate(), &resources::MathTemplate(),
+          &resources::CalcTemplate(), &resources::AboutTemplate(), &resources::MeasuresTemplate()})
         if (QString::fromStdString(t->name) == name)
             return t;
     return nullptr;
@@ -121,7 +122,7 @@ class TemplateLayoutTest : public QObject {
     void everyControlStandsInItsPlace_data() {
         QTest::addColumn<QString>("name");
         for (const char* name :
-             {"Kavrel", "Info", "Summary", "Matrix", "Stats", "Math", "Calc", "About"})
+             {"Kavrel", "Info", "Columns", "Summary", "Matrix", "Stats", "Math", "Calc", "About"})
             QTest::newRow(name) << QString(name);
     }
 

@@ -227,6 +227,8 @@ bool runExportable() {
 }
 
 std::vector<Table> runTables(const std::optional<engine::MeasureValues>& measures) {
+    // The GARP matrix is the closure, which the test may have left to be made.
+    reports::CloseOwedGarpRelation();
     const core::AnalysisState& s = core::state();
     std::vector<Table> tables{panelTable(), warpTable(s), garpTable(s)};
     if (measures && measures->any())

@@ -47,8 +47,8 @@ std::vector<MeasureRow> measureRows(const engine::MeasureValues& values);
 bool runExportable();
 
 // The tables of the last run, in the order above; the measures only when there are any.
-// The tables read the analysis state and the last run's values when they are written:
-// both must stay as they are until then.
+// Makes the GARP closure when the test left it owed. The tables read the analysis state
+// and the last run's values when they are written: both must stay as they are until then.
 std::vector<Table> runTables(const std::optional<engine::MeasureValues>& measures);
 
 }  // namespace kavrel::exports

@@ -75,7 +75,9 @@ class ExportCliTest : public ::testing::TestWithParam<Example> {
 };
 
 TEST_P(ExportCliTest, EveryListReadsBackAsTheRunsJsonAndMatrixFilesHoldIt) {
-    ASSERT_EQ(run("--json --matrices --measures all --draws 50 --export r.csv"), 0) << err();
+    // The matrix files of a run of their own: the export makes what it shows by itself.
+    ASSERT_EQ(run("--matrices"), 0) << err();
+    ASSERT_EQ(run("--json --measures all --draws 50 --export r.csv"), 0) << err();
     const json j = json::parse(readFile(dir / "stdout"));
 
     std::map<std::string, std::vector<std::string>> panel;

@@ -34,8 +34,7 @@ python: deps
 	cmake --build $(BUILD) -j $(JOBS) --target kavrel_python
 
 # Starts the desktop program, its results going to $(RUN_DIR). Without a display, runs the
-# command-line front end on the first example instead.
-# Builds only what it starts: the desktop program, or kavrel-batch without a display
+# command-line front end on the first example instead. Builds only the program it starts
 # (no tests, no benchmarks, no bindings).
 RUN_DIR ?= $(CURDIR)/$(BUILD)/run
 RUN_TARGET = $(if $(DISPLAY)$(WAYLAND_DISPLAY),kavrel,kavrel-batch)

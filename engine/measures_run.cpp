@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <sstream>
 #include <utility>
 
@@ -239,11 +240,42 @@ void describeMeasures(const MeasureValues& m, ValueSink& sink) {
     }
 }
 
+namespace {
+
+// The last measures of the state, with the expenditures they were measured over.
+struct StateMeasures {
+    std::mutex guard;
+    std::optional<MeasureValues> values;
+    const double* cost = nullptr;
+    std::uint64_t version = 0;
+};
+StateMeasures& stateMeasures() {
+    static StateMeasures last;
+    return last;
+}
+
+}  // namespace
+
 MeasureValues measuresOfState(const MeasureRequest& request) {
     const core::AnalysisState& s = core::state();
-    return measureValues(measures::demandOf(s), request, [&](std::ptrdiff_t i) {
+    MeasureValues values = measureValues(measures::demandOf(s), request, [&](std::ptrdiff_t i) {
         return core::element(s.ptr_TotalData, s.columnsT, i + 1, 1);
     });
+    StateMeasures& last = stateMeasures();
+    std::lock_guard<std::mutex> hold(last.guard);
+    last.values = values;
+    last.cost = s.ptr_Expenditure.data();
+    last.version = s.expenditureVersion;
+    return values;
+}
+
+std::optional<MeasureValues> lastMeasuresOfState() {
+    const core::AnalysisState& s = core::state();
+    StateMeasures& last = stateMeasures();
+    std::lock_guard<std::mutex> hold(last.guard);
+    if (last.cost != s.ptr_Expenditure.data() || last.version != s.expenditureVersion)
+        return std::nullopt;
+    return last.values;
 }
 
 }  // namespace kavrel::engine

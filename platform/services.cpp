@@ -235,6 +235,9 @@ void showHelp(Window* owner, HelpCommand command, unsigned long data) {
 std::string pickFile(Window& owner) {
     return current().pickFile(owner);
 }
+std::string pickSaveFile(Window& owner, const SaveRequest& request) {
+    return current().pickSaveFile(owner, request);
+}
 ScreenSize screenSize() {
     return current().screenSize();
 }

@@ -177,8 +177,12 @@ engine::TestInputs inputsOf(core::AnalysisState& s) {
 }
 
 // The values of the last run of the whole sequence, for the front ends that show them
-// as numbers as well as texts.
+// as numbers as well as texts, and the expenditures they came from (block and version).
 engine::TestValues lastValues;
+struct RunOver {
+    const double* cost = nullptr;
+    std::uint64_t version = 0;
+} lastRunOver;
 
 // The writers of each test's values, in the order the tests run.
 
@@ -263,11 +267,19 @@ int RunTests() {
     writeDiagonal(s, lastValues.warp.diagonal);
     writeGarp(s, lastValues.garp);
     writeTsur(s, lastValues.tsur, lastValues.variance);
+    lastRunOver = {s.ptr_Expenditure.data(), s.expenditureVersion};
     return 1;
 }
 
 const engine::TestValues& LastTestValues() {
     return lastValues;
+}
+
+bool LastRunHolds() {
+    const core::AnalysisState& s = core::state();
+    return lastRunOver.cost != nullptr && !s.szFile.empty() &&
+           lastRunOver.cost == s.ptr_Expenditure.data() &&
+           lastRunOver.version == s.expenditureVersion;
 }
 
 int WarpViolations() {

@@ -19,6 +19,9 @@ void StartRun();
 int RunTests();
 // The values of the last RunTests, for the front ends that write them as numbers.
 const engine::TestValues& LastTestValues();
+// Whether those values belong to the data as they are now: a RunTests has run, and no
+// data have been read, described or transformed since.
+bool LastRunHolds();
 
 // The WARP test (WarpViolations, then the diagonal counts). Returns 1.
 int ComputeWARP();

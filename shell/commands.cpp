@@ -23,6 +23,7 @@
 #include "resources/stats_dialog.h"
 #include "resources/summary_dialog.h"
 #include "shell/about.h"
+#include "shell/export_command.h"
 #include "shell/measures_window.h"
 #include "shell/services.h"
 #include "shell/startup.h"
@@ -38,11 +39,12 @@ namespace {
 
 // The result-related buttons, in the order UM_DISABLERESULTS disables them.
 constexpr int kResultButtons[] = {ids::kSave,   ids::kClear,   ids::kUndo,  ids::kSummary,
-                                  ids::kMatrix, ids::kConvert, ids::kStats, ids::kMeasures};
+                                  ids::kMatrix, ids::kConvert, ids::kStats, ids::kMeasures,
+                                  ids::kExport};
 // The buttons Begin enables, in its order.
 constexpr int kBeginEnables[] = {ids::kSave,    ids::kClear,  ids::kBegin,   ids::kUndo,
                                  ids::kSummary, ids::kMatrix, ids::kConvert, ids::kStats,
-                                 ids::kMeasures};
+                                 ids::kMeasures, ids::kExport};
 
 using core::Outcome;
 
@@ -211,6 +213,8 @@ Outcome dispatch(Window& window, int id) {
                             MEASURESPROC);
         case ids::kCalculate:
             return Calculate(window);
+        case ids::kExport:
+            return ExportResults(window);
         default:
             return Outcome::refused("no such command");
     }

@@ -1,7 +1,10 @@
 // List boxes: a list view over the control's entries (see EntryListModel), with the
 // control's marks as the view's selection, both ways, and its horizontal extent as the
 // width the rows scroll through.
+#include <QApplication>
+#include <QClipboard>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QScrollBar>
 #include <QStyle>
@@ -13,6 +16,7 @@
 #include "platform/qt/entry_list_accessible.h"
 #include "platform/qt/entry_list_model.h"
 #include "platform/qt/list_view.h"
+#include "platform/qt/text.h"
 #include "platform/qt/text_width.h"
 #include "platform/qt/window_widget.h"
 
@@ -56,6 +60,7 @@ class ListBinding : public ControlBinding {
             showMarks();
         });
         measure(0, control.count());
+        view_->copyAsked = [this] { copyMarkedEntries(); };
         showExtent();
         showCommonState();
     }
@@ -137,6 +142,21 @@ class ListBinding : public ControlBinding {
         markingFromModel_ = true;
         view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         markingFromModel_ = false;
+    }
+
+    // Every marked entry, one a line in the list's order, to the clipboard: read from the
+    // control's entries, not from the view's rows.
+    void copyMarkedEntries() {
+        Control* model = control();
+        if (!model)
+            return;
+        std::string lines;
+        const platform::EntryStore& entries = model->items();
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            if (model->isItemSelected(k))
+                lines.append(lines.empty() ? "" : "\n").append(entries[k]);
+        if (!lines.empty())
+            QApplication::clipboard()->setText(toQt(lines));
     }
 
     void personMarked(const QItemSelection& ranges, bool mark) {

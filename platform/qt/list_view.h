@@ -1,6 +1,6 @@
 // The view of a list box: a list view over the control's entries (an EntryListModel)
-// that tells when it is resized and when Copy is asked, and that assistive technology reads lazily (see
-// EntryListAccessible), by its class.
+// that tells when it is resized and when Copy is asked, and that assistive technology
+// reads lazily (see EntryListAccessible), by its class.
 #pragma once
 
 #include <QKeyEvent>

@@ -252,15 +252,34 @@ void StartRun() {
 }
 
 int RunTests() {
+    PrepareTests();
+    WriteTests(engine::runTests(inputsOf(core::state())));
+    return 1;
+}
+
+void PrepareTests() {
     core::AnalysisState& s = core::state();
     startGarp(s);
     startTsur(s);
-    lastValues = engine::runTests(inputsOf(s));
+}
+
+std::optional<engine::TestValues> ComputeTests(const engine::TestSteps& next) {
+    return engine::runTests(inputsOf(core::state()), next);
+}
+
+void WriteTests(engine::TestValues values) {
+    core::AnalysisState& s = core::state();
+    lastValues = std::move(values);
     writeWarp(s, lastValues.warp);
     writeDiagonal(s, lastValues.warp.diagonal);
     writeGarp(s, lastValues.garp);
     writeTsur(s, lastValues.tsur, lastValues.variance);
-    return 1;
+}
+
+void DiscardTests() {
+    // ptr_M and the efficiencies hold part of a run: no closure may be taken from them.
+    garpClosure = {};
+    lastValues = {};
 }
 
 const engine::TestValues& LastTestValues() {

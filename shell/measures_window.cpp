@@ -22,12 +22,6 @@ using measures::Stopped;
 // The dialog measures once it is on the screen: its procedure posts this to itself.
 constexpr unsigned kMeasureNow = platform::msg::kUser + 40;
 
-// The limits the person set last, for the next time the dialog opens.
-MeasureLimits& lastLimits() {
-    static MeasureLimits limits;
-    return limits;
-}
-
 // Each random data set costs an expenditure matrix of its own: for large data the
 // dialog leaves the power to kavrel-batch rather than keep the person waiting.
 bool powerFits(const measures::Demand& d) {
@@ -169,13 +163,18 @@ std::optional<MeasureLimits> typedLimits(platform::Window& dialog) {
 }
 
 void open(platform::Window& dialog) {
-    dialog.item(ids::kNodeLimit).setText(std::to_string(lastLimits().nodes));
-    dialog.item(ids::kSecondsLimit).setText(std::to_string(lastLimits().seconds));
+    dialog.item(ids::kNodeLimit).setText(std::to_string(measureLimits().nodes));
+    dialog.item(ids::kSecondsLimit).setText(std::to_string(measureLimits().seconds));
     dialog.item(ids::kNote).setText(kMeasuringNote);
     platform::postMessage(dialog, kMeasureNow);
 }
 
 }  // namespace
+
+MeasureLimits& measureLimits() {
+    static MeasureLimits limits;
+    return limits;
+}
 
 std::string keptText(std::int64_t kept, std::int64_t of, bool proven) {
     const std::string count = std::to_string(kept) + " of " + std::to_string(of);
@@ -190,12 +189,12 @@ bool MEASURESPROC(platform::Window& dialog, unsigned message, std::uintptr_t wPa
                   std::intptr_t) {
     if (message == kMeasureNow) {
         if (!dialog.ended())
-            measure(dialog, lastLimits());
+            measure(dialog, measureLimits());
         return true;
     }
     if (message == platform::msg::kCommand && static_cast<int>(wParam) == ids::kCompute) {
         if (const auto limits = typedLimits(dialog)) {
-            lastLimits() = *limits;
+            measureLimits() = *limits;
             measure(dialog, *limits);
         }
         return true;

@@ -24,6 +24,8 @@ struct MeasureLimits {
     std::int64_t nodes = engine::kDefaultSolverWork;
     std::int64_t seconds = static_cast<std::int64_t>(engine::kDefaultSeconds);
 };
+// The limits the dialog opens with: the last ones the person set (the defaults at first).
+MeasureLimits& measureLimits();
 inline constexpr std::int64_t kMostNodes = 1000000000;
 inline constexpr std::int64_t kMostSeconds = 86400;
 

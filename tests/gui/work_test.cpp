@@ -66,6 +66,7 @@ struct Seen {
     QStringList clocks;           // the main window's clock while it ran
     QStringList progress;         // what the progress window said
     bool cancelled = false;       // Cancel was pressed
+    qint64 cancelledAtMs = -1, endedAtMs = -1;  // from the click: Cancel, the work's end
     QString note;                 // the dialog's note after the cancelled work
     QStringList values;           // its value fields then
     bool dialogEnabledAfter = false;
@@ -152,6 +153,9 @@ class WorkTest : public QObject {
         watch.stop();
         tick.stop();
         QVERIFY2(seen.done, "the Measures dialog did not go through its steps");
+        qInfo("progress shown %lld ms after the click; Cancel at %lld ms, the work ended at %lld "
+              "ms; %d ticks of 50 ms meanwhile",
+              seen.shownAfterMs, seen.cancelledAtMs, seen.endedAtMs, seen.ticks);
         QVERIFY(seen.shownAfterMs >= 0);
         QVERIFY(seen.ownerDisabled);
         QVERIFY(seen.mainDisabled);
@@ -198,6 +202,7 @@ class WorkTest : public QObject {
                 auto* cancel = work->findChild<QPushButton*>();
                 if (cancel) {
                     seen.cancelled = true;
+                    seen.cancelledAtMs = sinceClick.elapsed();
                     QTest::mouseClick(cancel, Qt::LeftButton);
                 }
             }
@@ -206,6 +211,7 @@ class WorkTest : public QObject {
         if (!seen.cancelled || platform::working())
             return;
         if (seen.note.isEmpty()) {
+            seen.endedAtMs = sinceClick.elapsed();
             seen.note = fieldText(*dialog, m::kNote);
             for (int id : {m::kCceiGarp, m::kSarpViolations, m::kHoutmanMaks, m::kVarian,
                            m::kMoneyPumpLeast})

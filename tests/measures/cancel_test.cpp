@@ -43,20 +43,23 @@ TEST(CancelTest, AnIsolatedRunEndsWhenCancelled) {
     EXPECT_EQ(done.bytes, std::vector<char>({'o', 'k'}));
 }
 
-// Cancelled before the first program, the searches give their greedy start: the same as
-// a budget that affords not one node, but stopped as Cancelled.
-TEST(CancelTest, CancelledSearchesGiveTheirStartAndSaySo) {
+// Called off before they begin, the searches solve no program and say they were
+// cancelled; a flag never set changes nothing.
+TEST(CancelTest, CancelledSearchesSaySoAndAFlagNeverSetChangesNothing) {
     std::mt19937 random(5);
     const testing::DemandData data = testing::continuousDemand(random, 120, 4, {0.5, 5}, {0.5, 5});
     const std::atomic<bool> cancel{true};
     const Budget cancelled{0, 0, &cancel};
     const HoutmanMaks hm = houtmanMaks(data.view(), cancelled);
-    const HoutmanMaks greedy = houtmanMaks(data.view(), Budget{1, 0});
     EXPECT_EQ(hm.stopped, Stopped::Cancelled);
     EXPECT_FALSE(hm.exact);
-    EXPECT_EQ(hm.kept, greedy.kept);
-    EXPECT_EQ(hm.dropped, greedy.dropped);
     EXPECT_EQ(hm.rounds, 0);
+    const std::atomic<bool> never{false};
+    const HoutmanMaks watched = houtmanMaks(data.view(), Budget{40, 0, &never});
+    const HoutmanMaks plain = houtmanMaks(data.view(), Budget{40, 0});
+    EXPECT_EQ(watched.kept, plain.kept);
+    EXPECT_EQ(watched.dropped, plain.dropped);
+    EXPECT_EQ(watched.stopped, plain.stopped);
     const VarianIndex varian = varianIndex(data.view(), cancelled);
     EXPECT_EQ(varian.stopped, Stopped::Cancelled);
     EXPECT_FALSE(varian.exact);

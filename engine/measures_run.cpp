@@ -69,7 +69,8 @@ void measure(Step step, const measures::Demand& d, const MeasureRequest& request
             values.sarpViolations = measures::violationsAt(d, 1.0).sarp;
             break;
         case Step::Power:
-            values.power = measures::bronarsPower(d, request.draws, request.seed, powerParts);
+            values.power =
+                measures::bronarsPower(d, request.draws, request.seed, powerParts, watch.cancel);
             break;
         case Step::HoutmanMaks:
             measureHoutmanMaks(d, request, label, watch, values);

@@ -29,16 +29,23 @@ measures::Budget budgetOf(const MeasureRequest& r, std::int64_t work, std::int64
 
 // The measures of a request, in the order a run makes them, each named as `step` hears it.
 enum class Step { Ccei, Axioms, Power, HoutmanMaks, Varian, MoneyPump, AtEfficiency };
-constexpr const char* kStepNames[] = {
-    "Critical cost efficiency index", "SARP violations", "Bronars' power",
-    "Houtman-Maks index", "Varian's index", "Money pump index", "Violations at the efficiency"};
+constexpr const char* kStepNames[] = {"Critical cost efficiency index",
+                                      "SARP violations",
+                                      "Bronars' power",
+                                      "Houtman-Maks index",
+                                      "Varian's index",
+                                      "Money pump index",
+                                      "Violations at the efficiency"};
 
 std::vector<Step> stepsOf(const MeasureRequest& r) {
     std::vector<Step> steps;
-    const std::pair<bool, Step> asked[] = {
-        {r.ccei, Step::Ccei},           {r.axioms, Step::Axioms},   {r.power, Step::Power},
-        {r.houtmanMaks, Step::HoutmanMaks}, {r.varian, Step::Varian}, {r.moneyPump, Step::MoneyPump},
-        {r.efficiency.has_value(), Step::AtEfficiency}};
+    const std::pair<bool, Step> asked[] = {{r.ccei, Step::Ccei},
+                                           {r.axioms, Step::Axioms},
+                                           {r.power, Step::Power},
+                                           {r.houtmanMaks, Step::HoutmanMaks},
+                                           {r.varian, Step::Varian},
+                                           {r.moneyPump, Step::MoneyPump},
+                                           {r.efficiency.has_value(), Step::AtEfficiency}};
     for (const auto& [wanted, step] : asked)
         if (wanted)
             steps.push_back(step);

@@ -33,17 +33,17 @@ inline constexpr std::int64_t kDefaultWork = 1000;
 
 // Why a search gave its best found rather than a proven result.
 enum class Stopped {
-    No,    // the result is proven (exact)
-    Work,  // the work limit was reached: deterministic
-    Time,  // the wall-clock guard was reached first: may differ between runs
-    Failed,  // the solver failed (the measure's `error` says how): may differ between runs
+    No,         // the result is proven (exact)
+    Work,       // the work limit was reached: deterministic
+    Time,       // the wall-clock guard was reached first: may differ between runs
+    Failed,     // the solver failed (the measure's `error` says how): may differ between runs
     Cancelled,  // the caller asked the search to stop (Budget::cancel)
 };
 
 inline const char* stoppedName(Stopped s) {
-    return s == Stopped::No     ? "no"
-           : s == Stopped::Work ? "work"
-           : s == Stopped::Time ? "time"
+    return s == Stopped::No       ? "no"
+           : s == Stopped::Work   ? "work"
+           : s == Stopped::Time   ? "time"
            : s == Stopped::Failed ? "failed"
                                   : "cancelled";
 }

@@ -17,10 +17,10 @@ namespace kavrel::measures {
 
 struct Isolated {
     enum class Outcome {
-        Done,      // the computation returned its bytes
-        TimedOut,  // the wall-clock guard passed first: the child was ended
+        Done,       // the computation returned its bytes
+        TimedOut,   // the wall-clock guard passed first: the child was ended
         Cancelled,  // the caller's flag was set first: the child was ended
-        Failed,    // no child, or one that died or broke off: see `error`
+        Failed,     // no child, or one that died or broke off: see `error`
     };
     Outcome outcome = Outcome::Failed;
     std::vector<char> bytes;

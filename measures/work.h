@@ -77,7 +77,8 @@ inline Mip::Result solveWithin(const Mip& mip, WorkMeter& meter) {
     }
     const bool limited = left < std::numeric_limits<std::int64_t>::max();
     meter.countProgram();
-    const Mip::Result result = mip.maximise({limited ? left / perNode : 0, meter.secondsLeft(), meter.cancel()});
+    const Mip::Result result =
+        mip.maximise({limited ? left / perNode : 0, meter.secondsLeft(), meter.cancel()});
     meter.spend(result.nodes * perNode);
     if (result.status == Mip::Status::Stopped)
         meter.stop(result.stopped);

@@ -41,8 +41,8 @@ std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t le
     return value;
 }
 
-constexpr int kValueFields[] = {ids::kCceiGarp,       ids::kCceiWarp,      ids::kCceiSarp,
-                                ids::kSarpViolations, ids::kHoutmanMaks,   ids::kVarian,
+constexpr int kValueFields[] = {ids::kCceiGarp,       ids::kCceiWarp,         ids::kCceiSarp,
+                                ids::kSarpViolations, ids::kHoutmanMaks,      ids::kVarian,
                                 ids::kMoneyPumpLeast, ids::kMoneyPumpLargest, ids::kPower,
                                 ids::kPowerError,     ids::kPredictiveSuccess};
 
@@ -98,8 +98,7 @@ void show(platform::Window& dialog, const engine::MeasureValues& m, std::ptrdiff
     dialog.item(ids::kCceiWarp).setText(digits(*m.cceiWarp));
     dialog.item(ids::kCceiSarp).setText(digits(*m.cceiSarp));
     dialog.item(ids::kSarpViolations).setText(std::to_string(*m.sarpViolations));
-    dialog.item(ids::kHoutmanMaks)
-        .setText(keptText(m.houtmanMaks->kept, n, m.houtmanMaks->exact));
+    dialog.item(ids::kHoutmanMaks).setText(keptText(m.houtmanMaks->kept, n, m.houtmanMaks->exact));
     dialog.item(ids::kVarian).setText(leastText(digits(m.varian->index), m.varian->exact));
     if (m.moneyPump->defined) {
         dialog.item(ids::kMoneyPumpLeast)

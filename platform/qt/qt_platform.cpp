@@ -270,7 +270,7 @@ void QtPlatform::postQuit(int exitCode) {
 }
 
 WorkEnd QtPlatform::runWork(Window* owner, const std::string& title,
-                           const std::function<void(WorkProgress&)>& work) {
+                            const std::function<void(WorkProgress&)>& work) {
     std::vector<QWidget*> windows;
     for (const auto& [window, widget] : widgets_)
         if (widget->isWindow())

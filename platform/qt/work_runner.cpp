@@ -114,8 +114,7 @@ class Disabled {
 }  // namespace
 
 WorkEnd runWorkWithProgress(QWidget* owner, const std::vector<QWidget*>& windows,
-                            const QString& title,
-                            const std::function<void(WorkProgress&)>& work) {
+                            const QString& title, const std::function<void(WorkProgress&)>& work) {
     WorkProgress progress;
     std::exception_ptr failure;
     const Disabled disabled(windows);

@@ -24,7 +24,6 @@ inline constexpr int kWorkShowAfterMs = 150;
 // (the button, Escape, the window's Close) sets the progress's cancel flag and waits for
 // the work to end. An exception of the work is thrown again here.
 WorkEnd runWorkWithProgress(QWidget* owner, const std::vector<QWidget*>& windows,
-                            const QString& title,
-                            const std::function<void(WorkProgress&)>& work);
+                            const QString& title, const std::function<void(WorkProgress&)>& work);
 
 }  // namespace kavrel::platform::qt

@@ -74,10 +74,10 @@ TEST(MeasureWatchTest, AWatchedRunHearsEachStepAndGivesTheSameValues) {
     };
     const MeasureValues watched = f.run(watch);
     EXPECT_FALSE(watched.cancelled);
-    EXPECT_EQ(heard, std::vector<std::string>({"Critical cost efficiency index 0/6",
-                                               "SARP violations 1/6", "Bronars' power 2/6",
-                                               "Houtman-Maks index 3/6", "Varian's index 4/6",
-                                               "Money pump index 5/6"}));
+    EXPECT_EQ(heard,
+              std::vector<std::string>({"Critical cost efficiency index 0/6", "SARP violations 1/6",
+                                        "Bronars' power 2/6", "Houtman-Maks index 3/6",
+                                        "Varian's index 4/6", "Money pump index 5/6"}));
     EXPECT_EQ(described(watched), described(f.run()));
 }
 

@@ -59,16 +59,16 @@ void picture(QWidget& window, const char* name) {
 // What the test saw while the Measures dialog's work ran, taken on a timer inside the
 // nested loops (the click on Measures returns only when the dialog has ended).
 struct Seen {
-    qint64 shownAfterMs = -1;     // from the click to the progress window
-    bool ownerDisabled = false;   // the dialog and the main window, while it ran
+    qint64 shownAfterMs = -1;    // from the click to the progress window
+    bool ownerDisabled = false;  // the dialog and the main window, while it ran
     bool mainDisabled = false;
-    int ticks = 0;                // of a 50 ms timer while the work ran
-    QStringList clocks;           // the main window's clock while it ran
-    QStringList progress;         // what the progress window said
-    bool cancelled = false;       // Cancel was pressed
+    int ticks = 0;                              // of a 50 ms timer while the work ran
+    QStringList clocks;                         // the main window's clock while it ran
+    QStringList progress;                       // what the progress window said
+    bool cancelled = false;                     // Cancel was pressed
     qint64 cancelledAtMs = -1, endedAtMs = -1;  // from the click: Cancel, the work's end
-    QString note;                 // the dialog's note after the cancelled work
-    QStringList values;           // its value fields then
+    QString note;                               // the dialog's note after the cancelled work
+    QStringList values;                         // its value fields then
     bool dialogEnabledAfter = false;
     QString keptLimited, noteLimited;  // Houtman-Maks and the note under tight limits
     bool done = false;
@@ -153,16 +153,18 @@ class WorkTest : public QObject {
         watch.stop();
         tick.stop();
         QVERIFY2(seen.done, "the Measures dialog did not go through its steps");
-        qInfo("progress shown %lld ms after the click; Cancel at %lld ms, the work ended at %lld "
-              "ms; %d ticks of 50 ms meanwhile",
-              seen.shownAfterMs, seen.cancelledAtMs, seen.endedAtMs, seen.ticks);
+        qInfo(
+            "progress shown %lld ms after the click; Cancel at %lld ms, the work ended at %lld "
+            "ms; %d ticks of 50 ms meanwhile",
+            seen.shownAfterMs, seen.cancelledAtMs, seen.endedAtMs, seen.ticks);
         QVERIFY(seen.shownAfterMs >= 0);
         QVERIFY(seen.ownerDisabled);
         QVERIFY(seen.mainDisabled);
         // The event loop ran all along: the timer fired and the clock moved on.
         QVERIFY2(seen.ticks >= 20, qPrintable(QString::number(seen.ticks)));
         QVERIFY2(seen.clocks.size() >= 2, qPrintable(seen.clocks.join(" / ")));
-        QVERIFY2(!seen.progress.filter("Measuring: ").isEmpty(), qPrintable(seen.progress.join(" / ")));
+        QVERIFY2(!seen.progress.filter("Measuring: ").isEmpty(),
+                 qPrintable(seen.progress.join(" / ")));
         QVERIFY(seen.cancelled);
         QCOMPARE(seen.note, platform::qt::toQt(shell::kCancelledNote));
         for (const QString& value : seen.values)

@@ -48,9 +48,9 @@ class MeasuresWindowTest : public testing::ProgramTest {
         std::string text;
         char line[160];
         for (int i = 1; i <= n; ++i) {
-            std::snprintf(line, sizeof line, "%d %.4f %.4f %.4f %.4f %.4f %.4f\n", i,
+            std::snprintf(line, sizeof line, "%d %.4f %.4f %.4f %.4f %.4f %.4f\n", i, value(random),
                           value(random), value(random), value(random), value(random),
-                          value(random), value(random));
+                          value(random));
             text += line;
         }
         openDescribed(writeFile("random.txt", text), 0, 1, std::to_string(n), "3");
@@ -104,8 +104,12 @@ TEST_F(MeasuresWindowTest, TightLimitsGiveValuesMarkedNotProven) {
 
 TEST_F(MeasuresWindowTest, LimitsThatAreNotWholeNumbersInRangeAreRefused) {
     loadRandom(10);
-    for (const auto& [nodes, seconds] : {std::pair{"0", "60"}, {"1000", "0"}, {"ten", "60"},
-                                         {"1000", "86401"}, {"", "60"}, {"1000000001", "1"}}) {
+    for (const auto& [nodes, seconds] : {std::pair{"0", "60"},
+                                         {"1000", "0"},
+                                         {"ten", "60"},
+                                         {"1000", "86401"},
+                                         {"", "60"},
+                                         {"1000000001", "1"}}) {
         ui.clearRecords();
         const std::size_t works = ui.works().size();
         Fields shown;

@@ -138,6 +138,9 @@ WorkEnd runWorkWithProgress(QWidget* owner, const std::vector<QWidget*>& windows
     show.start(kWorkShowAfterMs);
     look.start(kLookEveryMs);
     loop.exec();  // the work's end is queued for it, however soon it came
+    // Every loop ends when the application quits: the work is then asked to stop too.
+    if (!thread->isFinished())
+        progress.cancel();
     thread->wait();
     show.stop();
     look.stop();

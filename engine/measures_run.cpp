@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/analysis_state.h"
+#include "core/worker_pool.h"
 #include "measures/ccei.h"
 #include "measures/demand.h"
 #include "measures/houtman_maks.h"
@@ -25,6 +26,25 @@ constexpr std::pair<const char*, bool MeasureRequest::*> kNames[] = {
 measures::Budget budgetOf(const MeasureRequest& r, std::int64_t work, std::int64_t defaultWork,
                           const MeasureWatch& watch) {
     return {work > 0 ? work : defaultWork, r.timeLimit, watch.cancel};
+}
+
+// Observations from which the three efficiency searches run side by side.
+constexpr std::ptrdiff_t kSideBySideFrom = 128;
+
+// The three efficiency indices. The searches are independent: on a large data set side by
+// side, each on the cores the others leave (their serial steps, the components' passes and
+// the choice of the middle candidate, overlap); a small one is done before handing parts
+// out would pay.
+void measureCcei(const measures::Demand& d, MeasureValues& values) {
+    constexpr measures::Axiom axioms[] = {measures::Axiom::Garp, measures::Axiom::Warp,
+                                          measures::Axiom::Sarp};
+    std::optional<double>* indices[] = {&values.ccei, &values.cceiWarp, &values.cceiSarp};
+    auto search = [&](std::size_t k) { *indices[k] = measures::ccei(axioms[k], d); };
+    if (d.n >= kSideBySideFrom)
+        core::runParts(3, search);
+    else
+        for (std::size_t k = 0; k < 3; ++k)
+            search(k);
 }
 
 // The measures of a request, in the order a run makes them, each named as `step` hears it.
@@ -68,9 +88,7 @@ void measure(Step step, const measures::Demand& d, const MeasureRequest& request
              const MeasureWatch& watch, MeasureValues& values) {
     switch (step) {
         case Step::Ccei:
-            values.ccei = measures::ccei(measures::Axiom::Garp, d);
-            values.cceiWarp = measures::ccei(measures::Axiom::Warp, d);
-            values.cceiSarp = measures::ccei(measures::Axiom::Sarp, d);
+            measureCcei(d, values);
             break;
         case Step::Axioms:
             values.sarpViolations = measures::violationsAt(d, 1.0).sarp;

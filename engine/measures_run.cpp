@@ -35,11 +35,12 @@ constexpr std::ptrdiff_t kSideBySideFrom = 128;
 // side, each on the cores the others leave (their serial steps, the components' passes and
 // the choice of the middle candidate, overlap); a small one is done before handing parts
 // out would pay.
-void measureCcei(const measures::Demand& d, MeasureValues& values) {
+void measureCcei(const measures::Demand& d, const std::atomic<bool>* cancel,
+                 MeasureValues& values) {
     constexpr measures::Axiom axioms[] = {measures::Axiom::Garp, measures::Axiom::Warp,
                                           measures::Axiom::Sarp};
     std::optional<double>* indices[] = {&values.ccei, &values.cceiWarp, &values.cceiSarp};
-    auto search = [&](std::size_t k) { *indices[k] = measures::ccei(axioms[k], d); };
+    auto search = [&](std::size_t k) { *indices[k] = measures::ccei(axioms[k], d, cancel); };
     if (d.n >= kSideBySideFrom)
         core::runParts(3, search);
     else
@@ -88,7 +89,7 @@ void measure(Step step, const measures::Demand& d, const MeasureRequest& request
              const MeasureWatch& watch, MeasureValues& values) {
     switch (step) {
         case Step::Ccei:
-            measureCcei(d, values);
+            measureCcei(d, watch.cancel, values);
             break;
         case Step::Axioms:
             values.sarpViolations = measures::violationsAt(d, 1.0).sarp;

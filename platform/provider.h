@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scene.h"
 #include "platform/window.h"
 
 namespace kavrel::platform {
@@ -69,6 +70,9 @@ class Platform {
     virtual void help(Window* owner, HelpCommand command, unsigned long data) = 0;
     // Asks the user for a data file; empty when the user chose none.
     virtual std::string pickFile(Window& owner) = 0;
+    // Shows a picture in a window of its own beside `owner` (the caller keeps nothing:
+    // the platform keeps its own copy for as long as it shows it).
+    virtual void showPicture(Window* owner, const Scene& scene) = 0;
 
     virtual ScreenSize screenSize() = 0;
     virtual std::uint64_t freeMemoryBytes() = 0;

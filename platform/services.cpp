@@ -235,6 +235,9 @@ void showHelp(Window* owner, HelpCommand command, unsigned long data) {
 std::string pickFile(Window& owner) {
     return current().pickFile(owner);
 }
+void showPicture(Window* owner, const Scene& scene) {
+    current().showPicture(owner, scene);
+}
 ScreenSize screenSize() {
     return current().screenSize();
 }

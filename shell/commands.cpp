@@ -21,6 +21,7 @@
 #include "resources/stats_dialog.h"
 #include "resources/summary_dialog.h"
 #include "shell/about.h"
+#include "shell/graph_window.h"
 #include "shell/measures_window.h"
 #include "shell/services.h"
 #include "shell/startup.h"
@@ -36,11 +37,12 @@ namespace {
 
 // The result-related buttons, in the order UM_DISABLERESULTS disables them.
 constexpr int kResultButtons[] = {ids::kSave,   ids::kClear,   ids::kUndo,  ids::kSummary,
-                                  ids::kMatrix, ids::kConvert, ids::kStats, ids::kMeasures};
+                                  ids::kMatrix, ids::kConvert, ids::kStats, ids::kMeasures,
+                                  ids::kGraph};
 // The buttons Begin enables, in its order.
 constexpr int kBeginEnables[] = {ids::kSave,    ids::kClear,  ids::kBegin,   ids::kUndo,
                                  ids::kSummary, ids::kMatrix, ids::kConvert, ids::kStats,
-                                 ids::kMeasures};
+                                 ids::kMeasures, ids::kGraph};
 
 using core::Outcome;
 
@@ -193,6 +195,8 @@ Outcome dispatch(Window& window, int id) {
                             MEASURESPROC);
         case ids::kCalculate:
             return Calculate(window);
+        case ids::kGraph:
+            return ShowGraph(window);
         default:
             return Outcome::refused("no such command");
     }

@@ -88,11 +88,12 @@ class Run {
         if (options_.measures.any())
             panel.measures = engine::measuresOfState(options_.measures);
         bool matricesWritten = !options_.matrices || writeMatrices();
+        bool plotted = options_.plots.empty() || writeRunPlots(options_.plots, dataFile_, err_);
         if (options_.json)
             printJson(out_, panel);
         else
             printText(out_, panel);
-        return end(saved_ && matricesWritten ? kExitWritten : kExitFailure);
+        return end(saved_ && matricesWritten && plotted ? kExitWritten : kExitFailure);
     }
 
   private:

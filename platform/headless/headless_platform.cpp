@@ -14,6 +14,7 @@ HeadlessPlatform::~HeadlessPlatform() = default;
 void HeadlessPlatform::clearRecords() {
     boxes_.clear();
     helpCalls_.clear();
+    pictures_.clear();
     abandoned_.clear();
     beeps_ = 0;
     beepsSinceBox_ = 0;
@@ -194,6 +195,10 @@ int HeadlessPlatform::textWidth(const Control&, std::string_view text) {
 
 std::time_t HeadlessPlatform::now() {
     return now_ ? *now_ : std::time(nullptr);
+}
+
+void HeadlessPlatform::showPicture(Window*, const Scene& scene) {
+    pictures_.push_back(scene);
 }
 
 }  // namespace kavrel::platform::headless

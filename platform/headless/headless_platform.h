@@ -60,6 +60,8 @@ class HeadlessPlatform : public Platform {
     // --- what the program was shown ---
     const std::vector<ShownBox>& boxes() const { return boxes_; }
     const std::vector<HelpCall>& helpCalls() const { return helpCalls_; }
+    // The pictures shown, in order.
+    const std::vector<Scene>& pictures() const { return pictures_; }
     int beeps() const { return beeps_; }
     // Dialogs that were still open when their script ran out (and were ended by force).
     const std::vector<std::string>& abandonedDialogs() const { return abandoned_; }
@@ -128,6 +130,7 @@ class HeadlessPlatform : public Platform {
     void stopTimer(Window& window, int id) override;
     void help(Window* owner, HelpCommand command, unsigned long data) override;
     std::string pickFile(Window& owner) override;
+    void showPicture(Window* owner, const Scene& scene) override;
     ScreenSize screenSize() override { return screen_; }
     std::uint64_t freeMemoryBytes() override;
     DiskFree freeDisk() override;
@@ -144,6 +147,7 @@ class HeadlessPlatform : public Platform {
 
     std::vector<ShownBox> boxes_;
     std::vector<HelpCall> helpCalls_;
+    std::vector<Scene> pictures_;
     std::vector<std::string> abandoned_;
     int beeps_ = 0;
     int beepsSinceBox_ = 0;

@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "platform/qt/help_window.h"
+#include "platform/qt/picture_window.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/text.h"
 #include "platform/qt/text_width.h"
@@ -355,6 +356,14 @@ const Window* QtPlatform::findWindowOf(const Control& control) const {
 
 std::time_t QtPlatform::now() {
     return std::time(nullptr);
+}
+
+void QtPlatform::showPicture(Window* owner, const Scene& scene) {
+    auto* window = new PictureWindow(scene, owner ? widgetOf(*owner) : nullptr);
+    window->setObjectName(QStringLiteral("PictureWindow"));
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 }  // namespace kavrel::platform::qt

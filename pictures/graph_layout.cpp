@@ -1,0 +1,108 @@
+#include "pictures/graph_layout.h"
+
+#include <graphviz/gvc.h>
+
+#include <memory>
+
+namespace kavrel::pictures {
+
+namespace {
+
+constexpr double kPointsPerInch = 72;
+
+// Graphviz's functions take texts they never change as char*.
+char* text(const char* value) {
+    return const_cast<char*>(value);
+}
+
+struct ContextFree {
+    void operator()(GVC_t* gvc) const { gvFreeContext(gvc); }
+};
+struct GraphClose {
+    void operator()(Agraph_t* g) const { agclose(g); }
+};
+
+void setGraphAttributes(Agraph_t* g) {
+    agattr(g, AGRAPH, text("rankdir"), text("TB"));
+    agattr(g, AGRAPH, text("nodesep"), text("0.3"));
+    agattr(g, AGRAPH, text("ranksep"), text("0.6"));
+    agattr(g, AGNODE, text("shape"), text("ellipse"));
+    agattr(g, AGNODE, text("fixedsize"), text("true"));
+    agattr(g, AGNODE, text("label"), text(""));
+    agattr(g, AGNODE, text("width"), text("0.75"));
+    agattr(g, AGNODE, text("height"), text("0.5"));
+}
+
+// Graphviz's y grows upwards from the bounding box's bottom.
+platform::Point flipped(pointf p, double height) {
+    return {p.x, height - p.y};
+}
+
+void readLayout(Agraph_t* g, const std::vector<Agnode_t*>& nodes,
+                const std::vector<Agedge_t*>& edges, GraphLayout& layout) {
+    boxf box = GD_bb(g);
+    layout.width = box.UR.x;
+    layout.height = box.UR.y;
+    for (Agnode_t* n : nodes)
+        layout.nodes.push_back({flipped(ND_coord(n), layout.height), ND_width(n) * kPointsPerInch,
+                                ND_height(n) * kPointsPerInch});
+    for (Agedge_t* e : edges) {
+        EdgePlace place;
+        splines* spl = ED_spl(e);
+        if (spl && spl->size > 0) {
+            const bezier& b = spl->list[0];
+            for (int k = 0; k < b.size; ++k)
+                place.curve.push_back(flipped(b.list[k], layout.height));
+            place.tip = b.eflag ? flipped(b.ep, layout.height)
+                                : (place.curve.empty() ? platform::Point{} : place.curve.back());
+        }
+        layout.edges.push_back(std::move(place));
+    }
+}
+
+}  // namespace
+
+GraphLayout layOut(const std::vector<double>& nodeWidths, double nodeHeight,
+                   const std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>>& edges) {
+    GraphLayout layout;
+    std::unique_ptr<GVC_t, ContextFree> gvc(gvContext());
+    if (!gvc) {
+        layout.error = "Graphviz could not start";
+        return layout;
+    }
+    std::unique_ptr<Agraph_t, GraphClose> g(agopen(text("preferences"), Agdirected, nullptr));
+    if (!g) {
+        layout.error = "Graphviz could not make the graph";
+        return layout;
+    }
+    setGraphAttributes(g.get());
+    std::vector<Agnode_t*> nodes;
+    for (std::size_t i = 0; i < nodeWidths.size(); ++i) {
+        std::string name = std::to_string(i);
+        Agnode_t* n = agnode(g.get(), name.data(), 1);
+        std::string width = std::to_string(nodeWidths[i] / kPointsPerInch);
+        std::string height = std::to_string(nodeHeight / kPointsPerInch);
+        agset(n, text("width"), width.data());
+        agset(n, text("height"), height.data());
+        nodes.push_back(n);
+    }
+    std::vector<Agedge_t*> made;
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        std::string name = std::to_string(k);
+        made.push_back(agedge(g.get(), nodes[static_cast<std::size_t>(edges[k].first)],
+                              nodes[static_cast<std::size_t>(edges[k].second)], name.data(), 1));
+        if (!made.back()) {
+            layout.error = "Graphviz could not make an edge";
+            return layout;
+        }
+    }
+    if (gvLayout(gvc.get(), g.get(), "dot") != 0) {
+        layout.error = "Graphviz could not lay the graph out (is its dot layout installed?)";
+        return layout;
+    }
+    readLayout(g.get(), nodes, made, layout);
+    gvFreeLayout(gvc.get(), g.get());
+    return layout;
+}
+
+}  // namespace kavrel::pictures

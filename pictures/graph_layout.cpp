@@ -2,6 +2,7 @@
 
 #include <graphviz/gvc.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace kavrel::pictures {
@@ -53,8 +54,15 @@ void readLayout(Agraph_t* g, const std::vector<Agnode_t*>& nodes,
             const bezier& b = spl->list[0];
             for (int k = 0; k < b.size; ++k)
                 place.curve.push_back(flipped(b.list[k], layout.height));
-            place.tip = b.eflag ? flipped(b.ep, layout.height)
-                                : (place.curve.empty() ? platform::Point{} : place.curve.back());
+            // An edge laid against the ranks may come from its head to its tail, with the
+            // arrow at its start.
+            if (b.sflag && !b.eflag) {
+                std::reverse(place.curve.begin(), place.curve.end());
+                place.tip = flipped(b.sp, layout.height);
+            } else {
+                place.tip = b.eflag ? flipped(b.ep, layout.height)
+                                    : (place.curve.empty() ? platform::Point{} : place.curve.back());
+            }
         }
         layout.edges.push_back(std::move(place));
     }

@@ -79,6 +79,9 @@ PictureWindow::PictureWindow(Scene scene, QWidget* owner) : QDialog(owner), scen
     layout->addWidget(buttons);
     resize(std::min(1000, static_cast<int>(scene_.width) + 48),
            std::min(760, static_cast<int>(scene_.height) + 96));
+    // A picture larger than the window opens whole; a smaller one at its own size.
+    if (scene_.width > 0 && scene_.height > 0)
+        view_->setZoom(std::min({1.0, (width() - 48) / scene_.width, (height() - 96) / scene_.height}));
 }
 
 void PictureWindow::zoomBy(double factor) {

@@ -39,6 +39,7 @@ class SceneView : public QWidget {
     explicit SceneView(const Scene& scene, QWidget* parent = nullptr);
     double zoom() const { return zoom_; }
     void setZoom(double zoom);
+    const Scene& scene() const { return scene_; }
 
   signals:
     void wheelZoom(double factor);

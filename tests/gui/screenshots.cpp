@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "platform/qt/help_window.h"
+#include "platform/qt/picture_window.h"
 #include "resources/about_dialog.h"
 #include "resources/calc_dialog.h"
 #include "resources/info_dialog.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
         {"Kavrel",
          click(ids::kAbout),
          {dialog("About", {picture(file("about.png")), click(kavrel::resources::about::kOk)})}},
+        {"Kavrel", click(ids::kGraph)},
         {"Kavrel", click(ids::kCalculate)},
         {"Calc", click(kavrel::resources::calcbox::kSeven)},
         {"Calc", click(kavrel::resources::calcbox::kTimes)},
@@ -111,6 +113,14 @@ int main(int argc, char** argv) {
             QString topic = help->browser().source().fileName().chopped(5);
             help->grab().save(QString::fromStdString(file("help-")) + topic + ".png");
         }
+        // The picture the Graph button showed, as it showed, then closed.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* picture = qobject_cast<platform::qt::PictureWindow*>(top);
+                picture && picture->isVisible()) {
+                settle(50);
+                picture->grab().save(QString::fromStdString(file("graph-window.png")));
+                picture->close();
+            }
     }
     for (const QString& failure : answers.failures())
         std::cerr << failure.toStdString() << "\n";

@@ -21,6 +21,7 @@
 #include "core/analysis_state.h"
 #include "core/shell_values.h"
 #include "platform/qt/help_window.h"
+#include "platform/qt/picture_window.h"
 #include "platform/qt/text.h"
 #include "platform/services.h"
 #include "resources/about_dialog.h"
@@ -372,6 +373,32 @@ class WidgetsTest : public QObject {
         QVERIFY(!platform::findOpenDialog("About"));
         for (QWidget* widget : QApplication::topLevelWidgets())
             QVERIFY2(widget->objectName() != "About", "the About box is still in memory");
+    }
+
+    void theGraphButtonShowsThePictureOfTheData() {
+        loadAndBegin();
+        act(click(ids::kGraph));
+        platform::qt::PictureWindow* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* picture = qobject_cast<platform::qt::PictureWindow*>(top))
+                window = picture;
+        if (!window)
+            window = main->findChild<platform::qt::PictureWindow*>();
+        QVERIFY(window);
+        QVERIFY(waitFor([&] { return window->isVisible(); }));
+        QVERIFY(window->windowTitle().contains(QStringLiteral("method1.txt")));
+        int nodes = 0;
+        for (const platform::Shape& s : window->view()->scene().shapes)
+            nodes += s.role == "node";
+        QCOMPARE(nodes, 12);
+        const double zoom = window->view()->zoom();
+        QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(window->view()->zoom() > zoom);
+        QCOMPARE(window->view()->width(),
+                 int(window->view()->scene().width * window->view()->zoom() + 0.5));
+        QPointer<platform::qt::PictureWindow> guard(window);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(waitFor([&] { return !guard; }));  // closed and freed
     }
 
     void largeListsAreViewsOverTheEntries() {

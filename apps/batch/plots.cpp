@@ -105,4 +105,22 @@ bool writeRunPlots(const std::vector<PlotRequest>& plots, const std::string& dat
     return writeScenes(scenes, err) && all;
 }
 
+bool writePanelPlots(const std::vector<PlotRequest>& plots,
+                     const std::vector<pictures::SubjectValues>& subjects,
+                     const std::string& dataFile, std::ostream& err) {
+    std::vector<std::pair<platform::Scene, std::string>> scenes;
+    bool all = true;
+    const std::string name = std::filesystem::path(dataFile).filename().string();
+    for (const PlotRequest& plot : plots) {
+        auto picture = pictures::panelPicture(*pictures::panelKind(plot.kind), subjects, name);
+        if (!picture.error.empty()) {
+            err << "kavrel-batch: " << plot.file << ": " << picture.error << '\n';
+            all = false;
+            continue;
+        }
+        scenes.emplace_back(std::move(picture.scene), plot.file);
+    }
+    return writeScenes(scenes, err) && all;
+}
+
 }  // namespace kavrel::batch

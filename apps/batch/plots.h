@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pictures/panel_pictures.h"
 #include "platform/scene.h"
 
 namespace kavrel::batch {
@@ -30,5 +31,10 @@ bool writeScenes(const std::vector<std::pair<platform::Scene, std::string>>& sce
 // data file; false when any could not be drawn or written (told on `err`).
 bool writeRunPlots(const std::vector<PlotRequest>& plots, const std::string& dataFile,
                    std::ostream& err);
+
+// A panel's pictures of its subjects' values, in file order.
+bool writePanelPlots(const std::vector<PlotRequest>& plots,
+                     const std::vector<pictures::SubjectValues>& subjects,
+                     const std::string& dataFile, std::ostream& err);
 
 }  // namespace kavrel::batch

@@ -130,7 +130,7 @@ TEST_F(PlotTest, TheGraphsSvgHoldsTheNodesEdgesAndCyclesOfTheData) {
     std::set<std::string> texts;
     for (const Element& e : svgElements(kavrel::testing::readFile(dir / "g.svg"))) {
         auto a = e.attributes;
-        if (e.name == "ellipse") {
+        if (e.name == "ellipse" || e.name == "circle") {
             ++nodes;
             ringed += a["stroke"] == "#d55e00";
         } else if (e.name == "path" && a["fill"] == "none") {
@@ -202,6 +202,41 @@ TEST_F(PlotTest, RefusalsSayWhatIsWrong) {
         EXPECT_EQ(run(kExample + ("--plot " + c.plot + " '" + example() + "'")), c.status) << c.plot;
         EXPECT_NE(err.find(c.says), std::string::npos) << c.plot << ": " << err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotTest, APanelDrawsItsSubjectsMeasures) {
+    std::string data = "id label p1 p2 q1 q2\n";
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> value(0.5, 2);
+    for (int s = 1; s <= 12; ++s)
+        for (int i = 1; i <= 6; ++i)
+            data += std::to_string(s) + " " + std::to_string(i) + " " + std::to_string(value(random)) +
+                    " " + std::to_string(value(random)) + " " + std::to_string(value(random)) + " " +
+                    std::to_string(value(random)) + "\n";
+    fs::path file = kavrel::testing::writeFile(dir, "panel.txt", data);
+    std::string plots;
+    for (const char* kind : {"ccei", "hm", "power", "scatter"})
+        plots += std::string(" --plot ") + kind + "=" + at((std::string(kind) + ".svg").c_str());
+    ASSERT_EQ(run("--panel --skip 1 --goods 2 --measures ccei,hm,power" + plots + " '" +
+                  file.string() + "'"),
+              0)
+        << err;
+    for (const char* kind : {"ccei", "hm", "power", "scatter"})
+        EXPECT_EQ(kavrel::testing::readFile(dir / (std::string(kind) + ".svg")).substr(0, 5), "<?xml")
+            << kind;
+    // Twelve points, one a subject.
+    std::size_t points = 0;
+    for (const Element& e : svgElements(kavrel::testing::readFile(dir / "scatter.svg")))
+        points += e.name == "ellipse" || e.name == "circle";  // round ones are circles
+    EXPECT_EQ(points, 12u);
+    // Without the measure there is nothing to draw, and the run says which to ask for.
+    EXPECT_EQ(run("--panel --skip 1 --goods 2 --plot hm=" + at("x.svg") + " '" + file.string() + "'"), 1);
+    EXPECT_NE(err.find("--measures hm"), std::string::npos) << err;
+    EXPECT_EQ(run("--panel --skip 1 --goods 2 --plot graph=" + at("x.svg") + " '" + file.string() + "'"), 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "measures/power.h"
 #include "pictures/chart.h"
 #include "pictures/measure_pictures.h"
+#include "pictures/panel_pictures.h"
 
 namespace kavrel::pictures {
 namespace {
@@ -135,6 +136,49 @@ TEST(ChartTest, DrawsForAPictureShrinkWithTheDataOnly) {
     EXPECT_LT(drawsForPicture(2000, 3, 1000), 1000);
     EXPECT_EQ(drawsForPicture(100000, 3, 1000), 10);
     EXPECT_EQ(drawsForPicture(100000, 3, 4), 4);
+}
+
+}  // namespace
+}  // namespace kavrel::pictures
+
+namespace kavrel::pictures {
+namespace {
+
+TEST(PanelPictureTest, EachSubjectWithTheMeasureIsCountedOnce) {
+    std::vector<SubjectValues> subjects{
+        {1.0, 0.5, 0.9}, {0.8, 1.0, std::nullopt}, {0.81, std::nullopt, 0.2}, {}, {0.0, 0.0, 1.0}};
+    struct Case {
+        PanelKind kind;
+        std::int64_t counted;
+    } cases[] = {{PanelKind::Ccei, 4}, {PanelKind::HoutmanMaks, 3}, {PanelKind::Power, 3}};
+    for (const Case& c : cases) {
+        PanelPicture picture = panelPicture(c.kind, subjects, "panel");
+        ASSERT_EQ(picture.error, "");
+        std::int64_t counted = 0;
+        for (const platform::Shape& s : picture.scene.shapes)
+            if (s.role == "bar")
+                counted += std::stoll(s.key.substr(s.key.find(':') + 1));
+        EXPECT_EQ(counted, c.counted);
+    }
+    PanelPicture scatter = panelPicture(PanelKind::Scatter, subjects, "panel");
+    std::vector<platform::Point> points;
+    for (const platform::Shape& s : scatter.scene.shapes)
+        if (s.role == "point")
+            points.push_back(s.points[0]);
+    ASSERT_EQ(points.size(), 3u);
+    // Higher power lies further right, higher CCEI higher up.
+    EXPECT_LT(points[1].x, points[0].x);  // power 0.2 against 0.9
+    EXPECT_GT(points[1].y, points[0].y);  // CCEI 0.81 below 1
+    EXPECT_GT(points[2].y, points[1].y);  // CCEI 0 lowest
+}
+
+TEST(PanelPictureTest, AMeasureNoSubjectHasIsNamed) {
+    std::vector<SubjectValues> subjects{{std::nullopt, 0.5, std::nullopt}};
+    EXPECT_NE(panelPicture(PanelKind::Ccei, subjects, "p").error.find("--measures ccei"),
+              std::string::npos);
+    EXPECT_NE(panelPicture(PanelKind::Scatter, subjects, "p").error.find("--measures ccei,power"),
+              std::string::npos);
+    EXPECT_EQ(panelPicture(PanelKind::HoutmanMaks, subjects, "p").error, "");
 }
 
 }  // namespace

@@ -23,7 +23,15 @@ struct GraphClose {
     void operator()(Agraph_t* g) const { agclose(g); }
 };
 
-void setGraphAttributes(Agraph_t* g) {
+void setGraphAttributes(Agraph_t* g, bool layered) {
+    if (!layered) {
+        // Straight edges, the nodes kept apart: the force-directed layout's cost stays
+        // near n^2 however many edges there are.
+        agattr(g, AGRAPH, text("splines"), text("false"));
+        agattr(g, AGRAPH, text("overlap"), text("false"));
+        agattr(g, AGRAPH, text("start"), text("1"));  // the same picture every time
+        agattr(g, AGRAPH, text("sep"), text("+6"));
+    }
     agattr(g, AGRAPH, text("rankdir"), text("TB"));
     agattr(g, AGRAPH, text("nodesep"), text("0.3"));
     agattr(g, AGRAPH, text("ranksep"), text("0.6"));
@@ -83,7 +91,8 @@ GraphLayout layOut(const std::vector<double>& nodeWidths, double nodeHeight,
         layout.error = "Graphviz could not make the graph";
         return layout;
     }
-    setGraphAttributes(g.get());
+    const bool layered = edges.size() <= kLayeredEdges;
+    setGraphAttributes(g.get(), layered);
     std::vector<Agnode_t*> nodes;
     for (std::size_t i = 0; i < nodeWidths.size(); ++i) {
         std::string name = std::to_string(i);
@@ -104,7 +113,7 @@ GraphLayout layOut(const std::vector<double>& nodeWidths, double nodeHeight,
             return layout;
         }
     }
-    if (gvLayout(gvc.get(), g.get(), "dot") != 0) {
+    if (gvLayout(gvc.get(), g.get(), layered ? "dot" : "neato") != 0) {
         layout.error = "Graphviz could not lay the graph out (is its dot layout installed?)";
         return layout;
     }

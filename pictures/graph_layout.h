@@ -1,5 +1,5 @@
-// The placement of a directed graph's nodes and edges by Graphviz's layered layout
-// ("dot"), in points with y growing downwards and the origin at the top left.
+// The placement of a directed graph's nodes and edges by Graphviz, in points with y
+// growing downwards and the origin at the top left.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +29,11 @@ struct GraphLayout {
     std::vector<EdgePlace> edges;  // in the order the edges were given
     std::string error;             // when Graphviz could not lay the graph out: why
 };
+
+// Up to this many edges the layout is layered (Graphviz's dot, the most preferred at the
+// top); beyond, where dot's time grows as the edges times the ranks they span, it is
+// force-directed (neato) with straight edges.
+inline constexpr std::size_t kLayeredEdges = 400;
 
 // Lays out nodes of the given widths (points; all of one height) joined by the edges
 // (from, to), numbered from 0.

@@ -14,6 +14,7 @@ constexpr double kMargin = 24;
 constexpr double kHeader = 64;  // the title, the counts and the legend
 constexpr double kNodeHeight = 26;
 constexpr double kLabelSize = 10;
+constexpr std::size_t kManyEdges = 400;
 
 std::string edgeKey(const PreferenceEdge& e) {
     return std::to_string(e.from + 1) + ">" + std::to_string(e.to + 1);
@@ -43,7 +44,14 @@ Shape arrowHead(Point from, Point tip, Colour colour) {
     return s;
 }
 
-void addEdge(Scene& scene, const PreferenceEdge& e, const EdgePlace& place) {
+// Many edges are drawn finer, so that the nodes and the cycles still show through.
+double edgeWidth(bool onCycle, std::size_t edges) {
+    if (onCycle)
+        return edges > kManyEdges ? 1.2 : 2.2;
+    return edges > kManyEdges ? 0.5 : 1.0;
+}
+
+void addEdge(Scene& scene, const PreferenceEdge& e, const EdgePlace& place, std::size_t edges) {
     if (place.curve.empty())
         return;
     Colour colour = e.onCycle ? palette::kVermillion : (e.strict ? palette::kBlue : palette::kGrey);
@@ -55,7 +63,7 @@ void addEdge(Scene& scene, const PreferenceEdge& e, const EdgePlace& place) {
     for (Point p : place.curve)
         curve.points.push_back(shifted(p));
     curve.stroke = colour;
-    curve.lineWidth = e.onCycle ? 2.2 : 1.0;
+    curve.lineWidth = edgeWidth(e.onCycle, edges);
     curve.dashed = !e.strict;
     curve.role = e.onCycle ? "cycle-edge" : "edge";
     curve.key = edgeKey(e);
@@ -125,7 +133,7 @@ platform::Scene graphScene(const PreferenceGraph& graph, const std::string& titl
     for (int pass = 0; pass < 2; ++pass)  // the cycles over the rest
         for (std::size_t k = 0; k < graph.edges.size(); ++k)
             if (graph.edges[k].onCycle == (pass == 1))
-                addEdge(scene, graph.edges[k], layout.edges[k]);
+                addEdge(scene, graph.edges[k], layout.edges[k], graph.edges.size());
     addNodes(scene, graph, layout);
     return scene;
 }

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/scene.h"
 #include "platform/window.h"
@@ -70,9 +71,11 @@ class Platform {
     virtual void help(Window* owner, HelpCommand command, unsigned long data) = 0;
     // Asks the user for a data file; empty when the user chose none.
     virtual std::string pickFile(Window& owner) = 0;
-    // Shows a picture in a window of its own beside `owner` (the caller keeps nothing:
-    // the platform keeps its own copy for as long as it shows it).
-    virtual void showPicture(Window* owner, const Scene& scene) = 0;
+    // Shows pictures in a window of its own beside `owner`, a page each, the first at once
+    // and each other when it is first looked at. The makers must stay valid while the
+    // window is open (they should hold what they need by value).
+    virtual void showPictures(Window* owner, const std::string& title,
+                              std::vector<PicturePage> pages) = 0;
 
     virtual ScreenSize screenSize() = 0;
     virtual std::uint64_t freeMemoryBytes() = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ struct Scene {
     double width = 0, height = 0;
     Colour background{255, 255, 255, 255};
     std::vector<Shape> shapes;
+};
+
+// A picture made when it is first looked at: its name (a page's) and its maker, which
+// gives the scene or, in `error`, why there is none.
+struct PicturePage {
+    std::string name;
+    std::function<Scene(std::string& error)> make;
 };
 
 }  // namespace kavrel::platform

@@ -235,8 +235,8 @@ void showHelp(Window* owner, HelpCommand command, unsigned long data) {
 std::string pickFile(Window& owner) {
     return current().pickFile(owner);
 }
-void showPicture(Window* owner, const Scene& scene) {
-    current().showPicture(owner, scene);
+void showPictures(Window* owner, const std::string& title, std::vector<PicturePage> pages) {
+    current().showPictures(owner, title, std::move(pages));
 }
 ScreenSize screenSize() {
     return current().screenSize();

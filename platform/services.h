@@ -81,7 +81,7 @@ void showHelp(Window* owner, HelpCommand command, unsigned long data);
 bool valuesDialogProcedure(Window& dialog, unsigned message, std::uintptr_t wParam, int helpId,
                            unsigned long context, void (*fill)(Window& dialog));
 std::string pickFile(Window& owner);
-void showPicture(Window* owner, const Scene& scene);
+void showPictures(Window* owner, const std::string& title, std::vector<PicturePage> pages);
 
 ScreenSize screenSize();
 std::uint64_t freeMemoryBytes();

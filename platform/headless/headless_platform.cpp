@@ -197,8 +197,14 @@ std::time_t HeadlessPlatform::now() {
     return now_ ? *now_ : std::time(nullptr);
 }
 
-void HeadlessPlatform::showPicture(Window*, const Scene& scene) {
-    pictures_.push_back(scene);
+void HeadlessPlatform::showPictures(Window*, const std::string& title,
+                                    std::vector<PicturePage> pages) {
+    ShownPictures shown{title, {}, {}, {}};
+    for (const PicturePage& page : pages)
+        shown.pages.push_back(page.name);
+    if (!pages.empty() && pages.front().make)
+        shown.first = pages.front().make(shown.error);
+    pictures_.push_back(std::move(shown));
 }
 
 }  // namespace kavrel::platform::headless

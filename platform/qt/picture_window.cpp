@@ -1,6 +1,9 @@
 #include "platform/qt/picture_window.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QDir>
 #include <QFileDialog>
 #include <QKeySequence>
@@ -49,14 +52,27 @@ void SceneView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-PictureWindow::PictureWindow(Scene scene, QWidget* owner) : QDialog(owner), scene_(std::move(scene)) {
+struct PictureWindow::Page {
+    PicturePage page;
+    Scene scene;
+    bool made = false;
+    QScrollArea* scroll = nullptr;
+    SceneView* view = nullptr;
+};
+
+PictureWindow::PictureWindow(const std::string& title, std::vector<PicturePage> pages,
+                             QWidget* owner)
+    : QDialog(owner) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromStdString(scene_.title));
-    view_ = new SceneView(scene_);
-    scroll_ = new QScrollArea;
-    scroll_->setWidget(view_);
-    scroll_->setAlignment(Qt::AlignCenter);
-    scroll_->setBackgroundRole(QPalette::Dark);
+    setWindowTitle(QString::fromStdString(title));
+    tabs_ = new QTabWidget;
+    for (PicturePage& page : pages) {
+        auto* p = new Page{std::move(page), {}, false, new QScrollArea, nullptr};
+        p->scroll->setAlignment(Qt::AlignCenter);
+        p->scroll->setBackgroundRole(QPalette::Dark);
+        tabs_->addTab(p->scroll, QString::fromStdString(p->page.name));
+        pages_.push_back(p);
+    }
     auto* buttons = new QDialogButtonBox;
     auto* zoomIn = buttons->addButton(tr("Zoom &in"), QDialogButtonBox::ActionRole);
     auto* zoomOut = buttons->addButton(tr("Zoom &out"), QDialogButtonBox::ActionRole);
@@ -68,39 +84,85 @@ PictureWindow::PictureWindow(Scene scene, QWidget* owner) : QDialog(owner), scen
     connect(whole, &QPushButton::clicked, this, &PictureWindow::fitWhole);
     connect(saveButton, &QPushButton::clicked, this, &PictureWindow::save);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
-    connect(view_, &SceneView::wheelZoom, this, &PictureWindow::zoomBy);
     new QShortcut(QKeySequence::ZoomIn, this, [this] { zoomBy(1.25); });
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), this, [this] { zoomBy(1.25); });
     new QShortcut(QKeySequence::ZoomOut, this, [this] { zoomBy(0.8); });
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] { fitWhole(); });
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(scroll_, 1);
+    layout->addWidget(tabs_, 1);
     layout->addWidget(buttons);
-    resize(std::min(1000, static_cast<int>(scene_.width) + 48),
-           std::min(760, static_cast<int>(scene_.height) + 96));
+    resize(1000, 760);
+    connect(tabs_, &QTabWidget::currentChanged, this, &PictureWindow::showPage);
+    showPage(0);
+    if (!pages_.empty() && pages_[0]->view)
+        resize(std::min(1000, static_cast<int>(pages_[0]->scene.width) + 64),
+               std::min(760, static_cast<int>(pages_[0]->scene.height) + 140));
+}
+
+PictureWindow::~PictureWindow() {
+    for (Page* p : pages_)
+        delete p;
+}
+
+void PictureWindow::showPage(int k) {
+    if (k < 0 || k >= static_cast<int>(pages_.size()) || pages_[k]->made)
+        return;
+    Page& p = *pages_[k];
+    p.made = true;
+    std::string error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    p.scene = p.page.make ? p.page.make(error) : Scene{};
+    QApplication::restoreOverrideCursor();
+    if (!error.empty() || !(p.scene.width > 0 && p.scene.height > 0)) {
+        auto* words = new QLabel(tr("This picture cannot be drawn: %1.")
+                                     .arg(QString::fromStdString(error.empty() ? "it is empty" : error)));
+        words->setWordWrap(true);
+        words->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        p.scroll->setWidget(words);
+        return;
+    }
+    p.view = new SceneView(p.scene);
+    connect(p.view, &SceneView::wheelZoom, this, &PictureWindow::zoomBy);
+    p.scroll->setWidget(p.view);
     // A picture larger than the window opens whole; a smaller one at its own size.
-    if (scene_.width > 0 && scene_.height > 0)
-        view_->setZoom(std::min({1.0, (width() - 48) / scene_.width, (height() - 96) / scene_.height}));
+    const QSize room = size() - QSize(64, 140);
+    p.view->setZoom(std::min({1.0, room.width() / p.scene.width, room.height() / p.scene.height}));
+}
+
+PictureWindow::Page* PictureWindow::current() const {
+    const int k = tabs_->currentIndex();
+    return k >= 0 && k < static_cast<int>(pages_.size()) ? pages_[k] : nullptr;
+}
+
+SceneView* PictureWindow::view() const {
+    Page* p = current();
+    return p ? p->view : nullptr;
 }
 
 void PictureWindow::zoomBy(double factor) {
-    view_->setZoom(view_->zoom() * factor);
+    if (SceneView* v = view())
+        v->setZoom(v->zoom() * factor);
 }
 
 void PictureWindow::fitWhole() {
-    const QSize room = scroll_->viewport()->size();
-    if (scene_.width > 0 && scene_.height > 0)
-        view_->setZoom(std::min(room.width() / scene_.width, room.height() / scene_.height));
+    Page* p = current();
+    if (!p || !p->view)
+        return;
+    const QSize room = p->scroll->viewport()->size();
+    p->view->setZoom(std::min(room.width() / p->scene.width, room.height() / p->scene.height));
 }
 
 void PictureWindow::save() {
+    Page* p = current();
+    if (!p || !p->view)
+        return;
     const QString path = QFileDialog::getSaveFileName(
         this, tr("Save the picture"), QDir::homePath(),
         tr("SVG picture (*.svg);;PNG image (*.png);;PDF document (*.pdf)"));
     if (path.isEmpty())
         return;
-    const std::string error = writeScene(scene_, path.toStdString());
+    const std::string error = writeScene(p->scene, path.toStdString());
     if (!error.empty())
         QMessageBox::warning(this, windowTitle(),
                              tr("%1 could not be written: %2").arg(path, QString::fromStdString(error)));

@@ -1,13 +1,17 @@
-// The window that shows a picture of the program: zoomed with Ctrl and the wheel, Ctrl++,
-// Ctrl+- and Ctrl+0 (the whole picture), saved as SVG, PNG or PDF, closed with Escape or
-// Ctrl+W. The window owns its copy of the scene and deletes itself when closed.
+// The window that shows the program's pictures, a page each (made when first looked at):
+// zoomed with Ctrl and the wheel, Ctrl++, Ctrl+- and Ctrl+0 (the whole picture), saved as
+// SVG, PNG or PDF, closed with Escape or Ctrl+W. The window owns its pages and deletes
+// itself when closed.
 #pragma once
 
 #include <QDialog>
+#include <string>
+#include <vector>
 
 #include "platform/scene.h"
 
 class QScrollArea;
+class QTabWidget;
 
 namespace kavrel::platform::qt {
 
@@ -17,8 +21,11 @@ class PictureWindow : public QDialog {
     Q_OBJECT
 
   public:
-    PictureWindow(Scene scene, QWidget* owner);
-    SceneView* view() const { return view_; }
+    PictureWindow(const std::string& title, std::vector<PicturePage> pages, QWidget* owner);
+    ~PictureWindow() override;
+    // The page shown and its picture's view (nullptr while it has none).
+    SceneView* view() const;
+    QTabWidget* pages() const { return tabs_; }
 
   public slots:
     void zoomBy(double factor);
@@ -26,9 +33,13 @@ class PictureWindow : public QDialog {
     void save();
 
   private:
-    Scene scene_;
-    SceneView* view_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
+    struct Page;
+    // Makes the picture of page k the first time it is shown.
+    void showPage(int k);
+    Page* current() const;
+
+    std::vector<Page*> pages_;
+    QTabWidget* tabs_ = nullptr;
 };
 
 // The scene drawn at a zoom, sized to it.

@@ -358,8 +358,9 @@ std::time_t QtPlatform::now() {
     return std::time(nullptr);
 }
 
-void QtPlatform::showPicture(Window* owner, const Scene& scene) {
-    auto* window = new PictureWindow(scene, owner ? widgetOf(*owner) : nullptr);
+void QtPlatform::showPictures(Window* owner, const std::string& title,
+                              std::vector<PicturePage> pages) {
+    auto* window = new PictureWindow(title, std::move(pages), owner ? widgetOf(*owner) : nullptr);
     window->setObjectName(QStringLiteral("PictureWindow"));
     window->show();
     window->raise();

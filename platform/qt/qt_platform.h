@@ -61,7 +61,8 @@ class QtPlatform : public QObject, public Platform {
     void stopTimer(Window& window, int id) override;
     void help(Window* owner, HelpCommand command, unsigned long data) override;
     std::string pickFile(Window& owner) override;
-    void showPicture(Window* owner, const Scene& scene) override;
+    void showPictures(Window* owner, const std::string& title,
+                      std::vector<PicturePage> pages) override;
     ScreenSize screenSize() override;
     std::uint64_t freeMemoryBytes() override;
     DiskFree freeDisk() override;

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
 
@@ -387,6 +388,7 @@ class WidgetsTest : public QObject {
         QVERIFY(window);
         QVERIFY(waitFor([&] { return window->isVisible(); }));
         QVERIFY(window->windowTitle().contains(QStringLiteral("method1.txt")));
+        QVERIFY(window->view());
         int nodes = 0;
         for (const platform::Shape& s : window->view()->scene().shapes)
             nodes += s.role == "node";
@@ -396,6 +398,14 @@ class WidgetsTest : public QObject {
         QVERIFY(window->view()->zoom() > zoom);
         QCOMPARE(window->view()->width(),
                  int(window->view()->scene().width * window->view()->zoom() + 0.5));
+        // The other pages are drawn when first looked at.
+        QCOMPARE(window->pages()->count(), 4);
+        window->pages()->setCurrentIndex(2);
+        QVERIFY(window->view());
+        int bars = 0;
+        for (const platform::Shape& s : window->view()->scene().shapes)
+            bars += s.role == "bar";
+        QCOMPARE(bars, 24);  // the GARPe iteration's and Varian's, for each observation
         QPointer<platform::qt::PictureWindow> guard(window);
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(waitFor([&] { return !guard; }));  // closed and freed

@@ -129,6 +129,21 @@ void addBars(Scene& scene, const Plot& plot, const std::vector<Series>& series) 
         }
 }
 
+void addSeriesLines(Scene& scene, const Plot& plot, const std::vector<Series>& series) {
+    for (const Series& s : series) {
+        Shape line;
+        line.kind = platform::ShapeKind::Path;
+        for (std::size_t k = 0; k < s.values.size(); ++k)
+            if (std::isfinite(s.values[k]))
+                line.points.push_back({plot.atX(double(k)), plot.atY(s.values[k])});
+        line.stroke = s.colour;
+        line.lineWidth = 1.2;
+        line.role = "series";
+        line.key = s.name;
+        scene.shapes.push_back(std::move(line));
+    }
+}
+
 void addLevel(Scene& scene, const Plot& plot, double value, bool horizontal, Colour colour,
               const std::string& words, const std::string& key) {
     Point a{plot.left, plot.atY(value)}, b{plot.left + plot.width, plot.atY(value)};

@@ -45,6 +45,9 @@ struct Series {
 };
 // Bars side by side within each category place (x from -0.5 to count - 0.5).
 void addBars(Scene& scene, const Plot& plot, const std::vector<Series>& series);
+// Each series as a line through its values at the category places (role "series", key
+// its name), for more categories than bars have room for.
+void addSeriesLines(Scene& scene, const Plot& plot, const std::vector<Series>& series);
 // A horizontal or vertical line across the plot at a value, with its words.
 void addLevel(Scene& scene, const Plot& plot, double value, bool horizontal, Colour colour,
               const std::string& words, const std::string& key);

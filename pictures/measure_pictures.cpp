@@ -11,6 +11,9 @@ namespace kavrel::pictures {
 
 namespace {
 
+// Up to this many observations the efficiencies are bars; beyond, lines.
+constexpr std::size_t kBarObservations = 120;
+
 // The width that leaves each observation's bars some room.
 double chartWidth(std::size_t categories) {
     return std::clamp(140.0 + 18.0 * double(categories), 640.0, 1600.0);
@@ -44,7 +47,13 @@ platform::Scene efficiencyScene(const Efficiencies& e, const std::string& title)
         for (double& v : s.values)
             v = std::max(v, low);
     plot.y.low = low;
-    addBars(scene, plot, series);
+    if (e.labels.size() <= kBarObservations) {
+        addBars(scene, plot, series);
+    } else {
+        addSeriesLines(scene, plot, series);
+        for (LegendEntry& entry : legend)
+            entry.line = true;
+    }
     if (e.ccei) {
         addLevel(scene, plot, *e.ccei, true, palette::kVermillion,
                  "CCEI = " + tickText(*e.ccei, 0.0001), "ccei");

@@ -19,8 +19,8 @@ struct Efficiencies {
     std::optional<double> ccei;        // the critical cost efficiency index of GARP
 };
 
-// Bars by observation (series "GARPe" and "Varian"), the CCEI as a level ("line" key
-// "ccei").
+// Bars by observation (series "GARPe" and "Varian"; beyond 120 observations a line each),
+// the CCEI as a level ("line" key "ccei").
 platform::Scene efficiencyScene(const Efficiencies& e, const std::string& title);
 
 // The GARP violations (ordered pairs) of each of `draws` of Bronars' random data sets of

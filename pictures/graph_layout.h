@@ -33,7 +33,7 @@ struct GraphLayout {
 // Up to this many edges the layout is layered (Graphviz's dot, the most preferred at the
 // top); beyond, where dot's time grows as the edges times the ranks they span, it is
 // force-directed (neato) with straight edges.
-inline constexpr std::size_t kLayeredEdges = 400;
+inline constexpr std::size_t kLayeredEdges = 150;
 
 // Lays out nodes of the given widths (points; all of one height) joined by the edges
 // (from, to), numbered from 0.

@@ -15,6 +15,7 @@ constexpr double kHeader = 64;  // the title, the counts and the legend
 constexpr double kNodeHeight = 26;
 constexpr double kLabelSize = 10;
 constexpr std::size_t kManyEdges = 400;
+constexpr double kLegendWidth = 720;  // the header's room
 
 std::string edgeKey(const PreferenceEdge& e) {
     return std::to_string(e.from + 1) + ">" + std::to_string(e.to + 1);
@@ -25,7 +26,7 @@ Point shifted(Point p) {
 }
 
 // The arrow head from the curve's end to its tip.
-Shape arrowHead(Point from, Point tip, Colour colour) {
+Shape arrowHead(Point from, Point tip, Colour colour, bool small) {
     double dx = tip.x - from.x, dy = tip.y - from.y;
     double length = std::hypot(dx, dy);
     if (length == 0) {
@@ -33,7 +34,7 @@ Shape arrowHead(Point from, Point tip, Colour colour) {
         length = 1;
     }
     double ux = dx / length, uy = dy / length;
-    double back = std::max(length, 7.0), half = 3.5;
+    double back = std::max(length, small ? 5.0 : 7.0), half = small ? 2.0 : 3.5;
     Point base{tip.x - ux * back, tip.y - uy * back};
     Shape s;
     s.kind = platform::ShapeKind::Polygon;
@@ -68,7 +69,7 @@ void addEdge(Scene& scene, const PreferenceEdge& e, const EdgePlace& place, std:
     curve.role = e.onCycle ? "cycle-edge" : "edge";
     curve.key = edgeKey(e);
     scene.shapes.push_back(curve);
-    Shape head = arrowHead(shifted(place.curve.back()), shifted(place.tip), colour);
+    Shape head = arrowHead(shifted(place.curve.back()), shifted(place.tip), colour, edges > kManyEdges);
     head.role = e.onCycle ? "cycle-arrow" : "arrow";
     head.key = curve.key;
     scene.shapes.push_back(std::move(head));
@@ -127,7 +128,7 @@ platform::Scene graphScene(const PreferenceGraph& graph, const std::string& titl
         error = layout.error;
         return scene;
     }
-    scene.width = std::max(layout.width + 2 * kMargin, 560.0);
+    scene.width = std::max(layout.width + 2 * kMargin, kLegendWidth);
     scene.height = layout.height + kHeader + kMargin;
     addHeader(scene, graph, title);
     for (int pass = 0; pass < 2; ++pass)  // the cycles over the rest

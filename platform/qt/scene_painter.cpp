@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <QBuffer>
+#include <algorithm>
 
 namespace kavrel::platform::qt {
 
@@ -160,6 +161,9 @@ std::string writePdf(const Scene& scene, const QString& path) {
 }
 
 std::string writePng(const Scene& scene, const QString& path, double scale) {
+    // The longest side at most kLongestSide pixels, however large the scene.
+    constexpr double kLongestSide = 12000;
+    scale = std::min(scale, kLongestSide / std::max({scene.width, scene.height, 1.0}));
     QImage image(static_cast<int>(scene.width * scale + 0.5),
                  static_cast<int>(scene.height * scale + 0.5), QImage::Format_ARGB32);
     if (image.isNull())

@@ -13,7 +13,8 @@ namespace kavrel::platform::qt {
 void paintScene(QPainter& painter, const Scene& scene);
 
 // Writes the scene to `path` in the format its extension names (.svg, .pdf, .png; the
-// PNG at `pixelsPerPoint`); the reason when it cannot, empty when written.
+// PNG at `pixelsPerPoint`, fewer where its longest side would pass 12,000 pixels); the
+// reason when it cannot, empty when written.
 std::string writeScene(const Scene& scene, const std::string& path, double pixelsPerPoint = 2);
 
 }  // namespace kavrel::platform::qt

@@ -5,6 +5,16 @@
 #include <algorithm>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Graphviz 2.43 keeps the text of its plugin configuration, read by each gvContext(), in
+// a buffer it never frees (gvconfig): its leak, not the program's. Its frames have no
+// frame pointers, so the leak is known by the library that allocated it; what the
+// program allocates through cgraph is still checked.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgvc.so\n";
+}
+#endif
+
 namespace kavrel::pictures {
 
 namespace {

@@ -32,15 +32,31 @@ SceneView::SceneView(const Scene& scene, QWidget* parent) : QWidget(parent), sce
 
 void SceneView::setZoom(double zoom) {
     zoom_ = std::clamp(zoom, kLeastZoom, kMostZoom);
+    drawn_ = QPixmap();
     setFixedSize(static_cast<int>(scene_.width * zoom_ + 0.5),
                  static_cast<int>(scene_.height * zoom_ + 0.5));
     update();
 }
 
 void SceneView::paintEvent(QPaintEvent*) {
+    constexpr int kLargestKept = 6000;  // pixels a side
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
     QPainter painter(this);
-    painter.scale(zoom_, zoom_);
-    paintScene(painter, scene_);
+    if (pixels.width() > kLargestKept || pixels.height() > kLargestKept) {
+        painter.scale(zoom_, zoom_);
+        paintScene(painter, scene_);
+        return;
+    }
+    if (drawn_.isNull() || drawn_.size() != pixels) {
+        drawn_ = QPixmap(pixels);
+        drawn_.setDevicePixelRatio(ratio);
+        drawn_.fill(Qt::white);
+        QPainter cache(&drawn_);
+        cache.scale(zoom_, zoom_);
+        paintScene(cache, scene_);
+    }
+    painter.drawPixmap(0, 0, drawn_);
 }
 
 void SceneView::wheelEvent(QWheelEvent* event) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ class SceneView : public QWidget {
   private:
     const Scene& scene_;
     double zoom_ = 1;
+    // The scene drawn once at the present zoom and screen, so that scrolling repaints
+    // from it (a picture of thousands of curves takes a second to draw); null when the
+    // picture would be too large to keep, and then drawn afresh.
+    QPixmap drawn_;
 };
 
 }  // namespace kavrel::platform::qt

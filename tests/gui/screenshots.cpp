@@ -3,6 +3,7 @@
 // drawn offscreen. The README's picture comes from here.
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -113,12 +114,16 @@ int main(int argc, char** argv) {
             QString topic = help->browser().source().fileName().chopped(5);
             help->grab().save(QString::fromStdString(file("help-")) + topic + ".png");
         }
-        // The picture the Graph button showed, as it showed, then closed.
+        // The pictures the Graph button showed, a page at a time, then closed.
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* picture = qobject_cast<platform::qt::PictureWindow*>(top);
                 picture && picture->isVisible()) {
-                settle(50);
-                picture->grab().save(QString::fromStdString(file("graph-window.png")));
+                for (int k = 0; k < picture->pages()->count(); ++k) {
+                    picture->pages()->setCurrentIndex(k);
+                    settle(50);
+                    const QString page = picture->pages()->tabText(k).toLower();
+                    picture->grab().save(QString::fromStdString(file("graph-window-")) + page + ".png");
+                }
                 picture->close();
             }
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene.h"
 #include "platform/window.h"
 #include "platform/work.h"
 
@@ -100,6 +101,11 @@ class Platform {
     // empty when the user chose none. A name given without an extension gets the one of
     // the kind chosen.
     virtual std::string pickSaveFile(Window& owner, const SaveRequest& request) = 0;
+    // Shows pictures in a window of its own beside `owner`, a page each, the first at once
+    // and each other when it is first looked at. The makers must stay valid while the
+    // window is open (they should hold what they need by value).
+    virtual void showPictures(Window* owner, const std::string& title,
+                              std::vector<PicturePage> pages) = 0;
 
     virtual ScreenSize screenSize() = 0;
     virtual std::uint64_t freeMemoryBytes() = 0;

@@ -97,6 +97,7 @@ platform::DialogTemplate build() {
         button(kClose, "&Close", 162, 151),
         button(kCalculate, "&Calculate", 193, 133),
         button(kMeasures, "M&easures", 193, 151),
+        button(kGraph, "&Graph", 225, 170),
         button(kAbout, "&About", 225, 133),
         button(kHelp, "&Help", 225, 151),
         // Beyond the commands of old: below them, left of the clock.

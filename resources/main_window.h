@@ -36,6 +36,7 @@ inline constexpr int kSummary = 1039;
 inline constexpr int kClose = 1035;
 inline constexpr int kCalculate = 7000;
 inline constexpr int kMeasures = 1059;
+inline constexpr int kGraph = 1070;  // the picture of the revealed preferences
 inline constexpr int kAbout = 1037;
 inline constexpr int kHelp = 1036;
 inline constexpr int kExport = 1060;  // the run's lists to CSV, LaTeX or XLSX

@@ -28,6 +28,7 @@
 #include "resources/summary_dialog.h"
 #include "shell/about.h"
 #include "shell/export_command.h"
+#include "shell/graph_window.h"
 #include "shell/measures_window.h"
 #include "shell/services.h"
 #include "shell/startup.h"
@@ -44,11 +45,11 @@ namespace {
 // The result-related buttons, in the order UM_DISABLERESULTS disables them.
 constexpr int kResultButtons[] = {ids::kSave,   ids::kClear,   ids::kUndo,  ids::kSummary,
                                   ids::kMatrix, ids::kConvert, ids::kStats, ids::kMeasures,
-                                  ids::kExport};
+                                  ids::kExport, ids::kGraph};
 // The buttons Begin enables, in its order.
-constexpr int kBeginEnables[] = {ids::kSave,    ids::kClear,  ids::kBegin,   ids::kUndo,
-                                 ids::kSummary, ids::kMatrix, ids::kConvert, ids::kStats,
-                                 ids::kMeasures, ids::kExport};
+constexpr int kBeginEnables[] = {ids::kSave,     ids::kClear,  ids::kBegin,   ids::kUndo,
+                                 ids::kSummary,  ids::kMatrix, ids::kConvert, ids::kStats,
+                                 ids::kMeasures, ids::kExport, ids::kGraph};
 
 using core::Outcome;
 
@@ -235,6 +236,8 @@ Outcome dispatch(Window& window, int id) {
             return Calculate(window);
         case ids::kExport:
             return ExportResults(window);
+        case ids::kGraph:
+            return ShowGraph(window);
         default:
             return Outcome::refused("no such command");
     }

@@ -262,6 +262,12 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
                 return shardOf(text, index, count) ? "" : "not I/N with 0 <= I < N: " + text;
             },
             "I/N"));
+    std::vector<std::string> plots;
+    app.add_option("--plot", plots,
+                   "Draw the picture KIND into FILE (.svg, .png or .pdf), as KIND=FILE; "
+                   "repeatable. KIND: graph (the revealed preferences; their matrix beyond 80 "
+                   "observations), matrix, efficiencies, power; with --panel ccei, hm, power "
+                   "(histograms over the subjects) or scatter (CCEI against power)");
     app.add_option("DATAFILE", options.dataFile,
                    "The data file; - reads the data from standard input")
         ->required();
@@ -273,6 +279,9 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
             engine::takeWorkLimits(workLimits, options.measures);
         if (!shard.empty())
             shardOf(shard, options.shard.index, options.shard.count);
+        for (const std::string& plot : plots)
+            if (auto error = takePlot(plot, options.panel, options.plots))
+                throw CLI::ValidationError("--plot", *error);
         options.format = format.empty() ? data::tableFormatOfName(options.dataFile)
                                         : data::tableFormatNamed(format);  // none for text
         checkTableOptions(app, options);

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "apps/batch/plots.h"
 #include "data/table_file.h"
 #include "engine/measures_run.h"
 
@@ -36,6 +37,7 @@ struct BatchOptions {
     // skip, method, rows and goods are not given, and follow from the file.
     std::optional<data::TableFormat> format;
     data::TableColumns columns;
+    std::vector<PlotRequest> plots;  // --plot KIND=FILE, in order
 };
 
 // Exit status of a finished run.

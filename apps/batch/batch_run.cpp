@@ -90,11 +90,12 @@ class Run {
             panel.measures = engine::measuresOfState(options_.measures);
         bool matricesWritten = !options_.matrices || writeMatrices();
         bool exported = exportRun(panel.measures);
+        bool plotted = options_.plots.empty() || writeRunPlots(options_.plots, dataFile_, err_);
         if (options_.json)
             printJson(out_, panel);
         else
             printText(out_, panel);
-        return end(saved_ && matricesWritten && exported ? kExitWritten : kExitFailure);
+        return end(saved_ && matricesWritten && exported && plotted ? kExitWritten : kExitFailure);
     }
 
   private:

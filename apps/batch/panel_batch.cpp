@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "apps/batch/data_source.h"
+#include "apps/batch/plots.h"
 #include "apps/batch/table_text.h"
 #include "core/parallel.h"
 #include "data/panel_file.h"
 #include "engine/panel_table.h"
 #include "engine/subject.h"
+#include "pictures/panel_pictures.h"
 
 namespace kavrel::batch {
 namespace {
@@ -18,7 +20,8 @@ namespace {
 // The subject's row of the CSV. One subject's draws on this thread: the subjects share
 // the cores.
 std::string subjectRow(const data::PanelSubject& subject, std::ptrdiff_t goods,
-                       const engine::MeasureRequest& request) {
+                       const engine::MeasureRequest& request,
+                       std::vector<pictures::SubjectValues>* pictured) {
     engine::AnalysisResult result;
     if (!subject.error.empty()) {
         result.error = subject.error;
@@ -27,6 +30,8 @@ std::string subjectRow(const data::PanelSubject& subject, std::ptrdiff_t goods,
                                    subject.quantities.data(), subject.labels.data()};
         result = engine::analyse(data, request, 1);
     }
+    if (pictured)
+        pictured->push_back(pictures::subjectValues(result));
     return engine::csvRow(engine::panelCells(subject.id, result, request));
 }
 
@@ -70,16 +75,22 @@ int runPanel(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     const auto start = std::chrono::steady_clock::now();
     auto lastReport = start;
     constexpr std::size_t kBatch = 1 << 16;
+    const bool picturing = !options.plots.empty();
+    std::vector<pictures::SubjectValues> pictured;
     for (std::size_t first = 0; first < mine.size(); first += kBatch) {
         const std::size_t size = std::min(kBatch, mine.size() - first);
         const std::size_t count = core::threadsForRows(size, 64);
         std::vector<std::string> rows(count);
+        std::vector<std::vector<pictures::SubjectValues>> values(count);
         core::forRowParts(size, count, [&](std::size_t part, std::size_t from, std::size_t to) {
             std::string text;
             for (std::size_t k = from; k < to; ++k)
-                text += subjectRow(panel.subject(mine[first + k]), goods, options.measures);
+                text += subjectRow(panel.subject(mine[first + k]), goods, options.measures,
+                                   picturing ? &values[part] : nullptr);
             rows[part] = std::move(text);
         });
+        for (auto& part : values)
+            pictured.insert(pictured.end(), part.begin(), part.end());
         for (const std::string& text : rows)
             out << text;
         if (!out.flush())
@@ -90,6 +101,8 @@ int runPanel(const BatchOptions& options, std::ostream& out, std::ostream& err) 
             lastReport = now;
         }
     }
+    if (picturing && !writePanelPlots(options.plots, pictured, options.dataFile, err))
+        return kExitFailure;
     return kExitWritten;
 }
 

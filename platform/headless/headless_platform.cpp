@@ -14,6 +14,7 @@ HeadlessPlatform::~HeadlessPlatform() = default;
 void HeadlessPlatform::clearRecords() {
     boxes_.clear();
     helpCalls_.clear();
+    pictures_.clear();
     abandoned_.clear();
     saveRequests_.clear();
     beeps_ = 0;
@@ -222,6 +223,16 @@ int HeadlessPlatform::textWidth(const Control&, std::string_view text) {
 
 std::time_t HeadlessPlatform::now() {
     return now_ ? *now_ : std::time(nullptr);
+}
+
+void HeadlessPlatform::showPictures(Window*, const std::string& title,
+                                    std::vector<PicturePage> pages) {
+    ShownPictures shown{title, {}, {}, {}};
+    for (const PicturePage& page : pages)
+        shown.pages.push_back(page.name);
+    if (!pages.empty() && pages.front().make)
+        shown.first = pages.front().make(shown.error);
+    pictures_.push_back(std::move(shown));
 }
 
 }  // namespace kavrel::platform::headless

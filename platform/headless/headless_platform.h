@@ -60,6 +60,15 @@ class HeadlessPlatform : public Platform {
     // --- what the program was shown ---
     const std::vector<ShownBox>& boxes() const { return boxes_; }
     const std::vector<HelpCall>& helpCalls() const { return helpCalls_; }
+    // The picture windows shown, in order: their pages' names and the first page as it
+    // showed at once (the others are made only when a person looks at them).
+    struct ShownPictures {
+        std::string title;
+        std::vector<std::string> pages;
+        Scene first;
+        std::string error;  // the first page's, when it could not be made
+    };
+    const std::vector<ShownPictures>& pictures() const { return pictures_; }
     int beeps() const { return beeps_; }
     // Dialogs that were still open when their script ran out (and were ended by force).
     const std::vector<std::string>& abandonedDialogs() const { return abandoned_; }
@@ -142,6 +151,8 @@ class HeadlessPlatform : public Platform {
     void help(Window* owner, HelpCommand command, unsigned long data) override;
     std::string pickFile(Window& owner) override;
     std::string pickSaveFile(Window& owner, const SaveRequest& request) override;
+    void showPictures(Window* owner, const std::string& title,
+                      std::vector<PicturePage> pages) override;
     ScreenSize screenSize() override { return screen_; }
     std::uint64_t freeMemoryBytes() override;
     DiskFree freeDisk() override;
@@ -158,6 +169,7 @@ class HeadlessPlatform : public Platform {
 
     std::vector<ShownBox> boxes_;
     std::vector<HelpCall> helpCalls_;
+    std::vector<ShownPictures> pictures_;
     std::vector<std::string> abandoned_;
     int beeps_ = 0;
     int beepsSinceBox_ = 0;

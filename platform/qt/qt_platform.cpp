@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "platform/qt/help_window.h"
+#include "platform/qt/picture_window.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/text.h"
 #include "platform/qt/text_width.h"
@@ -367,6 +368,15 @@ const Window* QtPlatform::findWindowOf(const Control& control) const {
 
 std::time_t QtPlatform::now() {
     return std::time(nullptr);
+}
+
+void QtPlatform::showPictures(Window* owner, const std::string& title,
+                              std::vector<PicturePage> pages) {
+    auto* window = new PictureWindow(title, std::move(pages), owner ? widgetOf(*owner) : nullptr);
+    window->setObjectName(QStringLiteral("PictureWindow"));
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 }  // namespace kavrel::platform::qt

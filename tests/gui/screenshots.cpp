@@ -3,6 +3,7 @@
 // drawn offscreen. The README's picture comes from here.
 #include <QApplication>
 #include <QListView>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <iostream>
 
 #include "platform/qt/help_window.h"
+#include "platform/qt/picture_window.h"
 #include "resources/about_dialog.h"
 #include "resources/calc_dialog.h"
 #include "resources/columns_dialog.h"
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
         {"Kavrel",
          click(ids::kAbout),
          {dialog("About", {picture(file("about.png")), click(kavrel::resources::about::kOk)})}},
+        {"Kavrel", click(ids::kGraph)},
         {"Kavrel", click(ids::kCalculate)},
         {"Calc", click(kavrel::resources::calcbox::kSeven)},
         {"Calc", click(kavrel::resources::calcbox::kTimes)},
@@ -149,6 +152,19 @@ int main(int argc, char** argv) {
             QString topic = help->browser().source().fileName().chopped(5);
             help->grab().save(QString::fromStdString(file("help-")) + topic + ".png");
         }
+        // The pictures the Graph button showed, a page at a time, then closed.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* picture = qobject_cast<platform::qt::PictureWindow*>(top);
+                picture && picture->isVisible()) {
+                for (int k = 0; k < picture->pages()->count(); ++k) {
+                    picture->pages()->setCurrentIndex(k);
+                    settle(50);
+                    const QString page = picture->pages()->tabText(k).toLower();
+                    picture->grab().save(QString::fromStdString(file("graph-window-")) + page +
+                                         ".png");
+                }
+                picture->close();
+            }
     }
     for (const QString& failure : answers.failures())
         std::cerr << failure.toStdString() << "\n";

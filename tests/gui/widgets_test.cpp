@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "core/analysis_state.h"
 #include "core/shell_values.h"
 #include "platform/qt/help_window.h"
+#include "platform/qt/picture_window.h"
 #include "platform/qt/text.h"
 #include "platform/services.h"
 #include "resources/about_dialog.h"
@@ -436,6 +438,41 @@ class WidgetsTest : public QObject {
         QVERIFY(!platform::findOpenDialog("About"));
         for (QWidget* widget : QApplication::topLevelWidgets())
             QVERIFY2(widget->objectName() != "About", "the About box is still in memory");
+    }
+
+    void theGraphButtonShowsThePictureOfTheData() {
+        loadAndBegin();
+        act(click(ids::kGraph));
+        platform::qt::PictureWindow* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* picture = qobject_cast<platform::qt::PictureWindow*>(top))
+                window = picture;
+        if (!window)
+            window = main->findChild<platform::qt::PictureWindow*>();
+        QVERIFY(window);
+        QVERIFY(waitFor([&] { return window->isVisible(); }));
+        QVERIFY(window->windowTitle().contains(QStringLiteral("method1.txt")));
+        QVERIFY(window->view());
+        int nodes = 0;
+        for (const platform::Shape& s : window->view()->scene().shapes)
+            nodes += s.role == "node";
+        QCOMPARE(nodes, 12);
+        const double zoom = window->view()->zoom();
+        QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(window->view()->zoom() > zoom);
+        QCOMPARE(window->view()->width(),
+                 int(window->view()->scene().width * window->view()->zoom() + 0.5));
+        // The other pages are drawn when first looked at.
+        QCOMPARE(window->pages()->count(), 4);
+        window->pages()->setCurrentIndex(2);
+        QVERIFY(window->view());
+        int bars = 0;
+        for (const platform::Shape& s : window->view()->scene().shapes)
+            bars += s.role == "bar";
+        QCOMPARE(bars, 24);  // the GARPe iteration's and Varian's, for each observation
+        QPointer<platform::qt::PictureWindow> guard(window);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(waitFor([&] { return !guard; }));  // closed and freed
     }
 
     void largeListsAreViewsOverTheEntries() {

@@ -40,6 +40,9 @@ TEST_F(CommandsTest, CommandsThatNeedDataAskForAFileFirst) {
         {ids::kConvert, "Please load a data file first, then press the Math button."},
         {ids::kMatrix, "Please load a data file first, then press Matrix button."},
         {ids::kMeasures, "Please load a data file first, then press the Measures button."},
+        {ids::kGraph,
+         "Please load a data file first, and generate some results, then press the Graph "
+         "button."},
     };
     for (const Case& c : cases) {
         ui.clearRecords();
@@ -85,14 +88,15 @@ TEST_F(CommandsTest, BeginEnablesTheResultCommands) {
     ASSERT_FALSE(core::state().szFile.empty());
     EXPECT_FALSE(enabled(ids::kSave));
     EXPECT_FALSE(enabled(ids::kMeasures));
+    EXPECT_FALSE(enabled(ids::kGraph));
     press(ids::kBegin);
     for (int id : {ids::kSave, ids::kClear, ids::kBegin, ids::kUndo, ids::kSummary, ids::kMatrix,
-                   ids::kConvert, ids::kStats, ids::kMeasures})
+                   ids::kConvert, ids::kStats, ids::kMeasures, ids::kGraph})
         EXPECT_TRUE(enabled(id)) << id;
     // A later Open returns to the start state, even when its picker is cancelled.
     press(ids::kOpen);
     for (int id : {ids::kSave, ids::kClear, ids::kUndo, ids::kSummary, ids::kMatrix, ids::kConvert,
-                   ids::kStats, ids::kMeasures})
+                   ids::kStats, ids::kMeasures, ids::kGraph})
         EXPECT_FALSE(enabled(id)) << id;
     EXPECT_EQ(field(ids::kWarpViolations), "");
 }

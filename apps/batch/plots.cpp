@@ -1,0 +1,126 @@
+#include "apps/batch/plots.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "pictures/state_pictures.h"
+
+#ifdef KAVREL_PICTURES
+#include <QGuiApplication>
+
+#include "platform/qt/scene_painter.h"
+#endif
+
+namespace kavrel::batch {
+
+namespace {
+
+constexpr const char* kRunKinds[] = {"graph", "matrix", "efficiencies", "power"};
+constexpr const char* kPanelKinds[] = {"ccei", "hm", "power", "scatter"};
+
+template <std::size_t N>
+bool among(const std::string& kind, const char* const (&kinds)[N]) {
+    for (const char* k : kinds)
+        if (kind == k)
+            return true;
+    return false;
+}
+
+#ifdef KAVREL_PICTURES
+// Qt's messages of the off-screen platform that tell a person nothing about the pictures.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtDebugMsg || type == QtInfoMsg || text.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        return;
+    std::fprintf(stderr, "kavrel-batch: Qt: %s\n", text.toLocal8Bit().constData());
+}
+
+// The application Qt's painting needs, on the off-screen platform whatever the display,
+// for as long as it lives; none when one exists already.
+std::unique_ptr<QGuiApplication> painting() {
+    if (QCoreApplication::instance())
+        return nullptr;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietMessages);
+    static int argc = 1;
+    static char name[] = "kavrel-batch";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+#endif
+
+}  // namespace
+
+std::optional<std::string> takePlot(const std::string& text, bool panel,
+                                    std::vector<PlotRequest>& plots) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == text.size())
+        return "not KIND=FILE: " + text;
+    PlotRequest plot{text.substr(0, equals), text.substr(equals + 1)};
+    if (panel ? !among(plot.kind, kPanelKinds) : !among(plot.kind, kRunKinds))
+        return "no picture " + plot.kind + (panel ? " of a panel (ccei, hm, power, scatter)"
+                                                  : " (graph, matrix, efficiencies, power)");
+    std::string extension = std::filesystem::path(plot.file).extension().string();
+    if (extension != ".svg" && extension != ".png" && extension != ".pdf")
+        return plot.file + ": the extension names no picture format (.svg, .png, .pdf)";
+    plots.push_back(std::move(plot));
+    return std::nullopt;
+}
+
+bool writeScenes(const std::vector<std::pair<platform::Scene, std::string>>& scenes,
+                 std::ostream& err) {
+#ifdef KAVREL_PICTURES
+    const auto app = painting();
+    bool all = true;
+    for (const auto& [scene, file] : scenes) {
+        std::string error = platform::qt::writeScene(scene, file);
+        if (!error.empty()) {
+            err << "kavrel-batch: " << file << " could not be written: " << error << '\n';
+            all = false;
+        }
+    }
+    return all;
+#else
+    if (!scenes.empty())
+        err << "kavrel-batch: this kavrel-batch was built without the desktop's drawing: "
+               "it draws no pictures\n";
+    return scenes.empty();
+#endif
+}
+
+bool writeRunPlots(const std::vector<PlotRequest>& plots, const std::string& dataFile,
+                   std::ostream& err) {
+    std::vector<std::pair<platform::Scene, std::string>> scenes;
+    bool all = true;
+    const std::string name = std::filesystem::path(dataFile).filename().string();
+    for (const PlotRequest& plot : plots) {
+        auto picture = pictures::pictureOfState(*pictures::pictureKind(plot.kind), name);
+        if (!picture.error.empty()) {
+            err << "kavrel-batch: " << plot.file << ": " << picture.error << '\n';
+            all = false;
+            continue;
+        }
+        scenes.emplace_back(std::move(picture.scene), plot.file);
+    }
+    return writeScenes(scenes, err) && all;
+}
+
+bool writePanelPlots(const std::vector<PlotRequest>& plots,
+                     const std::vector<pictures::SubjectValues>& subjects,
+                     const std::string& dataFile, std::ostream& err) {
+    std::vector<std::pair<platform::Scene, std::string>> scenes;
+    bool all = true;
+    const std::string name = std::filesystem::path(dataFile).filename().string();
+    for (const PlotRequest& plot : plots) {
+        auto picture = pictures::panelPicture(*pictures::panelKind(plot.kind), subjects, name);
+        if (!picture.error.empty()) {
+            err << "kavrel-batch: " << plot.file << ": " << picture.error << '\n';
+            all = false;
+            continue;
+        }
+        scenes.emplace_back(std::move(picture.scene), plot.file);
+    }
+    return writeScenes(scenes, err) && all;
+}
+
+}  // namespace kavrel::batch

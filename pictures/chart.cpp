@@ -1,0 +1,160 @@
+#include "pictures/chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace kavrel::pictures {
+
+namespace {
+
+constexpr double kLeftRoom = 64, kRightRoom = 24, kTopRoom = 58, kBottomRoom = 62;
+
+void addTickX(Scene& scene, const Plot& plot, double at, const std::string& text, bool turn) {
+    double x = plot.left + at, bottom = plot.top + plot.height;
+    addLine(scene, {x, bottom}, {x, bottom + 4}, palette::kBlack, 0.75, "tick-mark");
+    Shape& t = addText(scene, {x, bottom + 15}, text, kTickSize,
+                       turn ? platform::Align::End : platform::Align::Middle, "tick-x");
+    if (turn) {
+        t.rotation = 45;
+        t.points[0] = {x + 3, bottom + 9};
+    }
+}
+
+void addTicksY(Scene& scene, const Plot& plot) {
+    auto ticks = niceTicks(plot.y.low, plot.y.high);
+    double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
+    for (double v : ticks) {
+        double y = plot.atY(v);
+        addLine(scene, {plot.left, y}, {plot.left + plot.width, y}, palette::kLightGrey, 0.5, "grid");
+        addLine(scene, {plot.left - 4, y}, {plot.left, y}, palette::kBlack, 0.75, "tick-mark");
+        addText(scene, {plot.left - 7, y + 3}, tickText(v, step), kTickSize, platform::Align::End,
+                "tick-y");
+    }
+}
+
+void addTicksX(Scene& scene, const Plot& plot, const std::vector<std::string>* categories) {
+    if (!categories) {
+        auto ticks = niceTicks(plot.x.low, plot.x.high);
+        double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
+        for (double v : ticks)
+            addTickX(scene, plot, plot.atX(v) - plot.left, tickText(v, step), false);
+        return;
+    }
+    double widest = 0;
+    for (const std::string& c : *categories)
+        widest = std::max(widest, textWidth(c, kTickSize));
+    bool turn = widest > 0.9 * plot.width / std::max<double>(1, double(categories->size()));
+    double room = turn ? kTickSize * 1.4 : widest + 6;
+    auto every = static_cast<std::size_t>(
+        std::max(1.0, std::ceil(room * double(categories->size()) / plot.width)));
+    for (std::size_t k = 0; k < categories->size(); k += every)
+        addTickX(scene, plot, plot.atX(double(k)) - plot.left, (*categories)[k], turn);
+}
+
+}  // namespace
+
+std::vector<double> niceTicks(double low, double high, int count) {
+    if (!(high > low) || !std::isfinite(low) || !std::isfinite(high))
+        return {low};
+    double raw = (high - low) / std::max(1, count);
+    double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = power;
+    for (double factor : {1.0, 2.0, 5.0, 10.0})
+        if (factor * power >= raw) {
+            step = factor * power;
+            break;
+        }
+    std::vector<double> ticks;
+    for (double k = std::ceil(low / step - 1e-9); k * step <= high + step * 1e-9; k += 1)
+        ticks.push_back(std::abs(k * step) < step * 1e-9 ? 0.0 : k * step);
+    return ticks;
+}
+
+std::string tickText(double value, double step) {
+    char text[32];
+    int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    if (std::abs(value) >= 1e6 || (value != 0 && std::abs(value) < 1e-4))
+        std::snprintf(text, sizeof text, "%.3g", value);
+    else
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+double Plot::atX(double value) const {
+    return left + (value - x.low) / (x.high - x.low) * width;
+}
+double Plot::atY(double value) const {
+    return top + height - (value - y.low) / (y.high - y.low) * height;
+}
+
+Plot startChart(Scene& scene, const std::string& title, double width, double height, Axis x,
+                Axis y, const std::vector<std::string>* categories) {
+    scene.title = title;
+    scene.width = width;
+    scene.height = height;
+    if (!(x.high > x.low))
+        x.high = x.low + 1;
+    if (!(y.high > y.low))
+        y.high = y.low + 1;
+    Plot plot{kLeftRoom, kTopRoom, width - kLeftRoom - kRightRoom, height - kTopRoom - kBottomRoom,
+              x, y};
+    addText(scene, {kLeftRoom, 22}, title, kTitleSize, platform::Align::Start, "title").bold = true;
+    addTicksY(scene, plot);
+    addTicksX(scene, plot, categories);
+    addRect(scene, {plot.left, plot.top}, {plot.left + plot.width, plot.top + plot.height},
+            platform::kNoColour, palette::kBlack, "frame");
+    addText(scene, {plot.left + plot.width / 2, height - 10}, x.title, kAxisTitleSize,
+            platform::Align::Middle, "axis-x");
+    Shape& yTitle = addText(scene, {16, plot.top + plot.height / 2}, y.title, kAxisTitleSize,
+                            platform::Align::Middle, "axis-y");
+    yTitle.rotation = 90;
+    return plot;
+}
+
+void addBars(Scene& scene, const Plot& plot, const std::vector<Series>& series) {
+    double slot = 0.8 / double(std::max<std::size_t>(1, series.size()));
+    for (std::size_t s = 0; s < series.size(); ++s)
+        for (std::size_t k = 0; k < series[s].values.size(); ++k) {
+            double v = series[s].values[k];
+            if (!std::isfinite(v))
+                continue;
+            double x0 = double(k) - 0.4 + slot * double(s);
+            double base = std::clamp(0.0, plot.y.low, plot.y.high);
+            addRect(scene, {plot.atX(x0), plot.atY(std::max(v, base))},
+                    {plot.atX(x0 + slot), plot.atY(std::min(v, base))}, series[s].colour,
+                    series.size() * series[s].values.size() > 200 ? platform::kNoColour
+                                                                   : palette::kBlack,
+                    "bar", series[s].name + ":" + std::to_string(k + 1));
+        }
+}
+
+void addSeriesLines(Scene& scene, const Plot& plot, const std::vector<Series>& series) {
+    for (const Series& s : series) {
+        Shape line;
+        line.kind = platform::ShapeKind::Path;
+        for (std::size_t k = 0; k < s.values.size(); ++k)
+            if (std::isfinite(s.values[k]))
+                line.points.push_back({plot.atX(double(k)), plot.atY(s.values[k])});
+        line.stroke = s.colour;
+        line.lineWidth = 1.2;
+        line.role = "series";
+        line.key = s.name;
+        scene.shapes.push_back(std::move(line));
+    }
+}
+
+void addLevel(Scene& scene, const Plot& plot, double value, bool horizontal, Colour colour,
+              const std::string& words, const std::string& key) {
+    Point a{plot.left, plot.atY(value)}, b{plot.left + plot.width, plot.atY(value)};
+    if (!horizontal)
+        a = {plot.atX(value), plot.top}, b = {plot.atX(value), plot.top + plot.height};
+    Shape& line = addLine(scene, a, b, colour, 2, "line", key);
+    line.dashed = true;
+    Point at = horizontal ? Point{b.x - 4, a.y - 5} : Point{a.x + 5, plot.top + 14};
+    addText(scene, at, words, kTickSize, horizontal ? platform::Align::End : platform::Align::Start,
+            "line-label")
+        .fill = colour;
+}
+
+}  // namespace kavrel::pictures

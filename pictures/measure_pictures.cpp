@@ -1,0 +1,114 @@
+#include "pictures/measure_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "measures/axioms.h"
+#include "measures/power.h"
+#include "pictures/chart.h"
+
+namespace kavrel::pictures {
+
+namespace {
+
+// Up to this many observations the efficiencies are bars; beyond, lines.
+constexpr std::size_t kBarObservations = 120;
+
+// The width that leaves each observation's bars some room.
+double chartWidth(std::size_t categories) {
+    return std::clamp(140.0 + 18.0 * double(categories), 640.0, 1600.0);
+}
+
+}  // namespace
+
+platform::Scene efficiencyScene(const Efficiencies& e, const std::string& title) {
+    Scene scene;
+    double least = 1;
+    for (const auto* series : {&e.garpe, &e.varian})
+        for (double v : *series)
+            if (std::isfinite(v))
+                least = std::min(least, v);
+    if (e.ccei)
+        least = std::min(least, *e.ccei);
+    // The axis starts a little below the least efficiency, at a twentieth.
+    double low = std::max(0.0, std::floor((least - 0.02) * 20) / 20);
+    auto n = static_cast<double>(e.labels.size());
+    Plot plot = startChart(scene, title, chartWidth(e.labels.size()), 440,
+                           {-0.5, n - 0.5, "Observation"}, {low, 1.05, "Efficiency e\u1d62"},
+                           &e.labels);
+    std::vector<Series> series{{"GARPe", palette::kSkyBlue, e.garpe}};
+    std::vector<LegendEntry> legend{{"GARPe iteration", palette::kSkyBlue, false, false}};
+    if (!e.varian.empty()) {
+        series.push_back({"Varian", palette::kOrange, e.varian});
+        legend.push_back({"Varian's efficiencies", palette::kOrange, false, false});
+    }
+    // Bars that start below the axis are cut at its low end.
+    for (Series& s : series)
+        for (double& v : s.values)
+            v = std::max(v, low);
+    plot.y.low = low;
+    if (e.labels.size() <= kBarObservations) {
+        addBars(scene, plot, series);
+    } else {
+        addSeriesLines(scene, plot, series);
+        for (LegendEntry& entry : legend)
+            entry.line = true;
+    }
+    if (e.ccei) {
+        addLevel(scene, plot, *e.ccei, true, palette::kVermillion,
+                 "CCEI = " + tickText(*e.ccei, 0.0001), "ccei");
+        legend.push_back({"CCEI", palette::kVermillion, true});
+    }
+    addLegend(scene, {plot.left, 44}, legend);
+    return scene;
+}
+
+std::vector<std::int64_t> drawnViolations(const measures::Demand& d, std::int64_t draws,
+                                          std::uint64_t seed) {
+    const auto n = static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0));
+    const auto goods = static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.goods, 0));
+    std::vector<std::int64_t> counts;
+    core::Matrix cost;
+    if (!cost.obtain(n * n))
+        throw std::bad_alloc();
+    for (std::int64_t k = 0; k < draws; ++k) {
+        std::vector<double> x = measures::drawnQuantities(d, seed, k);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j) {
+                double sum = 0;
+                for (std::size_t g = 0; g < goods; ++g)
+                    sum += d.prices[i * goods + g] * x[j * goods + g];
+                cost[i * n + j] = sum;
+            }
+        measures::Demand drawn{cost, d.n, d.n, d.prices, x.data(), d.goods};
+        counts.push_back(measures::violationsAt(drawn, 1).garp);
+    }
+    return counts;
+}
+
+std::int64_t drawsForPicture(std::ptrdiff_t n, std::ptrdiff_t goods, std::int64_t wanted) {
+    // A draw costs about n^2 goods products and the closure's n^3 / 64 word steps.
+    double perDraw = double(n) * double(n) * double(std::max<std::ptrdiff_t>(goods, 1)) +
+                     double(n) * double(n) * double(n) / 64;
+    double affordable = 2e9 / std::max(perDraw, 1.0);
+    return std::max<std::int64_t>(std::min<double>(double(wanted), std::floor(affordable)),
+                                  std::min<std::int64_t>(wanted, 10));
+}
+
+platform::Scene powerScene(const std::vector<std::int64_t>& drawn, std::int64_t observed,
+                           const std::string& title) {
+    std::vector<double> values(drawn.begin(), drawn.end());
+    std::int64_t failing = std::count_if(drawn.begin(), drawn.end(), [](auto v) { return v > 0; });
+    Histogram h = histogramOf(values, 30, true, 0.0);
+    std::string words = "observed data: " + std::to_string(observed);
+    Scene scene = histogramScene(title, h, "GARP violations of a random data set (ordered pairs)",
+                                 palette::kSkyBlue, double(observed) + 0.5, words);
+    double share = drawn.empty() ? 0 : double(failing) / double(drawn.size());
+    addText(scene, {64, 44},
+            std::to_string(drawn.size()) + " draws on the budget lines; " +
+                std::to_string(failing) + " fail GARP (power " + tickText(share, 0.001) + ")",
+            kTickSize, platform::Align::Start, "counts");
+    return scene;
+}
+
+}  // namespace kavrel::pictures

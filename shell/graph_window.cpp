@@ -1,0 +1,58 @@
+#include "shell/graph_window.h"
+
+#include "core/analysis_state.h"
+#include "pictures/state_pictures.h"
+#include "platform/services.h"
+#include "shell/commands.h"
+
+namespace kavrel::shell {
+
+namespace {
+
+// The data file's name without its directories.
+std::string fileName(const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A page of the state's picture of that kind, drawn when it is first looked at, from the
+// data the window was opened on: once they have changed, the page says so instead.
+platform::PicturePage page(const char* name, pictures::PictureKind kind, const std::string& source) {
+    const core::AnalysisState& s = core::state();
+    const std::uint64_t version = s.expenditureVersion;
+    const std::string file = s.szFile;
+    return {name, [=](std::string& error) {
+                const core::AnalysisState& now = core::state();
+                if (now.expenditureVersion != version || now.szFile != file) {
+                    error = kDataChanged;
+                    return platform::Scene{};
+                }
+                pictures::Picture picture = pictures::pictureOfState(kind, source);
+                error = picture.error;
+                return picture.scene;
+            }};
+}
+
+}  // namespace
+
+core::Outcome ShowGraph(platform::Window& window) {
+    const core::AnalysisState& s = core::state();
+    if (s.szFile.empty()) {
+        platform::beep();
+        platform::messageBox(&window, kLoadBeforeGraph, kSelectDataFileCaption,
+                             platform::Icon::Information);
+        return core::Outcome::refused(kLoadBeforeGraph);
+    }
+    const std::string source = fileName(s.szFile);
+    using pictures::PictureKind;
+    std::vector<platform::PicturePage> pages{
+        page("Graph", PictureKind::Graph, source),
+        page("Matrix", PictureKind::Matrix, source),
+        page("Efficiencies", PictureKind::Efficiencies, source),
+        page("Power", PictureKind::Power, source),
+    };
+    platform::showPictures(&window, "Revealed preferences: " + source, std::move(pages));
+    return core::Outcome::done();
+}
+
+}  // namespace kavrel::shell

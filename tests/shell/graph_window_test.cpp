@@ -1,0 +1,69 @@
+// The Graph command over the analysis state: the window's pages, the first drawn at once
+// from the data Begin tested.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/analysis_state.h"
+#include "pictures/state_pictures.h"
+#include "resources/main_window.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace kavrel::shell {
+namespace {
+
+namespace ids = resources::mainwin;
+using GraphWindowTest = testing::ProgramTest;
+
+TEST_F(GraphWindowTest, GraphShowsThePagesOfTheDataBeginTested) {
+    ASSERT_NE(start(), nullptr);
+    openDescribed(writeFile("data.txt", testing::kThreeObservations), 0, 1, "3", "3");
+    press(ids::kBegin);
+    ui.clearRecords();
+    press(ids::kGraph);
+    EXPECT_TRUE(ui.boxes().empty());
+    ASSERT_EQ(ui.pictures().size(), 1u);
+    const auto& shown = ui.pictures()[0];
+    EXPECT_EQ(shown.title, "Revealed preferences: data.txt");
+    EXPECT_EQ(shown.pages, (std::vector<std::string>{"Graph", "Matrix", "Efficiencies", "Power"}));
+    ASSERT_EQ(shown.error, "");
+    // Observations 1 and 2 each strictly prefer the other: one violating cycle; 3 neither.
+    std::set<std::string> nodes, cycle, other;
+    for (const platform::Shape& s : shown.first.shapes) {
+        if (s.role == "node")
+            nodes.insert(s.key);
+        if (s.role == "cycle-edge")
+            cycle.insert(s.key);
+        if (s.role == "edge")
+            other.insert(s.key);
+    }
+    EXPECT_EQ(nodes, (std::set<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(cycle, (std::set<std::string>{"1>2", "2>1"}));
+    EXPECT_TRUE(other.empty());
+}
+
+TEST_F(GraphWindowTest, TheEfficienciesAreTheIterationsOfTheLastBegin) {
+    ASSERT_NE(start(), nullptr);
+    openDescribed(writeFile("data.txt", testing::kThreeObservations), 0, 1, "3", "3");
+    press(ids::kBegin);
+    auto picture = pictures::pictureOfState(pictures::PictureKind::Efficiencies, "data.txt");
+    ASSERT_EQ(picture.error, "");
+    std::map<std::string, double> heights;
+    for (const platform::Shape& s : picture.scene.shapes)
+        if (s.role == "bar")
+            heights[s.key] = s.points[1].y - s.points[0].y;
+    // e = 0.8, 0.9 and 1 (the fixture's): heights in that order, evenly spaced.
+    ASSERT_EQ(heights.count("GARPe:3"), 1u);
+    EXPECT_LT(heights["GARPe:1"], heights["GARPe:2"]);
+    EXPECT_NEAR(heights["GARPe:3"] - heights["GARPe:2"], heights["GARPe:2"] - heights["GARPe:1"], 1e-9);
+    EXPECT_EQ(heights.count("Varian:1"), 1u);
+}
+
+TEST_F(GraphWindowTest, WithoutObservationsThereIsNothingToDraw) {
+    core::state() = core::AnalysisState{};
+    auto picture = pictures::pictureOfState(pictures::PictureKind::Graph, "x");
+    EXPECT_NE(picture.error.find("no observations"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kavrel::shell

@@ -48,8 +48,9 @@ Cells binnedCells(const measures::Demand& d) {
     core::BitRelation relation;
     if (!relation.obtain(static_cast<std::size_t>(d.n)))
         throw std::bad_alloc();
-    for (const auto& p : analysis::garpViolations(d.cost, d.columns, d.n, d.n, relation))
-        c.violates[static_cast<std::size_t>(((p.i - 1) / c.per) * c.side + (p.j - 1) / c.per)] = true;
+    for (const auto& p : analysis::garpViolations(d.cost, d.columns, d.n, d.n, relation).pairs)
+        c.violates[static_cast<std::size_t>(((p.i - 1) / c.per) * c.side + (p.j - 1) / c.per)] =
+            true;
     return c;
 }
 
@@ -61,8 +62,8 @@ Shape heatMap(const Cells& c, std::size_t& violating) {
     s.pixels.reserve(c.sum.size() * 4);
     for (std::size_t k = 0; k < c.sum.size(); ++k) {
         Colour colour = c.violates[k] ? kViolationColour
-                        : c.count[k] ? ratioColour(c.sum[k] / c.count[k])
-                                     : palette::kLightGrey;
+                        : c.count[k]  ? ratioColour(c.sum[k] / c.count[k])
+                                      : palette::kLightGrey;
         violating += c.violates[k] ? 1 : 0;
         s.pixels.insert(s.pixels.end(), {colour.r, colour.g, colour.b, 255});
     }
@@ -87,7 +88,10 @@ void addColourBar(Scene& scene) {
         double y = kTop + kSide * (1 - std::log2(v)) / 2;
         addLine(scene, {x + 14, y}, {x + 18, y}, palette::kBlack, 0.75, "tick-mark");
         std::string text = tickText(v, 0.1);
-        addText(scene, {x + 21, y + 3}, v == 2 ? "2 or more" : v == 0.5 ? "0.5 or less" : text,
+        addText(scene, {x + 21, y + 3},
+                v == 2     ? "2 or more"
+                : v == 0.5 ? "0.5 or less"
+                           : text,
                 kTickSize, platform::Align::Start, "tick-bar");
     }
     Shape& title = addText(scene, {x + 92, kTop + kSide / 2}, "E[i][j] / E[i][i]", kAxisTitleSize,

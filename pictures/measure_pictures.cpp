@@ -87,9 +87,10 @@ std::vector<std::int64_t> drawnViolations(const measures::Demand& d, std::int64_
 }
 
 std::int64_t drawsForPicture(std::ptrdiff_t n, std::ptrdiff_t goods, std::int64_t wanted) {
-    // A draw costs about n^2 goods products and the closure's n^3 / 64 word steps.
+    // A draw costs about n^2 goods products and the count's n^2 steps over its relation's
+    // components.
     double perDraw = double(n) * double(n) * double(std::max<std::ptrdiff_t>(goods, 1)) +
-                     double(n) * double(n) * double(n) / 64;
+                     double(n) * double(n);
     double affordable = 2e9 / std::max(perDraw, 1.0);
     return std::max<std::int64_t>(std::min<double>(double(wanted), std::floor(affordable)),
                                   std::min<std::int64_t>(wanted, 10));

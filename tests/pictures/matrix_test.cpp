@@ -27,7 +27,7 @@ TEST(MatrixSceneTest, ThePixelsAreTheRatiosWithTheViolationsInBlack) {
         const measures::Demand d = data.view();
         core::BitRelation relation(static_cast<std::size_t>(d.n));
         std::set<std::pair<int, int>> violations;
-        for (auto p : analysis::garpViolations(d.cost, d.columns, d.n, d.n, relation))
+        for (auto p : analysis::garpViolations(d.cost, d.columns, d.n, d.n, relation).pairs)
             violations.insert({p.i - 1, p.j - 1});
         const platform::Scene scene = matrixScene(d, {}, "m");
         const platform::Shape* map = nullptr;

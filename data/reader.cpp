@@ -254,6 +254,17 @@ void refuse(platform::Window& window, const std::string& why) {
     platform::messageBox(&window, why, kDataErrorCaption, platform::Icon::Stop);
 }
 
+// The data read are complete: their expenditures made, then refused or taken.
+void finishRead(platform::Window& window) {
+    FillExpenditure();
+    const std::string why = refusal();
+    if (!why.empty()) {
+        refuse(window, why);
+        return;
+    }
+    summary.result = ReadSummary::Result::Read;
+}
+
 }  // namespace
 
 const ReadSummary& lastReadSummary() {
@@ -288,13 +299,7 @@ int ReadData(platform::Window& window) {
         cannotRead(window);
         return 1;
     }
-    FillExpenditure();
-    const std::string why = refusal();
-    if (!why.empty()) {
-        refuse(window, why);
-        return 1;
-    }
-    summary.result = ReadSummary::Result::Read;
+    finishRead(window);
     return 1;
 }
 
@@ -430,13 +435,7 @@ int LoadTable(platform::Window& window, const Table& table) {
     tooLarge = NotNumbers{};
     summary.observationLines = rows;
     summary.anyNumber = rows > 0;
-    FillExpenditure();
-    const std::string why = refusal();
-    if (!why.empty()) {
-        refuse(window, why);
-        return 1;
-    }
-    summary.result = ReadSummary::Result::Read;
+    finishRead(window);
     return 1;
 }
 

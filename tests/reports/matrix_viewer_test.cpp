@@ -17,6 +17,7 @@
 #include "platform/services.h"
 #include "resources/matrix_dialog.h"
 #include "tests/reports/matrix_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace kavrel::reports {
 namespace {
@@ -341,22 +342,11 @@ TEST_F(MatrixViewerTest, CommandsHelpAndClosing) {
     EXPECT_TRUE(ui.abandonedDialogs().empty());
 }
 
-// Data of n observations of two goods whose prices and quantities are small integers, so
-// that every expenditure is exact.
-std::string generatedData(int n) {
-    std::string text;
-    for (int i = 1; i <= n; ++i)
-        text += std::to_string(i) + " " + std::to_string(1 + i * 7 % 13) + " " +
-                std::to_string(2 + i * 3 % 5) + " " + std::to_string(1 + i * 5 % 11) + " " +
-                std::to_string(1 + i % 4) + "\n";
-    return text;
-}
-
 // Every line of a view of 300 observations is complete: the label, three blanks and one
 // 14-column value per column, each within half a unit of the fourth decimal of its cell.
 TEST_F(MatrixViewerTest, ALargeMatrixHasCompleteLines) {
     const int n = 300;
-    load(generatedData(n), 0, n, 2);
+    load(kavrel::testing::wholeNumberData(n), 0, n, 2);
     runTests();
     const core::AnalysisState& s = core::state();
     auto cost = [&s](int r, int c) { return core::element(s.ptr_Expenditure, s.columnsE, r, c); };

@@ -12,6 +12,7 @@
 #include "resources/math_dialog.h"
 #include "resources/matrix_dialog.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace kavrel::shell {
 namespace {
@@ -19,17 +20,6 @@ namespace {
 using testing::ProgramTest;
 namespace ids = resources::mainwin;
 namespace user = platform::headless::user;
-
-// Observations of two goods with small whole numbers: chains of direct relations whose
-// closure relates more pairs than the direct relation does.
-std::string chainedData(int n) {
-    std::string text;
-    for (int i = 1; i <= n; ++i)
-        text += std::to_string(i) + " " + std::to_string(1 + i * 7 % 13) + " " +
-                std::to_string(2 + i * 3 % 5) + " " + std::to_string(1 + i * 5 % 11) + " " +
-                std::to_string(1 + i % 4) + "\n";
-    return text;
-}
 
 using Cells = std::vector<std::vector<bool>>;
 
@@ -85,7 +75,7 @@ Relations relationsOfTheState(int n) {
 TEST_F(GarpViewTest, ShowsTheClosureOfTheRunAfterConvertAndUndoToo) {
     const int n = 70;
     ASSERT_NE(start(), nullptr);
-    openDescribed(writeFile("data.txt", chainedData(n)), 0, 1, std::to_string(n), "2");
+    openDescribed(writeFile("data.txt", testing::wholeNumberData(n)), 0, 1, std::to_string(n), "2");
     press(ids::kBegin);
     const Relations run = relationsOfTheState(n);
     ASSERT_NE(run.closed, run.direct);  // the chains make the closure differ

@@ -75,4 +75,13 @@ std::vector<std::string> boxLines(const platform::headless::HeadlessPlatform& ui
     return lines;
 }
 
+std::string wholeNumberData(int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i)
+        text += std::to_string(i) + " " + std::to_string(1 + i * 7 % 13) + " " +
+                std::to_string(2 + i * 3 % 5) + " " + std::to_string(1 + i * 5 % 11) + " " +
+                std::to_string(1 + i % 4) + "\n";
+    return text;
+}
+
 }  // namespace kavrel::testing

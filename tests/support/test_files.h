@@ -16,6 +16,10 @@ std::filesystem::path freshTestDirectory();
 std::filesystem::path writeFile(const std::filesystem::path& dir, const std::string& name,
                                 const std::string& content);
 std::string readFile(const std::filesystem::path& path);
+// A Method 1 file of n observations of two goods whose prices and quantities are small
+// whole numbers, so that every expenditure is exact; chains of direct relations make its
+// closure relate more pairs than its direct relation does.
+std::string wholeNumberData(int n);
 // The boxes shown so far as "Caption: text" lines.
 std::vector<std::string> boxLines(const platform::headless::HeadlessPlatform& ui);
 

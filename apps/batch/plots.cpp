@@ -58,8 +58,9 @@ std::optional<std::string> takePlot(const std::string& text, bool panel,
         return "not KIND=FILE: " + text;
     PlotRequest plot{text.substr(0, equals), text.substr(equals + 1)};
     if (panel ? !among(plot.kind, kPanelKinds) : !among(plot.kind, kRunKinds))
-        return "no picture " + plot.kind + (panel ? " of a panel (ccei, hm, power, scatter)"
-                                                  : " (graph, matrix, efficiencies, power)");
+        return "no picture " + plot.kind +
+               (panel ? " of a panel (ccei, hm, power, scatter)"
+                      : " (graph, matrix, efficiencies, power)");
     std::string extension = std::filesystem::path(plot.file).extension().string();
     if (extension != ".svg" && extension != ".png" && extension != ".pdf")
         return plot.file + ": the extension names no picture format (.svg, .png, .pdf)";
@@ -88,13 +89,18 @@ bool writeScenes(const std::vector<std::pair<platform::Scene, std::string>>& sce
 #endif
 }
 
-bool writeRunPlots(const std::vector<PlotRequest>& plots, const std::string& dataFile,
-                   std::ostream& err) {
+namespace {
+
+// Makes each plot's picture with make(kind, name) and writes the ones made; a picture that
+// cannot be made is told on `err`, and the others are still written.
+template <typename Make>
+bool writePlots(const std::vector<PlotRequest>& plots, const std::string& dataFile,
+                std::ostream& err, Make&& make) {
     std::vector<std::pair<platform::Scene, std::string>> scenes;
     bool all = true;
     const std::string name = std::filesystem::path(dataFile).filename().string();
     for (const PlotRequest& plot : plots) {
-        auto picture = pictures::pictureOfState(*pictures::pictureKind(plot.kind), name);
+        auto picture = make(plot.kind, name);
         if (!picture.error.empty()) {
             err << "kavrel-batch: " << plot.file << ": " << picture.error << '\n';
             all = false;
@@ -105,22 +111,21 @@ bool writeRunPlots(const std::vector<PlotRequest>& plots, const std::string& dat
     return writeScenes(scenes, err) && all;
 }
 
+}  // namespace
+
+bool writeRunPlots(const std::vector<PlotRequest>& plots, const std::string& dataFile,
+                   std::ostream& err) {
+    return writePlots(plots, dataFile, err, [](const std::string& kind, const std::string& name) {
+        return pictures::pictureOfState(*pictures::pictureKind(kind), name);
+    });
+}
+
 bool writePanelPlots(const std::vector<PlotRequest>& plots,
                      const std::vector<pictures::SubjectValues>& subjects,
                      const std::string& dataFile, std::ostream& err) {
-    std::vector<std::pair<platform::Scene, std::string>> scenes;
-    bool all = true;
-    const std::string name = std::filesystem::path(dataFile).filename().string();
-    for (const PlotRequest& plot : plots) {
-        auto picture = pictures::panelPicture(*pictures::panelKind(plot.kind), subjects, name);
-        if (!picture.error.empty()) {
-            err << "kavrel-batch: " << plot.file << ": " << picture.error << '\n';
-            all = false;
-            continue;
-        }
-        scenes.emplace_back(std::move(picture.scene), plot.file);
-    }
-    return writeScenes(scenes, err) && all;
+    return writePlots(plots, dataFile, err, [&](const std::string& kind, const std::string& name) {
+        return pictures::panelPicture(*pictures::panelKind(kind), subjects, name);
+    });
 }
 
 }  // namespace kavrel::batch

@@ -34,7 +34,10 @@ void ControlBinding::controlChanged(Control& control, Change what) {
 }
 
 void ControlBinding::showCommonState() {
-    widget()->setEnabled(control_->enabled());
+    // A window whose modal window is up takes no input: its controls show as disabled to
+    // every person and every assistive technology.
+    const Window* owner = window_.model();
+    widget()->setEnabled(control_->enabled() && owner && owner->enabled());
     widget()->setVisible(control_->visible());
 }
 

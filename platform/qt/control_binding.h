@@ -43,7 +43,8 @@ class ControlBinding : public QObject, public ControlObserver {
   protected:
     // Shows a change of the model (showingModel() is true meanwhile).
     virtual void show(Change what) = 0;
-    // The enabled and visible states; called once the widget exists, and on each change.
+    // The enabled and visible states; called once the widget exists, and on each change of
+    // them or of the window's enabled state.
     void showCommonState();
 
     WindowWidget& window_;

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPalette>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "platform/control.h"
 
@@ -50,9 +52,15 @@ class ControlBinding : public QObject, public ControlObserver {
     WindowWidget& window_;
 
   private:
+    // While its window is blocked by a modal window, an enabled control is drawn with its
+    // enabled colours; the palette it had before comes back after.
+    void keepEnabledLook();
+    void restoreLook();
+
     Control* control_;
     int id_;
     bool showing_ = false;
+    std::optional<QPalette> lookBefore_;
 };
 
 // The binding for a control of any kind; the widget is made a child of `parent`.

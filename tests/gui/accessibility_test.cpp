@@ -235,6 +235,14 @@ class AccessibilityTest : public QObject {
                 QWidget* begin = controlWidget(*main, ids::kBegin);
                 QVERIFY(!begin->isEnabled());
                 QVERIFY(accessibleOf(begin)->state().disabled);
+                // It looks as it did; Save, which the program disabled, looks disabled.
+                auto looksEnabled = [](QWidget* widget) {
+                    const QPalette& look = widget->palette();
+                    return look.color(QPalette::Disabled, QPalette::ButtonText) ==
+                           look.color(QPalette::Active, QPalette::ButtonText);
+                };
+                QVERIFY(looksEnabled(begin));
+                QVERIFY(!looksEnabled(controlWidget(*main, ids::kSave)));
                 QVERIFY(!pressAccessibly(begin, QAccessibleActionInterface::pressAction()));
                 // Whatever reaches the window itself is refused too.
                 main->personClicked(ids::kBegin);
@@ -248,6 +256,7 @@ class AccessibilityTest : public QObject {
             })});
         QVERIFY(checked);
         QVERIFY(controlWidget(*main, ids::kBegin)->isEnabled());
+        QVERIFY(!controlWidget(*main, ids::kBegin)->testAttribute(Qt::WA_SetPalette));
         QVERIFY(!controlWidget(*main, ids::kSave)->isEnabled());  // its own state stays
         QCOMPARE(main->model()->focus(), ids::kAbout);
         QCOMPARE(main->focusWidget(), controlWidget(*main, ids::kAbout));

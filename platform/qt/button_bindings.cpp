@@ -83,14 +83,21 @@ class RadioBinding : public ControlBinding {
     void showMark(bool marked) {
         if (button_->isChecked() == marked)
             return;
-        QButtonGroup* group = button_->group();
-        if (marked || !group || !group->exclusive()) {
-            button_->setChecked(marked);
+        if (marked) {
+            button_->setChecked(true);
             return;
         }
-        group->setExclusive(false);
+        QButtonGroup* group = button_->group();
+        const bool exclusive = group ? group->exclusive() : button_->autoExclusive();
+        if (group)
+            group->setExclusive(false);
+        else
+            button_->setAutoExclusive(false);
         button_->setChecked(false);
-        group->setExclusive(true);
+        if (group)
+            group->setExclusive(exclusive);
+        else
+            button_->setAutoExclusive(exclusive);
     }
 
     QRadioButton* button_;

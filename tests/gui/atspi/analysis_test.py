@@ -12,7 +12,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Program, find, is_enabled, text_of, wait_for  # noqa: E402
+from desktop import Program, is_enabled, text_of, wait_for  # noqa: E402
 
 import pyatspi  # noqa: E402
 
@@ -32,6 +32,15 @@ def choose(program, window, name):
     button = program.control(window, "radio button", name)
     program.press(window, name, action="Toggle", role="radio button")
     wait_for(f'"{name}" marked', lambda: button.getState().contains(pyatspi.STATE_CHECKED))
+
+
+def check_value_field(field, name):
+    """A value field reads as available, focusable and read-only."""
+    states = field.getState()
+    if not is_enabled(field) or not states.contains(pyatspi.STATE_FOCUSABLE):
+        raise AssertionError(f'"{name}" reads as unavailable or out of reach')
+    if not states.contains(pyatspi.STATE_READ_ONLY):
+        raise AssertionError(f'"{name}" does not read as read-only')
 
 
 def analyse(kavrel, data, skip, method, rows, goods, work):
@@ -57,6 +66,7 @@ def analyse(kavrel, data, skip, method, rows, goods, work):
         for name in RESULT_FIELDS:
             field = program.control(main, "text", name)
             wait_for(f'"{name}" filled', lambda: text_of(field).strip() != "")
+            check_value_field(field, name)
         program.press(main, "Save")
         program.answer_box("Results Saved")
         program.press(main, "Close")

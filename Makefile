@@ -5,7 +5,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
             qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-liberation coinor-libcbc-dev pkg-config \
-            libreadstat-dev \
+            libreadstat-dev libxlsxwriter-dev \
             xvfb dbus-daemon at-spi2-core python3-pyatspi \
             python3-dev python3-pybind11 python3-numpy python3-pandas python3-pytest python3-hypothesis \
             python3-dask python3-distributed \
@@ -35,9 +35,13 @@ python: deps
 	cmake --build $(BUILD) -j $(JOBS) --target kavrel_python
 
 # Starts the desktop program, its results going to $(RUN_DIR). Without a display, runs the
-# command-line front end on the first example instead.
+# command-line front end on the first example instead. Builds only the program it starts
+# (no tests, no benchmarks, no bindings).
 RUN_DIR ?= $(CURDIR)/$(BUILD)/run
-run: build
+RUN_TARGET = $(if $(DISPLAY)$(WAYLAND_DISPLAY),kavrel,kavrel-batch)
+run: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGET)
 	@mkdir -p $(RUN_DIR)
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display: running kavrel-batch on examples/method1.txt instead of the desktop program."; \

@@ -1,6 +1,7 @@
 #include "analysis/garp.h"
 
 #include "analysis/closure.h"
+#include "analysis/components.h"
 
 namespace kavrel::analysis {
 
@@ -12,13 +13,22 @@ std::vector<double> ownExpenditures(const core::Matrix& cost, std::ptrdiff_t col
     return own;
 }
 
-std::vector<ObservationPair> garpViolations(const core::Matrix& cost, std::ptrdiff_t columns,
-                                            std::ptrdiff_t n, std::ptrdiff_t closed,
-                                            core::BitRelation& relation) {
+GarpViolations garpViolations(const core::Matrix& cost, std::ptrdiff_t columns, std::ptrdiff_t n,
+                              std::ptrdiff_t closed, core::BitRelation& relation) {
     const std::vector<double> own = ownExpenditures(cost, columns, n);
     directRelation(cost, columns, n, own.data(), relation);
+    GarpViolations found;
+    if (closed >= n) {
+        const auto rows = static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0));
+        found.pairs = violatingPairsOfComponents(strongComponents(relation, rows), cost, columns, n,
+                                                 own.data());
+        found.closureOwed = true;
+        return found;
+    }
+    // A chain may pass only through the first `closed`: the closure's scan finds them.
     closeBits(relation, static_cast<std::size_t>(std::max<std::ptrdiff_t>(closed, 0)));
-    return violatingPairs(relation, cost, columns, n, own.data());
+    found.pairs = violatingPairs(relation, cost, columns, n, own.data());
+    return found;
 }
 
 }  // namespace kavrel::analysis

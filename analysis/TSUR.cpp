@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/closure.h"
+#include "analysis/components.h"
 #include "analysis/relation.h"
 #include "analysis/tsur.h"
 
@@ -31,15 +32,16 @@ constexpr std::array<double, core::kChiSquareEntries> kChiSquare1 = {
 // is held as bits while the pass runs: i is directly revealed preferred to j when its
 // adjusted own expenditure is at least E[i][j] (itself on the diagonal), and a pair
 // violates when the closure relates i to j while j's adjusted own expenditure is strictly
-// more than E[j][i]. `closed`, when given, is already the closure of this pass.
-bool anyViolation(const TsurInputs& in, const std::vector<double>& own,
-                  const core::BitRelation* closed) {
-    if (closed)
-        return anyViolatingPair(*closed, in.cost, in.columns, in.n, own.data());
-    BitRelation related(static_cast<std::size_t>(in.n));
+// more than E[j][i]. `known`, when given, is already the answer of this pass.
+bool anyViolation(const TsurInputs& in, const std::vector<double>& own, std::optional<bool> known) {
+    if (known)
+        return *known;
+    // No view shows this pass's closure: the components of its relation tell the same.
+    const auto n = static_cast<std::size_t>(std::max<std::ptrdiff_t>(in.n, 0));
+    BitRelation related(n);
     directRelation(in.cost, in.columns, in.n, own.data(), related);
-    closeBits(related);
-    return anyViolatingPair(related, in.cost, in.columns, in.n, own.data());
+    return anyViolatingPairOfComponents(strongComponents(related, n), in.cost, in.columns, in.n,
+                                        own.data());
 }
 
 // The own expenditures scaled by the current efficiencies.
@@ -83,7 +85,7 @@ std::int64_t iterateEfficiencies(const TsurInputs& in, TsurWork& work) {
         adjustOwn(in, work, own);
         // Every efficiency is 1 on the first pass, and x * 1.0 is x: its relation is the
         // unadjusted one.
-        if (!anyViolation(in, own, passes == 0 ? in.unadjustedClosure : nullptr))
+        if (!anyViolation(in, own, passes == 0 ? in.unadjustedViolates : std::nullopt))
             break;
         std::memcpy(before.data(), work.efficiencies.data(), n * sizeof(double));
         adjustEfficiencies(in, work, adjusted);

@@ -1,6 +1,10 @@
 #include "analysis/warp.h"
 
-#include "analysis/column_reader.h"
+#include <algorithm>
+#include <cstdint>
+
+#include "analysis/transpose.h"
+#include "core/bit_relation.h"
 #include "core/parallel.h"
 
 namespace kavrel::analysis {
@@ -14,20 +18,44 @@ std::size_t rowCount(std::ptrdiff_t n) {
 
 std::vector<ObservationPair> warpPairs(const core::Matrix& cost, std::ptrdiff_t columns,
                                        std::ptrdiff_t n) {
-    // Pairs i < j: row i against column i, each range of rows with a reader of its own.
+    const std::size_t rows = rowCount(n);
+    constexpr std::size_t kBits = core::BitRelation::kWordBits;
+    // cheaper[i][j]: bundle j cost observation i less than it spent, its ratio below 1;
+    // a pair i < j violates when each bundle was cheaper at the other's prices. Row i of
+    // the transpose holds column i, so the test of a row is a word AND.
+    core::BitRelation cheaper(rows), back(rows);
+    core::forRowRanges(rows, core::kRowsPerThread, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            const double* costs = core::rowStart(cost, columns, static_cast<std::ptrdiff_t>(i) + 1);
+            const double own = costs[i];
+            std::uint64_t* row = cheaper.row(i);
+            for (std::size_t w = 0; w * kBits < rows; ++w) {
+                std::uint64_t bits = 0;
+                const std::size_t to = std::min(w * kBits + kBits, rows);
+                for (std::size_t j = w * kBits; j < to; ++j)
+                    bits |= static_cast<std::uint64_t>(warpRatio(costs[j], own) < 1)
+                            << (j - w * kBits);
+                row[w] = bits;
+            }
+        }
+    });
+    transposeBits(cheaper, rows, back);
     return core::collectRowRanges<ObservationPair>(
-        rowCount(n), core::kRowsPerThread, [&](std::size_t first, std::size_t last, auto& pairs) {
-            ColumnReader byColumn(cost, columns, n);
-            const double* own = byColumn.diagonal();
-            for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(first) + 1;
-                 i <= static_cast<std::ptrdiff_t>(last) && i < n; ++i) {
-                const double* costs = core::rowStart(cost, columns, i);
-                const double* back = byColumn.column(i);  // back[j - 1] = cost[j][i]
-                for (std::ptrdiff_t j = i + 1; j <= n; ++j)
-                    if (warpRatio(costs[j - 1], own[i - 1]) < 1 &&
-                        warpRatio(back[j - 1], own[j - 1]) < 1)
+        rows, core::kRowsPerThread, [&](std::size_t first, std::size_t last, auto& pairs) {
+            for (std::size_t i = first; i < last; ++i) {
+                const std::uint64_t* forth = cheaper.row(i);
+                const std::uint64_t* backward = back.row(i);
+                for (std::size_t w = (i + 1) / kBits; w * kBits < rows; ++w) {
+                    std::uint64_t both = forth[w] & backward[w];
+                    if (w == (i + 1) / kBits)  // only the j beyond i
+                        both &= ~std::uint64_t{0} << ((i + 1) % kBits);
+                    for (; both != 0; both &= both - 1) {
+                        const std::size_t j =
+                            w * kBits + static_cast<std::size_t>(__builtin_ctzll(both));
                         pairs.push_back(
-                            {static_cast<std::int32_t>(i), static_cast<std::int32_t>(j)});
+                            {static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1)});
+                    }
+                }
             }
         });
 }

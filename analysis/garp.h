@@ -16,12 +16,21 @@ namespace kavrel::analysis {
 std::vector<double> ownExpenditures(const core::Matrix& cost, std::ptrdiff_t columns,
                                     std::ptrdiff_t n);
 
+// The GARP violations of a relation: the pairs (i, j), in the order i then j, where j is
+// strictly directly revealed preferred to i, which is revealed preferred to j.
+struct GarpViolations {
+    std::vector<ObservationPair> pairs;
+    // The relation holds the direct relation, and its closure over every observation is
+    // owed (closeBits makes it); otherwise it holds the closure over the first `closed`.
+    bool closureOwed = false;
+};
+
 // Fills `relation` (n observations wide) with the direct relation of the first n
-// observations of `cost` (`columns` columns) and closes it over the first `closed` of
-// them; returns the pairs (i, j) that violate GARP, in the order i then j: j is strictly
-// directly revealed preferred to i, which is revealed preferred to j.
-std::vector<ObservationPair> garpViolations(const core::Matrix& cost, std::ptrdiff_t columns,
-                                            std::ptrdiff_t n, std::ptrdiff_t closed,
-                                            core::BitRelation& relation);
+// observations of `cost` (`columns` columns) and finds the violations when chains run
+// through the first `closed` of them. Closed over every observation, the violations are
+// the strict relations inside the components, and the closure, which no violation needs,
+// is left owed; over fewer, the relation is closed over them and scanned.
+GarpViolations garpViolations(const core::Matrix& cost, std::ptrdiff_t columns, std::ptrdiff_t n,
+                              std::ptrdiff_t closed, core::BitRelation& relation);
 
 }  // namespace kavrel::analysis

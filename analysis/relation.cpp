@@ -24,8 +24,8 @@ bool scanRows(const core::BitRelation& relation, const core::Matrix& cost, std::
         const std::uint64_t* related = relation.row(i);
         for (std::size_t w = 0; w * core::BitRelation::kWordBits < rowCount(n); ++w)
             for (std::uint64_t bits = related[w]; bits != 0; bits &= bits - 1) {
-                const std::size_t j =
-                    w * core::BitRelation::kWordBits + static_cast<std::size_t>(__builtin_ctzll(bits));
+                const std::size_t j = w * core::BitRelation::kWordBits +
+                                      static_cast<std::size_t>(__builtin_ctzll(bits));
                 if (j != i && own[j] > bundleI[j] &&
                     !found(static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1)))
                     return false;
@@ -43,15 +43,19 @@ void directRelation(const core::Matrix& cost, std::ptrdiff_t columns, std::ptrdi
             const double* costs = core::rowStart(cost, columns, static_cast<std::ptrdiff_t>(i) + 1);
             std::uint64_t* related = relation.row(i);
             // A whole word at a time: the rows of other threads never share one.
+            const double spent = own[i];
             for (std::size_t w = 0; w * core::BitRelation::kWordBits < rowCount(n); ++w) {
                 std::uint64_t bits = 0;
                 const std::size_t from = w * core::BitRelation::kWordBits;
                 const std::size_t to = std::min(from + core::BitRelation::kWordBits, rowCount(n));
                 for (std::size_t j = from; j < to; ++j)
-                    if (own[i] >= (j == i ? own[i] : costs[j]))
-                        bits |= std::uint64_t{1} << (j - from);
+                    bits |= static_cast<std::uint64_t>(spent >= costs[j]) << (j - from);
                 related[w] = bits;
             }
+            // The diagonal compares the own expenditure with itself.
+            const std::uint64_t self = std::uint64_t{1} << (i % core::BitRelation::kWordBits);
+            std::uint64_t& word = related[i / core::BitRelation::kWordBits];
+            word = spent >= spent ? word | self : word & ~self;
         }
     });
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/relation.h"
@@ -24,10 +25,10 @@ struct TsurInputs {
     std::ptrdiff_t observed;                    // rows that hold observations
     double observations;                        // NumObs
     const std::vector<ObservationPair>& pairs;  // the recorded GARP pairs, in order
-    // The closure of the unadjusted direct relation of all n observations, when the caller
-    // has it (the GARP test of the same expenditures closed over all of them): the first
-    // pass, with every efficiency at 1, then need not close it again. Null otherwise.
-    const core::BitRelation* unadjustedClosure = nullptr;
+    // Whether the unadjusted data violate GARP with chains through all n observations, when
+    // the caller knows it (the GARP test of the same expenditures over all of them): the
+    // first pass, with every efficiency at 1, then need not ask again.
+    std::optional<bool> unadjustedViolates;
 };
 
 // What the iteration leaves for the matrix views and the results: the GARPe matrix is the

@@ -8,6 +8,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/services.h"
 #include "resources/assets.h"
+#include "shell/commands.h"
 #include "shell/startup.h"
 
 namespace {
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
 
     kavrel::platform::qt::QtPlatform desktop(assets);
     kavrel::platform::install(&desktop);
+    // A person picks a table's columns from its header.
+    kavrel::shell::setTableOpen(kavrel::shell::TableOpen::ChooseColumns);
     int exitCode = kavrel::shell::WINMAIN();
     kavrel::platform::install(nullptr);
     return exitCode;

@@ -1,14 +1,18 @@
 // The desktop's lists with hundreds of thousands of entries: filling the list and opening
 // its view, and scrolling it from the top to the bottom and back, offscreen. The view is
 // a model over the control's own entries, so neither grows with a widget per entry.
+// Assistive technology's view of the main window right after Begin on large data: the
+// lists tell their counts and make a row's interface only when asked.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/demand_data.h"
+#include "core/shell_values.h"
 #include "platform/qt/offscreen_desktop.h"
 #include "platform/services.h"
 #include "reports/matrix_viewer.h"
+#include "reports/test_run.h"
 #include "resources/assets.h"
 #include "resources/main_window.h"
 #include "resources/matrix_dialog.h"
@@ -103,8 +107,37 @@ void BM_MatrixViewOnTheDesktop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
 }
 
+// Begin on 2,000 random observations (about two million GARP entries), then what a client
+// waits for: the event loop's updates of the lists and a walk of the main window's tree
+// (in the process: a client's walk over the bus asks the same, one request a node).
+void BM_AccessibleTreeAfterBegin(benchmark::State& state) {
+    MainWindow main;
+    desktop->walkAccessibleTree(*main.window);  // a client reads the window before Begin
+    kavrel::core::hwnd = main.window;
+    kavrel::bench::DemandSpec spec;
+    spec.observations = static_cast<int>(state.range(0));
+    spec.random = true;
+    if (!kavrel::bench::loadDemandData(spec)) {
+        state.SkipWithError("the blocks could not be obtained");
+        return;
+    }
+    long asked = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        desktop->answeringBoxes([] { kavrel::reports::RunTests(); });  // the chi-square limit's box
+        state.ResumeTiming();
+        desktop->settle();
+        asked = desktop->walkAccessibleTree(*main.window);
+    }
+    state.counters["entries"] =
+        static_cast<double>(main.window->item(ids::kGarpList).count());
+    state.counters["asked"] = static_cast<double>(asked);
+    kavrel::core::hwnd = nullptr;
+}
+
 }  // namespace
 
+BENCHMARK(BM_AccessibleTreeAfterBegin)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MatrixViewOnTheDesktop)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillAndOpenList)->Arg(10'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollListThrough)->Arg(10'000)->Arg(500'000)->Unit(benchmark::kMillisecond);

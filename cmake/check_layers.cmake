@@ -3,7 +3,7 @@
 #
 # Dependencies run one way, from the bottom up:
 #   platform -> resources -> core -> analysis -> measures -> engine
-#   -> {data, reports, tools, calc} -> shell -> apps
+#   -> {data, reports, tools, calc} -> shell -> apps, and reports -> exports -> shell
 # tests/ and bench/ may use every layer.
 file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/*.h ${ROOT}/*.hpp ${ROOT}/*.cpp)
 
@@ -15,12 +15,13 @@ set(allowed_analysis ${base} analysis)
 set(allowed_data ${base} data)
 set(allowed_engine ${base} analysis measures engine)
 set(allowed_reports ${base} analysis measures engine reports)
+set(allowed_exports ${base} analysis measures engine reports exports)
 set(allowed_measures ${base} analysis measures)
 set(allowed_tools ${base} analysis measures engine tools)
 set(allowed_calc ${base} calc)
-set(allowed_shell ${base} analysis data reports measures engine tools calc shell)
+set(allowed_shell ${base} analysis data reports exports measures engine tools calc shell)
 set(allowed_python ${base} analysis measures engine data python)
-set(allowed_apps ${base} analysis data reports measures engine tools calc shell apps)
+set(allowed_apps ${base} analysis data reports exports measures engine tools calc shell apps)
 
 set(offenders "")
 foreach(file IN LISTS sources)

@@ -31,8 +31,8 @@ BlockSizes blockSizes(const AnalysisState& s) {
 std::uint64_t matrixBytesNeeded() {
     BlockSizes n = blockSizes(state());
     // The five blocks that keep nothing are one value each; the relation is a bit a cell.
-    std::uint64_t doubles = n.totalData + n.price + n.quantity + n.square + n.efficiency +
-                            2 * kChiSquareEntries + 4;
+    std::uint64_t doubles =
+        n.totalData + n.price + n.quantity + n.square + n.efficiency + 2 * kChiSquareEntries + 4;
     const std::uint64_t rows = n.efficiency;
     const std::uint64_t relationBytes = rows * BitRelation::wordsFor(rows) * sizeof(std::uint64_t);
     return doubles * sizeof(double) + relationBytes + 2 * n.efficiency * sizeof(std::int64_t);
@@ -62,6 +62,7 @@ bool allocateMatrices() {
         obtained = s.ptr_ExpenditureE.obtain(0) && obtained;
         obtained = s.ptr_WARP.obtain(0) && obtained;
         obtained = s.ptr_M.obtain(static_cast<std::size_t>(n.efficiency)) && obtained;
+        s.garpClosureOwed = false;
         // The relation of the efficiency-adjusted data and the markers of its violations
         // live as bits while the iteration runs; no view shows them, so their blocks keep
         // nothing.
@@ -113,6 +114,7 @@ void deleteMatrices() {
     s.ptr_ExpenditureE.release();
     s.ptr_WARP.release();
     s.ptr_M.release();
+    s.garpClosureOwed = false;
     s.ptr_Me.release();
     s.ptr_e.release();
     s.ptr_Ge.release();

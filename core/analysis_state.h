@@ -63,13 +63,16 @@ struct AnalysisState {
     // The fourteen blocks, in the order they are obtained and released. The GARPe and the
     // WARP ratio matrices are made from the expenditures when they are read (see
     // core/derived_matrices.h); their blocks hold them only once they had to be kept.
-    Matrix ptr_TotalData;       // rows x columnsT: label, prices, quantities
-    Matrix ptr_Price;           // rows x columnsP
-    Matrix ptr_Quantity;        // rows x columnsQ
-    Matrix ptr_Expenditure;     // rows x columnsE: cost of bundle j at prices i
-    Matrix ptr_ExpenditureE;    // the same, diagonal scaled by efficiency: empty unless kept
-    Matrix ptr_WARP;            // WARP ratios: empty unless kept
-    BitRelation ptr_M;          // rows x rows: GARP relation and its closure
+    Matrix ptr_TotalData;     // rows x columnsT: label, prices, quantities
+    Matrix ptr_Price;         // rows x columnsP
+    Matrix ptr_Quantity;      // rows x columnsQ
+    Matrix ptr_Expenditure;   // rows x columnsE: cost of bundle j at prices i
+    Matrix ptr_ExpenditureE;  // the same, diagonal scaled by efficiency: empty unless kept
+    Matrix ptr_WARP;          // WARP ratios: empty unless kept
+    BitRelation ptr_M;        // rows x rows: GARP relation and its closure
+    // ptr_M holds the direct relation, and its closure over every row is owed: the GARP
+    // test needs no closure, so it is made when a view first shows it.
+    bool garpClosureOwed = false;
     Matrix ptr_Me;              // relation of the efficiency-adjusted data: kept as bits, empty
     Matrix ptr_e;               // rows x columnse: efficiency of each observation
     Matrix ptr_Ge;              // violation markers of an efficiency pass: not kept, empty
@@ -100,8 +103,8 @@ inline std::ptrdiff_t observedRows(const AnalysisState& s) {
 // The number of values in each of the two chi-square vectors.
 inline constexpr std::size_t kChiSquareEntries = 37;
 
-// Sets columnsT and columnsE and obtains the fourteen blocks, zeroed, with no test run. When they would not
-// fit in the memory the system has free, nothing is obtained; when any block cannot be
+// Sets columnsT and columnsE and obtains the fourteen blocks, zeroed, with no test run. When they
+// would not fit in the memory the system has free, nothing is obtained; when any block cannot be
 // had, all are released. Either way the main window is sent UM_NOMEMORY and the answer is
 // false.
 bool allocateMatrices();

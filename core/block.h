@@ -5,31 +5,30 @@
 #pragma once
 
 #include <cstddef>
-#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
-#include <new>
-
-#include "platform/prefault.h"
+#include <type_traits>
 
 namespace kavrel::core {
 
 template <typename T>
 class Block {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>,
+                  "a block holds plain values, whose zero is all bits clear");
+
   public:
     // Obtains a zeroed block of `count` values (a request for none obtains one value).
-    // False, with the block left empty, when the memory cannot be had.
+    // False, with the block left empty, when the memory cannot be had. The allocator
+    // zeroes it: a large block comes fresh from the system, already zero, and its pages
+    // are set up as the pass that fills it first touches them, on all its threads,
+    // instead of here on one.
     [[nodiscard]] bool obtain(std::size_t count) noexcept {
         release();
-        std::size_t size = count == 0 ? 1 : count;
-        data_.reset(new (std::nothrow) T[size]);
+        const std::size_t size = count == 0 ? 1 : count;
+        data_.reset(static_cast<T*>(std::calloc(size, sizeof(T))));
         size_ = data_ ? size : 0;
-        if (!data_)
-            return false;
-        // Its pages are made ready at once, then zeroed.
-        platform::prefault(data_.get(), size * sizeof(T));
-        std::fill_n(data_.get(), size, T());
-        return true;
+        return static_cast<bool>(data_);
     }
     void release() noexcept {
         data_.reset();
@@ -44,7 +43,10 @@ class Block {
     const T& operator[](std::size_t index) const noexcept { return data_[index]; }
 
   private:
-    std::unique_ptr<T[]> data_;
+    struct Free {
+        void operator()(T* values) const noexcept { std::free(values); }
+    };
+    std::unique_ptr<T[], Free> data_;
     std::size_t size_ = 0;
 };
 

@@ -160,6 +160,56 @@ void onError(const char* message, void* context) {
         r.parserMessage = message;
 }
 
+// The variable names of a parse that ends after the last variable.
+struct Names {
+    int variables = -1;  // as the file's metadata count them
+    std::vector<std::string> names;
+    std::string parserMessage;
+    bool complete() const {
+        return variables >= 0 && names.size() == static_cast<std::size_t>(variables);
+    }
+};
+
+int onMetadata(readstat_metadata_t* metadata, void* context) {
+    static_cast<Names*>(context)->variables = readstat_get_var_count(metadata);
+    return READSTAT_HANDLER_OK;
+}
+
+int onName(int index, readstat_variable_t* variable, const char*, void* context) {
+    auto& n = *static_cast<Names*>(context);
+    const char* name = readstat_variable_get_name(variable);
+    const auto at = static_cast<std::size_t>(index);
+    if (n.names.size() <= at)
+        n.names.resize(at + 1);
+    n.names[at] = name ? name : "";
+    // Nothing after the variables is read: neither the rows nor what follows them.
+    return n.complete() ? READSTAT_HANDLER_ABORT : READSTAT_HANDLER_OK;
+}
+
+void onNameError(const char* message, void* context) {
+    auto& n = *static_cast<Names*>(context);
+    if (message && n.parserMessage.empty())
+        n.parserMessage = message;
+}
+
+using Parser = std::unique_ptr<readstat_parser_t, void (*)(readstat_parser_t*)>;
+
+readstat_error_t parse(readstat_parser_t* parser, const std::filesystem::path& path,
+                       TableFormat format, void* context) {
+    return format == TableFormat::Dta ? readstat_parse_dta(parser, path.c_str(), context)
+                                      : readstat_parse_sav(parser, path.c_str(), context);
+}
+
+// Why the parse failed, in ReadStat's words and the parser's own.
+TableError cannotParse(TableFormat format, readstat_error_t status,
+                       const std::string& parserMessage) {
+    std::string why = readstat_error_message(status);
+    if (!parserMessage.empty() && parserMessage != why)
+        why += " (" + parserMessage + ")";
+    return TableError{std::string("the file cannot be read as ") +
+                      (format == TableFormat::Dta ? "a Stata" : "an SPSS") + " data file: " + why};
+}
+
 }  // namespace
 
 std::variant<Table, TableError> readStatFile(const std::filesystem::path& path, TableFormat format,
@@ -170,31 +220,40 @@ std::variant<Table, TableError> readStatFile(const std::filesystem::path& path, 
     r.columns = &columns;
     r.found.assign(chosen(columns).size(), false);
     r.table.goods = static_cast<std::ptrdiff_t>(columns.prices.size());
-    std::unique_ptr<readstat_parser_t, void (*)(readstat_parser_t*)> parser(readstat_parser_init(),
-                                                                            readstat_parser_free);
+    Parser parser(readstat_parser_init(), readstat_parser_free);
     if (!parser)
         return TableError{"not enough memory to read the file"};
     readstat_set_variable_handler(parser.get(), onVariable);
     readstat_set_value_handler(parser.get(), onValue);
     readstat_set_error_handler(parser.get(), onError);
-    const readstat_error_t status = format == TableFormat::Dta
-                                        ? readstat_parse_dta(parser.get(), path.c_str(), &r)
-                                        : readstat_parse_sav(parser.get(), path.c_str(), &r);
+    const readstat_error_t status = parse(parser.get(), path, format, &r);
     if (r.error)
         return TableError{*r.error};
-    if (status != READSTAT_OK) {
-        std::string why = readstat_error_message(status);
-        if (!r.parserMessage.empty() && r.parserMessage != why)
-            why += " (" + r.parserMessage + ")";
-        return TableError{std::string("the file cannot be read as ") +
-                          (format == TableFormat::Dta ? "a Stata" : "an SPSS") +
-                          " data file: " + why};
-    }
+    if (status != READSTAT_OK)
+        return cannotParse(format, status, r.parserMessage);
     if (!r.checked && !checkNames(r))
         return TableError{*r.error};
     if (r.table.labels.empty())
         return TableError{"the file has variables but no rows"};
     return std::move(r.table);
+}
+
+std::variant<std::vector<std::string>, TableError> statColumnNames(
+    const std::filesystem::path& path, TableFormat format) {
+    Names n;
+    Parser parser(readstat_parser_init(), readstat_parser_free);
+    if (!parser)
+        return TableError{"not enough memory to read the file"};
+    readstat_set_metadata_handler(parser.get(), onMetadata);
+    readstat_set_variable_handler(parser.get(), onName);
+    readstat_set_error_handler(parser.get(), onNameError);
+    const readstat_error_t status = parse(parser.get(), path, format, &n);
+    const bool stopped = status == READSTAT_ERROR_USER_ABORT && n.complete();
+    if (status != READSTAT_OK && !stopped)
+        return cannotParse(format, status, n.parserMessage);
+    if (n.names.empty())
+        return TableError{"the file has no variables"};
+    return std::move(n.names);
 }
 
 }  // namespace kavrel::data

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "data/table_file.h"
 
@@ -15,5 +17,8 @@ namespace kavrel::data {
 // `format` is TableFormat::Dta or TableFormat::Sav.
 std::variant<Table, TableError> readStatFile(const std::filesystem::path& path, TableFormat format,
                                              const TableColumns& columns);
+// The names of the file's variables in the file's order; the rows are not read.
+std::variant<std::vector<std::string>, TableError> statColumnNames(
+    const std::filesystem::path& path, TableFormat format);
 
 }  // namespace kavrel::data

@@ -217,6 +217,14 @@ std::optional<TableError> addRow(const Row& row, const std::vector<std::string>&
     return std::nullopt;
 }
 
+// The first row that is not wholly empty, as the header, or why there is none.
+std::optional<TableError> scanHeader(RowScanner& scanner, Row& header) {
+    if (scanner.next(header))
+        return std::nullopt;
+    return TableError{scanner.error().empty() ? "the file is empty: it has no header row"
+                                              : scanner.error()};
+}
+
 }  // namespace
 
 std::optional<std::string> numberOfCell(const std::string& cell, double& value) {
@@ -270,9 +278,8 @@ std::variant<Table, TableError> readTable(std::string_view text, TableFormat for
         return TableError{"the file is not a text with a header row"};
     RowScanner scanner(text, format == TableFormat::Csv ? ',' : '\t');
     Row header;
-    if (!scanner.next(header))
-        return TableError{scanner.error().empty() ? "the file is empty: it has no header row"
-                                                  : scanner.error()};
+    if (auto error = scanHeader(scanner, header))
+        return *error;
     const std::vector<std::string> names = chosenNames(columns);
     auto places = chosenPlaces(header.fields, names);
     if (auto* error = std::get_if<TableError>(&places))
@@ -294,6 +301,28 @@ std::variant<Table, TableError> readTable(std::string_view text, TableFormat for
     if (table.labels.empty())
         return TableError{"the file has a header row but no data rows"};
     return table;
+}
+
+std::variant<std::vector<std::string>, TableError> headerNames(std::string_view text,
+                                                               TableFormat format) {
+    if (format != TableFormat::Csv && format != TableFormat::Tsv)
+        return TableError{"the file is not a text with a header row"};
+    RowScanner scanner(text, format == TableFormat::Csv ? ',' : '\t');
+    Row header;
+    if (auto error = scanHeader(scanner, header))
+        return *error;
+    return std::move(header.fields);
+}
+
+std::variant<std::vector<std::string>, TableError> tableColumnNames(
+    const std::filesystem::path& path, TableFormat format) {
+    if (format == TableFormat::Dta || format == TableFormat::Sav)
+        return statColumnNames(path, format);
+    // The file is mapped, not read: only the pages up to the header's end are touched.
+    const MappedFile file(path);
+    if (!file.ok())
+        return TableError{"the file cannot be read"};
+    return headerNames(file.text(), format);
 }
 
 std::variant<Table, TableError> readTableFile(const std::filesystem::path& path, TableFormat format,

@@ -64,4 +64,14 @@ std::variant<Table, TableError> readTable(std::string_view text, TableFormat for
 std::variant<Table, TableError> readTableFile(const std::filesystem::path& path, TableFormat format,
                                               const TableColumns& columns);
 
+// The names of a table's columns in the order of its header, as readTable reads the header
+// row of a CSV or TSV text (quotes, blanks and a byte order mark alike); an error when the
+// text has no header row or its quotes are not closed. The rows after it are not looked at.
+std::variant<std::vector<std::string>, TableError> headerNames(std::string_view text,
+                                                               TableFormat format);
+// The same for a file of any of the formats (a Stata or SPSS file's variable names, see
+// data/stat_file.h), reading no more of the file than its header.
+std::variant<std::vector<std::string>, TableError> tableColumnNames(
+    const std::filesystem::path& path, TableFormat format);
+
 }  // namespace kavrel::data

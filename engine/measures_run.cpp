@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <sstream>
 #include <utility>
 
 #include "core/analysis_state.h"
+#include "core/worker_pool.h"
 #include "measures/ccei.h"
 #include "measures/demand.h"
 #include "measures/houtman_maks.h"
@@ -94,14 +96,31 @@ std::optional<std::string> takeMeasureNames(const std::string& names, MeasureReq
     return std::nullopt;
 }
 
+namespace {
+
+// Observations from which the three efficiency searches run side by side.
+constexpr std::ptrdiff_t kSideBySideFrom = 128;
+
+}  // namespace
+
 MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& request,
                             const std::function<double(std::ptrdiff_t)>& label,
                             std::size_t powerParts) {
     MeasureValues values;
     if (request.ccei) {
-        values.ccei = measures::ccei(measures::Axiom::Garp, d);
-        values.cceiWarp = measures::ccei(measures::Axiom::Warp, d);
-        values.cceiSarp = measures::ccei(measures::Axiom::Sarp, d);
+        // The three searches are independent: on a large data set side by side, each on
+        // the cores the others leave (their serial steps, the components' passes and the
+        // choice of the middle candidate, overlap); a small one is done before handing
+        // parts out would pay.
+        constexpr measures::Axiom axioms[] = {measures::Axiom::Garp, measures::Axiom::Warp,
+                                              measures::Axiom::Sarp};
+        std::optional<double>* indices[] = {&values.ccei, &values.cceiWarp, &values.cceiSarp};
+        auto search = [&](std::size_t k) { *indices[k] = measures::ccei(axioms[k], d); };
+        if (d.n >= kSideBySideFrom)
+            core::runParts(3, search);
+        else
+            for (std::size_t k = 0; k < 3; ++k)
+                search(k);
     }
     if (request.axioms)
         values.sarpViolations = measures::violationsAt(d, 1.0).sarp;
@@ -221,11 +240,42 @@ void describeMeasures(const MeasureValues& m, ValueSink& sink) {
     }
 }
 
+namespace {
+
+// The last measures of the state, with the expenditures they were measured over.
+struct StateMeasures {
+    std::mutex guard;
+    std::optional<MeasureValues> values;
+    const double* cost = nullptr;
+    std::uint64_t version = 0;
+};
+StateMeasures& stateMeasures() {
+    static StateMeasures last;
+    return last;
+}
+
+}  // namespace
+
 MeasureValues measuresOfState(const MeasureRequest& request) {
     const core::AnalysisState& s = core::state();
-    return measureValues(measures::demandOf(s), request, [&](std::ptrdiff_t i) {
+    MeasureValues values = measureValues(measures::demandOf(s), request, [&](std::ptrdiff_t i) {
         return core::element(s.ptr_TotalData, s.columnsT, i + 1, 1);
     });
+    StateMeasures& last = stateMeasures();
+    std::lock_guard<std::mutex> hold(last.guard);
+    last.values = values;
+    last.cost = s.ptr_Expenditure.data();
+    last.version = s.expenditureVersion;
+    return values;
+}
+
+std::optional<MeasureValues> lastMeasuresOfState() {
+    const core::AnalysisState& s = core::state();
+    StateMeasures& last = stateMeasures();
+    std::lock_guard<std::mutex> hold(last.guard);
+    if (last.cost != s.ptr_Expenditure.data() || last.version != s.expenditureVersion)
+        return std::nullopt;
+    return last.values;
 }
 
 }  // namespace kavrel::engine

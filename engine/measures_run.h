@@ -122,5 +122,8 @@ void describeMeasures(const MeasureValues& values, ValueSink& sink);
 
 // The measures asked for, over the observations of the analysis state.
 MeasureValues measuresOfState(const MeasureRequest& request);
+// What measuresOfState gave last, while the state's expenditures are still the ones it
+// measured (none read, described or transformed since); a copy, safe on any thread.
+std::optional<MeasureValues> lastMeasuresOfState();
 
 }  // namespace kavrel::engine

@@ -16,12 +16,11 @@ WarpValues warpTest(const core::Matrix& cost, std::ptrdiff_t columns, std::ptrdi
 
 GarpValues garpTest(const TestInputs& in, std::size_t room) {
     GarpValues values;
-    values.violations =
+    analysis::GarpViolations found =
         analysis::garpViolations(in.cost, in.columns, in.rows, in.observed, in.relation);
+    values.violations = std::move(found.pairs);
     values.recorded = std::min(room, values.violations.size());
-    values.closedOverAll =
-        in.observed == in.rows &&
-        in.relation.size() == static_cast<std::size_t>(std::max<std::ptrdiff_t>(in.rows, 0));
+    values.closedOverAll = found.closureOwed;
     return values;
 }
 
@@ -31,9 +30,9 @@ std::vector<ObservationPair> recordedPairs(const GarpValues& garp) {
 }
 
 analysis::TsurValues tsurTest(const TestInputs& in, const std::vector<ObservationPair>& pairs,
-                              const core::BitRelation* closure) {
-    const analysis::TsurInputs tsur{in.cost,         in.columns, in.rows, in.observed,
-                                    in.observations, pairs,      closure};
+                              std::optional<bool> unadjustedViolates) {
+    const analysis::TsurInputs tsur{in.cost,         in.columns, in.rows,           in.observed,
+                                    in.observations, pairs,      unadjustedViolates};
     analysis::TsurWork work{in.efficiencies};
     return analysis::tsurTest(tsur, work);
 }
@@ -46,8 +45,10 @@ TestValues runTests(const TestInputs& in) {
     TestValues values;
     values.warp = warpTest(in.cost, in.columns, in.rows, in.observations);
     values.garp = garpTest(in, static_cast<std::size_t>(std::max<std::ptrdiff_t>(in.rows, 0)));
-    values.tsur = tsurTest(in, recordedPairs(values.garp),
-                           values.garp.closedOverAll ? &in.relation : nullptr);
+    values.tsur =
+        tsurTest(in, recordedPairs(values.garp),
+                 values.garp.closedOverAll ? std::optional<bool>(!values.garp.violations.empty())
+                                           : std::nullopt);
     values.variance = logVariance(in);
     return values;
 }

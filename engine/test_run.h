@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/relation.h"
@@ -25,7 +26,7 @@ struct TestInputs {
     std::ptrdiff_t rows;          // the observations the description gives
     std::ptrdiff_t observed;      // of them, the rows the file held (the closure's extent)
     double observations;          // NumObs
-    core::BitRelation& relation;  // filled with the GARP closure (rows wide)
+    core::BitRelation& relation;  // filled with the GARP relation (rows wide): see GarpValues
     core::Matrix& efficiencies;   // the GARPe efficiencies, one per row
 };
 
@@ -38,8 +39,10 @@ struct GarpValues {
     std::vector<ObservationPair> violations;  // every violating pair, in the order i then j
     // The pair list the Tsur test reads: the first `rows` violations (room for no more).
     std::size_t recorded = 0;
-    // Whether `relation` holds the closure over every row (the file held them all), which
-    // the GARPe iteration's first pass may then take as it is.
+    // Whether the chains ran through every row (the file held them all): the GARPe
+    // iteration's first pass then knows its answer. `relation` then holds the direct
+    // relation, its closure owed (analysis::closeBits makes it); otherwise the closure
+    // over the rows the file held.
     bool closedOverAll = false;
 };
 
@@ -54,10 +57,10 @@ WarpValues warpTest(const core::Matrix& cost, std::ptrdiff_t columns, std::ptrdi
                     double observations);
 // The pair list has room for `room` pairs.
 GarpValues garpTest(const TestInputs& in, std::size_t room);
-// The Tsur test over the recorded pairs `pairs`; `closure` is the unadjusted closure when
-// the caller has it (see analysis::TsurInputs), else null.
+// The Tsur test over the recorded pairs `pairs`; `unadjustedViolates` is whether the
+// unadjusted data violate GARP, when the caller knows it (see analysis::TsurInputs).
 analysis::TsurValues tsurTest(const TestInputs& in, const std::vector<ObservationPair>& pairs,
-                              const core::BitRelation* closure);
+                              std::optional<bool> unadjustedViolates);
 analysis::LogVariance logVariance(const TestInputs& in);
 
 // The whole sequence, as Begin runs it: each test after the one before, the Tsur test

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "analysis/closure.h"
+#include "analysis/components.h"
+#include "analysis/relation.h"
 #include "core/bit_relation.h"
 #include "core/parallel.h"
 #include "measures/components.h"
@@ -23,38 +24,75 @@ bool strictly(const Demand& d, double e, std::size_t i, std::size_t j) {
     return strictlyPreferred(d, e, static_cast<std::ptrdiff_t>(i), static_cast<std::ptrdiff_t>(j));
 }
 
+// Below this many observations a check walks the relation cell by cell; from it on, the
+// relation is made as bits on all cores and its components found a word at a time.
+constexpr std::size_t kBitsFrom = 128;
+
+// The direct relation R0 at efficiency e as bits (each product e * E[i][i] made once, as
+// directlyPreferred makes it), and its components.
+struct BitsAt {
+    core::BitRelation direct;
+    analysis::Components components;
+};
+BitsAt bitsAt(const Demand& d, double e) {
+    const std::size_t n = count(d);
+    std::vector<double> own(n);
+    for (std::size_t i = 0; i < n; ++i)
+        own[i] = e * d.own(static_cast<std::ptrdiff_t>(i));
+    BitsAt bits{core::BitRelation(n), {}};
+    analysis::directRelation(d.cost, d.columns, d.n, own.data(), bits.direct);
+    bits.components = analysis::strongComponents(bits.direct, n);
+    return bits;
+}
+
+// Calls visit(i, j, part) for the pairs i != j of one component, the rows shared out among
+// the cores, each range counting into a part of its own.
+template <typename Part, typename Visit>
+std::vector<Part> forPairsInComponents(const analysis::Components& components, Visit&& visit) {
+    const analysis::ComponentMembers members = analysis::membersOf(components);
+    return core::collectRowRanges<Part>(
+        components.of.size(), core::kRowsPerThread,
+        [&](std::size_t first, std::size_t last, auto& found) {
+            Part part{};
+            for (std::size_t i = first; i < last; ++i) {
+                const auto c = static_cast<std::size_t>(components.of[i]);
+                for (std::size_t k = members.start[c]; k < members.start[c + 1]; ++k) {
+                    const auto j = static_cast<std::size_t>(members.observations[k]);
+                    if (j != i)
+                        visit(i, j, part);
+                }
+            }
+            found.push_back(part);
+        });
+}
+
 }  // namespace
 
 AxiomCounts violationsAt(const Demand& d, double e) {
     const std::size_t n = count(d);
     const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
-    core::BitRelation closure(n);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j)
-            if (i != j && related(d, e, i, j))
-                closure.set(i, j);
-    core::BitRelation direct(n);
-    for (std::size_t i = 0; i < n; ++i)
-        std::copy(closure.row(i), closure.row(i) + closure.words(), direct.row(i));
-    analysis::closeBits(closure);
-
-    std::vector<AxiomCounts> parts = core::collectRowRanges<AxiomCounts>(
+    const BitsAt bits = bitsAt(d, e);
+    // i revealed preferred to j with j related back directly puts both in one component.
+    std::vector<AxiomCounts> parts = forPairsInComponents<AxiomCounts>(
+        bits.components, [&](std::size_t i, std::size_t j, AxiomCounts& part) {
+            const bool apart = classes[i] != classes[j];
+            if (strictly(d, e, j, i))
+                ++part.garp;
+            if (apart && bits.direct.test(j, i))
+                ++part.sarp;
+        });
+    // WARP reads the direct relation alone.
+    std::vector<AxiomCounts> warp = core::collectRowRanges<AxiomCounts>(
         n, core::kRowsPerThread, [&](std::size_t first, std::size_t last, auto& found) {
             AxiomCounts part;
             for (std::size_t i = first; i < last; ++i)
-                for (std::size_t j = 0; j < n; ++j) {
-                    if (i == j)
-                        continue;
-                    const bool apart = classes[i] != classes[j];
-                    if (closure.test(i, j) && strictly(d, e, j, i))
-                        ++part.garp;
-                    if (apart && closure.test(i, j) && direct.test(j, i))
-                        ++part.sarp;
-                    if (apart && j > i && direct.test(i, j) && direct.test(j, i))
+                for (std::size_t j = i + 1; j < n; ++j)
+                    if (classes[i] != classes[j] && bits.direct.test(i, j) &&
+                        bits.direct.test(j, i))
                         ++part.warp;
-                }
             found.push_back(part);
         });
+    parts.insert(parts.end(), warp.begin(), warp.end());
     AxiomCounts total;
     for (const AxiomCounts& part : parts) {
         total.garp += part.garp;
@@ -66,12 +104,33 @@ AxiomCounts violationsAt(const Demand& d, double e) {
 
 bool holdsAt(Axiom axiom, const Demand& d, double e, const std::vector<std::ptrdiff_t>& classes) {
     const std::size_t n = count(d);
-    if (axiom == Axiom::Warp) {
+    if (axiom == Axiom::Warp && n < kBitsFrom) {
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t j = i + 1; j < n; ++j)
                 if (classes[i] != classes[j] && related(d, e, i, j) && related(d, e, j, i))
                     return false;
         return true;
+    }
+    // Each violation lies inside a component: for WARP, i and j related both ways.
+    auto violates = [&](std::size_t i, std::size_t j) {
+        switch (axiom) {
+            case Axiom::Garp:
+                return strictly(d, e, i, j);
+            case Axiom::Sarp:
+                return classes[i] != classes[j] && related(d, e, i, j);
+            case Axiom::Warp:
+                break;
+        }
+        return classes[i] != classes[j] && related(d, e, i, j) && related(d, e, j, i);
+    };
+    if (n >= kBitsFrom) {
+        const BitsAt bits = bitsAt(d, e);
+        if (bits.components.count() == n)
+            return true;
+        const std::vector<char> any = forPairsInComponents<char>(
+            bits.components,
+            [&](std::size_t i, std::size_t j, char& part) { part = part || violates(i, j); });
+        return std::find(any.begin(), any.end(), 1) == any.end();
     }
     const std::vector<std::size_t> component =
         strongComponents(n, [&](std::size_t i, std::size_t j) { return related(d, e, i, j); });
@@ -81,12 +140,7 @@ bool holdsAt(Axiom axiom, const Demand& d, double e, const std::vector<std::ptrd
         return true;
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) {
-            if (i == j || component[i] != component[j])
-                continue;
-            const bool violates = axiom == Axiom::Garp
-                                      ? strictly(d, e, i, j)
-                                      : classes[i] != classes[j] && related(d, e, i, j);
-            if (violates)
+            if (i != j && component[i] == component[j] && violates(i, j))
                 return false;
         }
     return true;

@@ -3,23 +3,46 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/parallel.h"
+
 namespace kavrel::measures {
 namespace {
 
 // 0, 1 and the ratios E[i][j] / E[i][i] between them: the only places where a relation
 // can change as e goes from 0 to 1.
 std::vector<double> candidates(const Demand& d) {
-    std::vector<double> values = {0.0, 1.0};
-    for (std::ptrdiff_t i = 0; i < d.n; ++i) {
-        const double own = d.own(i);
-        if (own == 0)
-            continue;
-        for (std::ptrdiff_t j = 0; j < d.n; ++j) {
-            const double ratio = d.at(i, j) / own;
-            if (j != i && ratio > 0 && ratio < 1)
-                values.push_back(ratio);
+    const auto n = static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0));
+    // Each part's rows are walked twice, to count their ratios and then to write them
+    // where they go, so that the n^2 of them are held once.
+    auto eachRatio = [&d](std::size_t first, std::size_t last, auto&& take) {
+        for (std::size_t i = first; i < last; ++i) {
+            const auto row = static_cast<std::ptrdiff_t>(i);
+            const double own = d.own(row);
+            if (own == 0)
+                continue;
+            for (std::ptrdiff_t j = 0; j < d.n; ++j) {
+                const double ratio = d.at(row, j) / own;
+                if (j != row && ratio > 0 && ratio < 1)
+                    take(ratio);
+            }
         }
-    }
+    };
+    const std::size_t parts = core::threadsForRows(n, core::kRowsPerThread);
+    std::vector<std::size_t> start(parts + 1, 0);
+    core::forRowParts(n, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
+        std::size_t count = 0;
+        eachRatio(first, last, [&count](double) { ++count; });
+        start[part + 1] = count;
+    });
+    for (std::size_t part = 0; part < parts; ++part)
+        start[part + 1] += start[part];
+    std::vector<double> values(start[parts] + 2);
+    core::forRowParts(n, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
+        double* at = values.data() + start[part];
+        eachRatio(first, last, [&at](double ratio) { *at++ = ratio; });
+    });
+    values[start[parts]] = 0.0;
+    values[start[parts] + 1] = 1.0;
     return values;
 }
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -26,6 +27,22 @@ struct DiskFree {
     std::uint64_t availableClusters = 0;
     std::uint64_t sectorsPerCluster = 0;
     std::uint64_t bytesPerSector = 0;
+};
+
+// A kind of file a Save As dialog offers: what it is, and the extension of its names
+// ("csv", no dot).
+struct FileKind {
+    std::string description;
+    std::string extension;
+};
+// What a Save As dialog asks: its caption, the kinds of file it offers (the first chosen
+// at first), the name it suggests, and the directory it starts in when it remembers none
+// where the user saved last.
+struct SaveRequest {
+    std::string caption;
+    std::vector<FileKind> kinds;
+    std::string suggestedName;
+    std::string directory;
 };
 
 class Platform {
@@ -69,6 +86,10 @@ class Platform {
     virtual void help(Window* owner, HelpCommand command, unsigned long data) = 0;
     // Asks the user for a data file; empty when the user chose none.
     virtual std::string pickFile(Window& owner) = 0;
+    // Asks the user where to save a file (the platform asks before a file is replaced);
+    // empty when the user chose none. A name given without an extension gets the one of
+    // the kind chosen.
+    virtual std::string pickSaveFile(Window& owner, const SaveRequest& request) = 0;
 
     virtual ScreenSize screenSize() = 0;
     virtual std::uint64_t freeMemoryBytes() = 0;

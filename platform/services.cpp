@@ -256,6 +256,9 @@ std::string pickFile(Window& owner) {
     OwnerDisabled whileShown(&owner);
     return current().pickFile(owner);
 }
+std::string pickSaveFile(Window& owner, const SaveRequest& request) {
+    return current().pickSaveFile(owner, request);
+}
 ScreenSize screenSize() {
     return current().screenSize();
 }

@@ -83,6 +83,8 @@ void showHelp(Window* owner, HelpCommand command, unsigned long data);
 bool valuesDialogProcedure(Window& dialog, unsigned message, std::uintptr_t wParam, int helpId,
                            unsigned long context, void (*fill)(Window& dialog));
 std::string pickFile(Window& owner);
+// A Save As dialog; the path chosen, or empty when none was.
+std::string pickSaveFile(Window& owner, const SaveRequest& request);
 
 ScreenSize screenSize();
 std::uint64_t freeMemoryBytes();

@@ -15,6 +15,7 @@
 #include "platform/services.h"
 #include "reports/entry_texts.h"
 #include "reports/matrix_files.h"
+#include "reports/test_run.h"
 #include "resources/matrix_dialog.h"
 
 namespace kavrel::reports {
@@ -260,6 +261,7 @@ void MatrixExpenditures(Window& dialog) {
 }
 
 void MatrixGARP(Window& dialog) {
+    CloseOwedGarpRelation();
     showMatrix(dialog, core::garpRow, kGarpTitleFormat);
 }
 

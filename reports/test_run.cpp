@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,22 +126,22 @@ void writeGarpViolations(core::AnalysisState& s, const std::vector<ObservationPa
                    [&](auto& texts) { list.take(texts[0]); });
 }
 
-// What the last GARP test left in ptr_M: the closure of the direct relation of these
-// expenditures over every observation, unless they have changed since (cost names the
-// expenditure block it was made from, and its version).
-struct GarpClosure {
+// What the last GARP test found of these expenditures with chains through every
+// observation, unless they have changed since (cost names the expenditure block it was
+// made from, and its version).
+struct GarpFound {
     const double* cost = nullptr;
     bool overAll = false;
+    bool violated = false;
     std::uint64_t version = 0;
 };
-GarpClosure garpClosure;
+GarpFound garpFound;
 
-// ptr_M as the first GARPe pass would make it, or null when it is not that.
-const core::BitRelation* unadjustedClosure(const core::AnalysisState& s) {
-    const bool same = garpClosure.overAll && garpClosure.cost == s.ptr_Expenditure.data() &&
-                      garpClosure.version == s.expenditureVersion &&
-                      s.ptr_M.size() == static_cast<std::size_t>(std::max<long>(s.rows, 0));
-    return same ? &s.ptr_M : nullptr;
+// The first GARPe pass's answer, when the last GARP test found it on these expenditures.
+std::optional<bool> unadjustedViolates(const core::AnalysisState& s) {
+    const bool same = garpFound.overAll && garpFound.cost == s.ptr_Expenditure.data() &&
+                      garpFound.version == s.expenditureVersion;
+    return same ? std::optional<bool>(garpFound.violated) : std::nullopt;
 }
 
 // The recorded GARP pairs, as the Tsur test reads them.
@@ -176,8 +177,12 @@ engine::TestInputs inputsOf(core::AnalysisState& s) {
 }
 
 // The values of the last run of the whole sequence, for the front ends that show them
-// as numbers as well as texts.
+// as numbers as well as texts, and the expenditures they came from (block and version).
 engine::TestValues lastValues;
+struct RunOver {
+    const double* cost = nullptr;
+    std::uint64_t version = 0;
+} lastRunOver;
 
 // The writers of each test's values, in the order the tests run.
 
@@ -206,8 +211,10 @@ void startGarp(core::AnalysisState& s) {
 }
 
 void writeGarp(core::AnalysisState& s, const engine::GarpValues& garp) {
-    // The relation now is the closure over every observation only when NumObs counts them all.
-    garpClosure = {s.ptr_Expenditure.data(), garp.closedOverAll, s.expenditureVersion};
+    // Chains ran through every observation only when NumObs counts them all.
+    garpFound = {s.ptr_Expenditure.data(), garp.closedOverAll, !garp.violations.empty(),
+                 s.expenditureVersion};
+    s.garpClosureOwed = garp.closedOverAll;
     writeGarpViolations(s, garp.violations);
     s.GarpNum = engine::textOf(engine::shown::kGarpViolations, s.numViolationsG);
     panel(ids::kGarpViolations).setText(s.GarpNum);
@@ -260,11 +267,19 @@ int RunTests() {
     writeDiagonal(s, lastValues.warp.diagonal);
     writeGarp(s, lastValues.garp);
     writeTsur(s, lastValues.tsur, lastValues.variance);
+    lastRunOver = {s.ptr_Expenditure.data(), s.expenditureVersion};
     return 1;
 }
 
 const engine::TestValues& LastTestValues() {
     return lastValues;
+}
+
+bool LastRunHolds() {
+    const core::AnalysisState& s = core::state();
+    return lastRunOver.cost != nullptr && !s.szFile.empty() &&
+           lastRunOver.cost == s.ptr_Expenditure.data() &&
+           lastRunOver.version == s.expenditureVersion;
 }
 
 int WarpViolations() {
@@ -286,7 +301,16 @@ int TransitiveClosure() {
     core::AnalysisState& s = core::state();
     // The loops count to NumObs.
     analysis::closeBits(s.ptr_M, static_cast<std::size_t>(core::observedRows(s)));
+    s.garpClosureOwed = false;
     return 1;
+}
+
+void CloseOwedGarpRelation() {
+    core::AnalysisState& s = core::state();
+    if (!s.garpClosureOwed)
+        return;
+    analysis::closeBits(s.ptr_M);
+    s.garpClosureOwed = false;
 }
 
 int ComputeGARP() {
@@ -319,7 +343,7 @@ int ComputeTSUR() {
     startTsur(s);
     const engine::TestInputs in = inputsOf(s);
     const analysis::TsurValues values =
-        engine::tsurTest(in, recordedPairs(s), unadjustedClosure(s));
+        engine::tsurTest(in, recordedPairs(s), unadjustedViolates(s));
     writeTsur(s, values, engine::logVariance(in));
     return 1;
 }

@@ -19,16 +19,23 @@ void StartRun();
 int RunTests();
 // The values of the last RunTests, for the front ends that write them as numbers.
 const engine::TestValues& LastTestValues();
+// Whether those values belong to the data as they are now: a RunTests has run, and no
+// data have been read, described or transformed since.
+bool LastRunHolds();
 
 // The WARP test (WarpViolations, then the diagonal counts). Returns 1.
 int ComputeWARP();
 // The ratio matrix, the violating pairs with their texts, the count. Returns 1.
 int WarpViolations();
-// The GARP test: relation, closure, violations with their texts, the count and the GARP
+// The GARP test: relation (its closure owed, see CloseOwedGarpRelation), violations with
+// their texts, the count and the GARP
 // pair list for the Tsur test. Returns 1.
 int ComputeGARP();
 // Replaces ptr_M by its transitive closure. Returns 1.
 int TransitiveClosure();
+// Makes the closure the GARP test left owed (core::AnalysisState::garpClosureOwed), before
+// anything reads ptr_M as the closure.
+void CloseOwedGarpRelation();
 // The Tsur test; must follow the GARP test of the same run. Returns 1.
 int ComputeTSUR();
 // The closure of the efficiency-adjusted relation, which the Tsur iteration makes as bits

@@ -99,6 +99,8 @@ platform::DialogTemplate build() {
         button(kMeasures, "M&easures", 193, 151),
         button(kAbout, "&About", 225, 133),
         button(kHelp, "&Help", 225, 151),
+        // Beyond the commands of old: below them, left of the clock.
+        button(kExport, "E&xport", 45, 169),
         // The clock.
         named({kClock, ControlKind::Edit, "", 83, 174, 136, 10,
                st::kAlignRight | st::kDisabled | st::kNoBorder},

@@ -38,6 +38,7 @@ inline constexpr int kCalculate = 7000;
 inline constexpr int kMeasures = 1059;
 inline constexpr int kAbout = 1037;
 inline constexpr int kHelp = 1036;
+inline constexpr int kExport = 1060;  // the run's lists to CSV, LaTeX or XLSX
 }  // namespace mainwin
 
 const platform::DialogTemplate& MainWindowTemplate();

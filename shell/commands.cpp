@@ -3,6 +3,7 @@
 #include "calc/calculator.h"
 #include "core/analysis_state.h"
 #include "core/shell_values.h"
+#include "data/columns_dialog.h"
 #include "data/info_dialog.h"
 #include "data/reader.h"
 #include "platform/services.h"
@@ -13,6 +14,7 @@
 #include "reports/test_run.h"
 #include "resources/about_dialog.h"
 #include "resources/calc_dialog.h"
+#include "resources/columns_dialog.h"
 #include "resources/info_dialog.h"
 #include "resources/main_window.h"
 #include "resources/math_dialog.h"
@@ -21,6 +23,7 @@
 #include "resources/stats_dialog.h"
 #include "resources/summary_dialog.h"
 #include "shell/about.h"
+#include "shell/export_command.h"
 #include "shell/measures_window.h"
 #include "shell/services.h"
 #include "shell/startup.h"
@@ -36,16 +39,19 @@ namespace {
 
 // The result-related buttons, in the order UM_DISABLERESULTS disables them.
 constexpr int kResultButtons[] = {ids::kSave,   ids::kClear,   ids::kUndo,  ids::kSummary,
-                                  ids::kMatrix, ids::kConvert, ids::kStats, ids::kMeasures};
+                                  ids::kMatrix, ids::kConvert, ids::kStats, ids::kMeasures,
+                                  ids::kExport};
 // The buttons Begin enables, in its order.
 constexpr int kBeginEnables[] = {ids::kSave,    ids::kClear,  ids::kBegin,   ids::kUndo,
                                  ids::kSummary, ids::kMatrix, ids::kConvert, ids::kStats,
-                                 ids::kMeasures};
+                                 ids::kMeasures, ids::kExport};
 
 using core::Outcome;
 
 // Set by the out-of-memory path, for the command that was running when memory ran out.
 bool ranOutOfMemory = false;
+// How Open takes a table's file, as the front end has set it.
+TableOpen tables = TableOpen::Describe;
 
 // True when a data file is loaded; otherwise tells the user what to do first.
 bool dataLoaded(Window& window, const char* message) {
@@ -81,7 +87,12 @@ Outcome Open(Window& window) {
     if (core::state().szFile.empty())
         return Outcome::cancelled("no data file was chosen");
     core::deleteMatrices();
-    platform::runModalDialog(resources::InfoTemplate(), &window, data::INFOPROC);
+    // A table names its columns in its header: the person chooses among them. Any other
+    // file is described.
+    if (tables == TableOpen::ChooseColumns && data::tableFormatOfName(core::state().szFile))
+        platform::runModalDialog(resources::ColumnsTemplate(), &window, data::COLUMNSPROC);
+    else
+        platform::runModalDialog(resources::InfoTemplate(), &window, data::INFOPROC);
     switch (data::lastReadSummary().result) {
         case data::ReadSummary::Result::Read:
             return Outcome::done();
@@ -143,12 +154,21 @@ void NoMemory(Window& window) {
     ranOutOfMemory = true;
     platform::beep();
     platform::messageBox(&window, kNoMemoryText, kFatalErrorCaption, platform::Icon::Stop);
-    if (Window* info = platform::findOpenDialog(resources::InfoTemplate().name))
-        platform::endDialog(*info, 1);
+    for (const auto* layout : {&resources::InfoTemplate(), &resources::ColumnsTemplate()})
+        if (Window* dialog = platform::findOpenDialog(layout->name))
+            platform::endDialog(*dialog, 1);
     platform::destroyWindow(window);
 }
 
 }  // namespace
+
+void setTableOpen(TableOpen how) {
+    tables = how;
+}
+
+TableOpen tableOpen() {
+    return tables;
+}
 
 int BeginTest(Window&) {
     reports::RunTests();
@@ -193,6 +213,8 @@ Outcome dispatch(Window& window, int id) {
                             MEASURESPROC);
         case ids::kCalculate:
             return Calculate(window);
+        case ids::kExport:
+            return ExportResults(window);
         default:
             return Outcome::refused("no such command");
     }

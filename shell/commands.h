@@ -16,6 +16,14 @@ void Kavrel_OnCommand(platform::Window& window, int id, int code);
 // The same, telling the caller what the command came to: the one path by which both the
 // window's buttons and a front end such as kavrel-batch run the commands.
 core::Outcome RunCommand(platform::Window& window, int id);
+// How Open takes a file whose name is a table's (data::tableFormatOfName: .csv, .tsv, .dta,
+// .sav): its columns chosen in the dialog "Columns", or described in "Info" as every other
+// file is. The desktop program chooses columns; the default describes, for a front end that
+// answers Info from its own options (kavrel-batch reads a table itself, and with
+// --format text reads a file of any name as the program's text).
+enum class TableOpen { Describe, ChooseColumns };
+void setTableOpen(TableOpen how);
+TableOpen tableOpen();
 // Runs the three tests in their fixed order. Returns 1.
 int BeginTest(platform::Window& window);
 

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/number_text.h"
+#include "exports/export_run.h"
 
 namespace kavrel::batch {
 namespace {
@@ -26,8 +27,8 @@ constexpr const char* kFooter =
     "Exit status:\n"
     "  0  the results file was written\n"
     "  1  the program reported a failure: the data file could not be read, the description\n"
-    "     was refused, memory ran out, or the results file or a matrix file could not be\n"
-    "     written\n"
+    "     was refused, memory ran out, or the results file, a matrix file or an export\n"
+    "     could not be written\n"
     "  2  the command line was refused";
 
 // The description's fields hold at most this many characters, and a count is a 16-bit
@@ -189,6 +190,22 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
     app.add_flag("--json", options.json,
                  "Print the result panel, the summary verdict and the statistics as one JSON "
                  "object");
+    app.add_option("--export", options.exports,
+                   "After the analysis, export every list of the run to FILE, of the kind "
+                   "its name ends in: .csv, a CSV file a list beside it, FILE's name with "
+                   "-results, -warp_pairs, -garp_violations, -measures (with --measures), "
+                   "-expenditure, -garp, -garpe and -warp before .csv; .xlsx, a workbook of "
+                   "all of them; .tex, the result panel and the measures as LaTeX tables "
+                   "(booktabs); repeat it for several")
+        ->check(CLI::Validator(
+            [](std::string& file) -> std::string {
+                return exports::kindOf(file) ? ""
+                                             : std::string("not a file to export to (name it ") +
+                                                   exports::kKnownExtensions + "): " + file;
+            },
+            "FILE"))
+        ->take_all()
+        ->expected(1);
     std::string measureNames;
     app.add_option("--measures", measureNames,
                    "Add the measures NAMES (comma-separated: ccei, the critical cost "
@@ -263,9 +280,11 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
             throw CLI::RequiredError("--goods");
         if (!options.format && !options.panel && options.rows.empty())
             throw CLI::RequiredError("--rows");
-        if (options.panel && (options.matrices || options.json || !options.converts.empty()))
+        if (options.panel && (options.matrices || options.json || !options.converts.empty() ||
+                              !options.exports.empty()))
             throw CLI::ValidationError(
-                "--panel", "writes CSV rows: it takes no --matrices, --json or --convert");
+                "--panel",
+                "writes CSV rows: it takes no --matrices, --json, --convert or --export");
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return 0;

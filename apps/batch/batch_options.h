@@ -21,6 +21,8 @@ struct BatchOptions {
     std::vector<std::string> converts;  // "log10", "ln" or "exp", applied in order
     bool matrices = false;              // write the four matrix files after Begin
     bool json = false;
+    // Files to export the run to, each of the kind its extension names (exports/export_run.h).
+    std::vector<std::string> exports;
     engine::MeasureRequest measures;  // --measures, --efficiency, --draws, --seed, the limits
     std::size_t threads = 0;          // worker threads; 0: every core the process may use
     bool panel = false;               // many subjects, one CSV row each

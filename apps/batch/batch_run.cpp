@@ -8,6 +8,7 @@
 #include "core/shell_values.h"
 #include "data/reader.h"
 #include "engine/verdict.h"
+#include "exports/export_run.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/user.h"
 #include "platform/services.h"
@@ -88,11 +89,12 @@ class Run {
         if (options_.measures.any())
             panel.measures = engine::measuresOfState(options_.measures);
         bool matricesWritten = !options_.matrices || writeMatrices();
+        bool exported = exportRun(panel.measures);
         if (options_.json)
             printJson(out_, panel);
         else
             printText(out_, panel);
-        return end(saved_ && matricesWritten ? kExitWritten : kExitFailure);
+        return end(saved_ && matricesWritten && exported ? kExitWritten : kExitFailure);
     }
 
   private:
@@ -124,6 +126,20 @@ class Run {
         panel.verdict = engine::verdictOfTexts(panel.compareWith, panel.sigma1, panel.sigma5);
         panel.source = {&s.ptr_Expenditure, s.columnsE,
                         &core::element(s.ptr_TotalData, s.columnsT, 1, 1), s.columnsT};
+    }
+
+    // Each --export, with the measures asked for; false when one failed (it is told).
+    bool exportRun(const engine::MeasureValues& measures) {
+        bool all = true;
+        for (const std::string& file : options_.exports) {
+            const exports::Exported exported = exports::exportRun(
+                file, options_.measures.any() ? std::optional(measures) : std::nullopt);
+            if (!exported.outcome.ok()) {
+                err_ << "kavrel-batch: " << exported.outcome.why << '\n';
+                all = false;
+            }
+        }
+        return all;
     }
 
     // The Convert command with the transformation chosen in its dialog.

@@ -15,6 +15,7 @@ void HeadlessPlatform::clearRecords() {
     boxes_.clear();
     helpCalls_.clear();
     abandoned_.clear();
+    saveRequests_.clear();
     beeps_ = 0;
     beepsSinceBox_ = 0;
 }
@@ -177,6 +178,15 @@ std::string HeadlessPlatform::pickFile(Window&) {
         return "";
     std::string path = std::move(picks_.front());
     picks_.pop_front();
+    return path;
+}
+
+std::string HeadlessPlatform::pickSaveFile(Window&, const SaveRequest& request) {
+    saveRequests_.push_back(request);
+    if (savePicks_.empty())
+        return "";
+    std::string path = std::move(savePicks_.front());
+    savePicks_.pop_front();
     return path;
 }
 

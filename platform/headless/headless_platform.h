@@ -75,6 +75,11 @@ class HeadlessPlatform : public Platform {
     void scriptDialog(const std::string& templateName, Script script);
     // Paths the file picker returns, in order; past the end it returns "" (cancelled).
     void pickNext(std::string path) { picks_.push_back(std::move(path)); }
+    // Paths the Save As dialog returns, in order, as they are (no extension is added);
+    // past the end it returns "" (cancelled).
+    void pickSaveNext(std::string path) { savePicks_.push_back(std::move(path)); }
+    // What each Save As dialog asked, in order.
+    const std::vector<SaveRequest>& saveRequests() const { return saveRequests_; }
 
     // --- windows ---
     bool shown(const Window& window) const;
@@ -128,6 +133,7 @@ class HeadlessPlatform : public Platform {
     void stopTimer(Window& window, int id) override;
     void help(Window* owner, HelpCommand command, unsigned long data) override;
     std::string pickFile(Window& owner) override;
+    std::string pickSaveFile(Window& owner, const SaveRequest& request) override;
     ScreenSize screenSize() override { return screen_; }
     std::uint64_t freeMemoryBytes() override;
     DiskFree freeDisk() override;
@@ -151,6 +157,8 @@ class HeadlessPlatform : public Platform {
     std::deque<Answer> answers_;
     std::map<std::string, std::deque<Script>> scripts_;
     std::deque<std::string> picks_;
+    std::deque<std::string> savePicks_;
+    std::vector<SaveRequest> saveRequests_;
     std::deque<Posted> posted_;
     std::vector<Window*> live_;
     std::vector<const Window*> shown_;

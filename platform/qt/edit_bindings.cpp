@@ -65,11 +65,14 @@ class LineSync {
             [this] { return binding_.control() && binding_.control()->canUndo(); });
     }
 
-    // A field shows the start of its text, as the program's fields always have.
+    // A field shows the start of its text, as the program's fields always have; a value
+    // wider than the field is there whole for the pointer's tip and assistive technology
+    // (the line edit's accessible value is its whole text).
     void showText(const Control& model) {
         QString text = toQt(model.text());
         if (edit_.text() == text)
             return;
+        edit_.setToolTip(text);
         edit_.setText(text);
         if (!edit_.hasFocus())
             edit_.setCursorPosition(0);

@@ -1,38 +1,36 @@
 // List boxes: a list view over the control's entries (see EntryListModel), with the
 // control's marks as the view's selection, both ways, and its horizontal extent as the
 // width the rows scroll through.
+#include <QApplication>
+#include <QClipboard>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 #include <QTimer>
 
 #include "platform/qt/bindings.h"
 #include "platform/qt/entry_delegate.h"
+#include "platform/qt/entry_list_accessible.h"
 #include "platform/qt/entry_list_model.h"
+#include "platform/qt/list_view.h"
+#include "platform/qt/text.h"
+#include "platform/qt/text_width.h"
 #include "platform/qt/window_widget.h"
 
 namespace kavrel::platform::qt {
 namespace {
-
-class ListView : public QListView {
-  public:
-    using QListView::QListView;
-    std::function<void()> resized;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QListView::resizeEvent(event);
-        if (resized)
-            resized();
-    }
-};
 
 class ListBinding : public ControlBinding {
   public:
     ListBinding(Control& control, WindowWidget& window, QWidget* parent)
         : ControlBinding(control, window),
           view_(new ListView(parent)),
-          entries_(new EntryListModel(control, view_)) {
+          entries_(new EntryListModel(control, view_)),
+          widths_(view_->font()) {
+        installEntryListAccessibility();
         const unsigned style = control.row().style;
         view_->setModel(entries_);
         view_->setItemDelegate(new EntryDelegate(view_->font(), view_));
@@ -45,8 +43,7 @@ class ListBinding : public ControlBinding {
         view_->setVerticalScrollBarPolicy((style & style::kScrollBarAlways) ? Qt::ScrollBarAlwaysOn
                                           : (style & style::kVScroll)       ? Qt::ScrollBarAsNeeded
                                                                       : Qt::ScrollBarAlwaysOff);
-        view_->setHorizontalScrollBarPolicy((style & style::kHScroll) ? Qt::ScrollBarAsNeeded
-                                                                      : Qt::ScrollBarAlwaysOff);
+        view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         view_->setFrameShape((style & style::kBorder) ? QFrame::StyledPanel : QFrame::NoFrame);
         // Not from inside the resize: the rows' new width may show or hide a scroll bar,
@@ -57,7 +54,13 @@ class ListBinding : public ControlBinding {
                              personMarked(marked, true);
                              personMarked(unmarked, false);
                          });
-        QObject::connect(entries_, &EntryListModel::synced, this, [this] { showMarks(); });
+        QObject::connect(entries_, &EntryListModel::synced, this, [this] {
+            if (widestShown_ != widest_)
+                showExtent();
+            showMarks();
+        });
+        measure(0, control.count());
+        view_->copyAsked = [this] { copyMarkedEntries(); };
         showExtent();
         showCommonState();
     }
@@ -65,6 +68,7 @@ class ListBinding : public ControlBinding {
 
   protected:
     void show(Change what) override {
+        noteEntries(what);
         if (entries_->follow(what))
             return;
         switch (what) {
@@ -81,15 +85,40 @@ class ListBinding : public ControlBinding {
     }
 
   private:
-    // Every row is as wide as the extent, or the visible width when that is wider: a list
-    // without an extent does not scroll sideways, its entries are cut at the edge.
+    // Every row is as wide as the widest entry, or the extent, or the visible width,
+    // whichever is widest: entries wider than the list scroll sideways into view.
     void showExtent() {
         Control* model = control();
         if (!model)
             return;
+        const int margin =
+            2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1);
         int height = view_->fontMetrics().height();
-        int width = std::max(model->horizontalExtent(), view_->viewport()->width());
+        int width = std::max({model->horizontalExtent(), widest_ + margin, view_->viewport()->width()});
+        widestShown_ = widest_;
         entries_->setRowSize(QSize(width, height));
+    }
+
+    // The widest entry so far, measured as each arrives (inserted anywhere, appended by
+    // the thousand); emptied, the list measures nothing.
+    void noteEntries(Change what) {
+        Control* model = control();
+        if (!model || (what != Change::Items && what != Change::ItemInserted))
+            return;
+        const std::size_t count = model->count();
+        if (what == Change::Items) {
+            widest_ = 0;
+            measure(0, count);
+        } else if (count > counted_) {
+            measure(model->lastInsertedAt(), model->lastInsertedAt() + (count - counted_));
+        }
+        counted_ = count;
+    }
+    void measure(std::size_t from, std::size_t to) {
+        Control* model = control();
+        for (std::size_t i = from; model && i < to && i < model->count(); ++i)
+            widest_ = std::max(widest_, widths_.width(model->item(i)));
+        counted_ = model ? model->count() : 0;
     }
 
     // The runs of marked entries as the view's selection.
@@ -115,6 +144,21 @@ class ListBinding : public ControlBinding {
         markingFromModel_ = false;
     }
 
+    // Every marked entry, one a line in the list's order, to the clipboard: read from the
+    // control's entries, not from the view's rows.
+    void copyMarkedEntries() {
+        Control* model = control();
+        if (!model)
+            return;
+        std::string lines;
+        const platform::EntryStore& entries = model->items();
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            if (model->isItemSelected(k))
+                lines.append(lines.empty() ? "" : "\n").append(entries[k]);
+        if (!lines.empty())
+            QApplication::clipboard()->setText(toQt(lines));
+    }
+
     void personMarked(const QItemSelection& ranges, bool mark) {
         Control* model = control();
         if (!model || markingFromModel_ || showingModel() || entries_->syncing())
@@ -127,6 +171,10 @@ class ListBinding : public ControlBinding {
 
     ListView* view_;
     EntryListModel* entries_;
+    FontWidths widths_;
+    int widest_ = 0;       // pixels of the widest entry
+    int widestShown_ = -1; // the widest entry the rows were last sized for
+    std::size_t counted_ = 0;
     bool markingFromModel_ = false;
 };
 

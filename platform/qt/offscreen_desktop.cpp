@@ -1,8 +1,12 @@
 #include "platform/qt/offscreen_desktop.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QListView>
+#include <QMessageBox>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_widget.h"
@@ -16,6 +20,18 @@ int& offscreen(int& argc) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return argc;
+}
+
+long walk(QAccessibleInterface* node) {
+    if (!node || !node->isValid())
+        return 0;
+    volatile int seen = static_cast<int>(node->role()) + node->text(QAccessible::Name).size() +
+                        node->rect().width() + static_cast<int>(node->state().focused);
+    (void)seen;
+    long asked = 1;
+    for (int i = 0, children = node->childCount(); i < children; ++i)
+        asked += walk(node->child(i));
+    return asked;
 }
 
 }  // namespace
@@ -65,6 +81,28 @@ void OffscreenDesktop::scroll(const Window& window, int id, Scroll where) {
             view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum() / 2);
             break;
     }
+}
+
+void OffscreenDesktop::answeringBoxes(const std::function<void()>& work) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                const QList<QAbstractButton*> buttons = box->buttons();
+                if (buttons.isEmpty())
+                    box->accept();
+                else
+                    buttons.front()->click();
+            }
+    });
+    poll.start(5);
+    work();
+}
+
+long OffscreenDesktop::walkAccessibleTree(const Window& window) {
+    QAccessible::setActive(true);
+    WindowWidget* widget = parts_->desktop.widgetOf(window);
+    return widget ? walk(QAccessible::queryAccessibleInterface(widget)) : 0;
 }
 
 }  // namespace kavrel::platform::qt

@@ -2,6 +2,7 @@
 // (the benchmarks) without speaking Qt themselves: this header names no Qt type.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/assets.h"
@@ -27,6 +28,14 @@ class OffscreenDesktop {
     // Scrolls the view of list `id` to its last row, to its first, or half way sideways.
     enum class Scroll { ToBottom, ToTop, HalfSideways };
     void scroll(const Window& window, int id, Scroll where);
+
+    // Runs `work`, answering every message box it shows with its first button, as the
+    // headless platform does.
+    void answeringBoxes(const std::function<void()>& work);
+    // Assistive technology's walk of a window, as a client's search for a control by its
+    // name walks it: every interface's role, name, state and place, and every child's.
+    // Makes accessibility active first. Returns the number of interfaces asked.
+    long walkAccessibleTree(const Window& window);
 
   private:
     struct Parts;

@@ -304,8 +304,9 @@ void QtPlatform::help(Window*, HelpCommand command, unsigned long data) {
 }
 
 std::string QtPlatform::pickFile(Window& owner) {
-    QFileDialog dialog(widgetOf(owner), QStringLiteral("Open Data File"), lastDirectory_,
-                       QStringLiteral("Data files (*.txt *.csv *.dat);;All files (*)"));
+    QFileDialog dialog(
+        widgetOf(owner), QStringLiteral("Open Data File"), lastDirectory_,
+        QStringLiteral("Data files (*.txt *.csv *.tsv *.dat *.dta *.sav);;All files (*)"));
     dialog.setObjectName(QStringLiteral("PickDataFile"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -61,6 +61,8 @@ class QtPlatform : public QObject, public Platform {
     void stopTimer(Window& window, int id) override;
     void help(Window* owner, HelpCommand command, unsigned long data) override;
     std::string pickFile(Window& owner) override;
+    // The dialog starts where the user last saved (kept with QSettings, across runs).
+    std::string pickSaveFile(Window& owner, const SaveRequest& request) override;
     ScreenSize screenSize() override;
     std::uint64_t freeMemoryBytes() override;
     DiskFree freeDisk() override;

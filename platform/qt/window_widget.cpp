@@ -15,6 +15,7 @@
 
 #include "platform/qt/pictures.h"
 #include "platform/qt/text.h"
+#include "platform/qt/text_fit.h"
 #include "platform/services.h"
 
 namespace kavrel::platform::qt {
@@ -61,7 +62,7 @@ WindowWidget::WindowWidget(Window& window, QWidget* owner, const Assets& assets)
       assets_(assets),
       units_(DialogUnits::of(DialogUnits::templateFont(window.layout()))) {
     const DialogTemplate& layout = window.layout();
-    setFont(DialogUnits::templateFont(layout));
+    setFont(textFont(layout, units_));
     setWindowTitle(toQt(layout.caption));
     setAccessibleName(toQt(layout.caption));
     setObjectName(toQt(layout.name));

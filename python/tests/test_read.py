@@ -2,12 +2,18 @@
 TSV or Stata file of the same observations, all analysed as kavrel-batch analyses the
 text file; the reader's findings as warnings, its refusals as exceptions."""
 
+import os
+import subprocess
+
 import numpy as np
 import pandas as pd
 import pytest
 
 import kavrel
 from conftest import ROOT, assert_same, json_values, read_method1, read_method2
+
+WRITE_STAT = os.environ.get("KAVREL_WRITE_STAT",
+                            str(ROOT / "build" / "tests" / "kavrel-write-stat"))
 
 EXAMPLES = [
     ("method1.txt", read_method1, dict(skip=1, method=1, rows=12, goods=3)),
@@ -43,12 +49,21 @@ COLUMNS = dict(label="year", prices=["p_food", "p_clothing", "p_fuel"],
                quantities=["q_food", "q_clothing", "q_fuel"])
 
 
+def write_stat(frame, path):
+    """A Stata or SPSS file of the frame, through ReadStat's writer (kavrel-write-stat)."""
+    csv = path.with_suffix(".csv")
+    frame.to_csv(csv, index=False, float_format=repr)
+    subprocess.run([WRITE_STAT, csv, path], check=True)
+    csv.unlink()
+
+
 @pytest.mark.parametrize("suffix,write", [
     (".csv", lambda f, p: f.to_csv(p, index=False)),
     (".tsv", lambda f, p: f.to_csv(p, index=False, sep="\t")),
     (".dta", lambda f, p: f.to_stata(p, write_index=False)),
+    (".sav", write_stat),
     (".data", lambda f, p: f.to_csv(p, index=False)),  # a table of any name, by its format
-])
+], ids=["csv", "tsv", "dta", "sav", "named"])
 def test_a_table_reads_as_the_same_observations_in_a_text_file(tmp_path, suffix, write):
     path = tmp_path / f"budget{suffix}"
     write(example_frame(), path)

@@ -10,7 +10,7 @@ build_dir=$(cd "$1" && pwd)
 "$source_dir/r/install.sh" "$build_dir" > "$build_dir/rpkg-install.log" 2>&1 ||
   { cat "$build_dir/rpkg-install.log" >&2; exit 1; }
 R_LIBS="$build_dir/rlib" KAVREL_BATCH="$build_dir/apps/kavrel-batch" \
-  KAVREL_EXAMPLES="$source_dir/examples" \
+  KAVREL_WRITE_STAT="$build_dir/tests/kavrel-write-stat" KAVREL_EXAMPLES="$source_dir/examples" \
   Rscript -e 'testthat::test_dir(commandArgs(TRUE)[1], package = "kavrel", load_package = "installed", stop_on_failure = TRUE, reporter = "summary")' \
   "$source_dir/r/tests/testthat"
 # Every Rd page's examples run, as R CMD check runs them.

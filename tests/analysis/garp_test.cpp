@@ -92,14 +92,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AnalysisTest, GarpMatrixHoldsTheClosureOfTheDirectRelation) {
+TEST_F(AnalysisTest, GarpMatrixHoldsTheDirectRelationUntilItsClosureIsAskedFor) {
     // Directly 1 -> 2 and 2 -> 3 only (apart from the diagonal).
     load({{10, 9, 11}, {11, 10, 9}, {12, 11, 10}});
     reports::ComputeGARP();
-    const Costs expected = {{1, 1, 1}, {0, 1, 1}, {0, 0, 1}};
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            EXPECT_EQ(cell(core::state().ptr_M, i, j), expected[i - 1][j - 1]) << i << "," << j;
+    auto expectCells = [](const Costs& expected) {
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j)
+                EXPECT_EQ(cell(core::state().ptr_M, i, j), expected[i - 1][j - 1])
+                    << i << "," << j;
+    };
+    EXPECT_TRUE(core::state().garpClosureOwed);
+    expectCells({{1, 1, 0}, {0, 1, 1}, {0, 0, 1}});
+    reports::CloseOwedGarpRelation();
+    EXPECT_FALSE(core::state().garpClosureOwed);
+    expectCells({{1, 1, 1}, {0, 1, 1}, {0, 0, 1}});
+    reports::CloseOwedGarpRelation();  // once made, the closure stays as it is
+    expectCells({{1, 1, 1}, {0, 1, 1}, {0, 0, 1}});
     EXPECT_EQ(text(ids::kGarpViolations), "0");
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -17,9 +18,9 @@
 namespace kavrel::analysis {
 namespace {
 
+using testing::Plain;
 using testing::plainRun;
 using testing::randomCosts;
-using testing::Plain;
 using testing::Square;
 
 core::Matrix blockOf(const Square& e) {
@@ -76,14 +77,16 @@ bool agrees(const Square& e) {
         EXPECT_EQ(counts.below, plain.below);
         EXPECT_EQ(counts.total, n * (n - 1) / 2);
 
-        std::vector<ObservationPair> garp = garpViolations(cost, n, n, n, relation);
+        GarpViolations found = garpViolations(cost, n, n, n, relation);
+        EXPECT_TRUE(found.closureOwed);
+        std::vector<ObservationPair> garp = std::move(found.pairs);
         EXPECT_EQ(garp, plain.garp);
+        const bool violated = !garp.empty();
         garp.resize(std::min<std::size_t>(garp.size(), e.size()));
-        // The iteration closing its first pass itself, and taking the GARP closure for it.
+        // The iteration asking its first pass itself, and taking the GARP test's answer.
         TsurValues values;
-        for (const core::BitRelation* first : {static_cast<const core::BitRelation*>(nullptr),
-                                               static_cast<const core::BitRelation*>(&relation)}) {
-            SCOPED_TRACE(first ? "with the GARP closure" : "closing every pass");
+        for (std::optional<bool> first : {std::optional<bool>(), std::optional<bool>(violated)}) {
+            SCOPED_TRACE(first ? "with the GARP test's answer" : "asking every pass");
             TsurInputs in{cost, n, n, n, static_cast<double>(n), garp, first};
             TsurWork work{eff};
             values = tsurTest(in, work);

@@ -150,6 +150,46 @@ TEST_F(StatFileTest, RefusesWithTheRowAndTheColumn) {
         }
 }
 
+// The variables' names in the file's order, whatever they hold; a file that is cut after
+// its variables still names them, as the rows are not read.
+TEST_F(StatFileTest, ColumnNamesAreTheVariablesInTheirOrder) {
+    const std::vector<StatColumn> columns = {
+        {"year", std::vector<double>{1, 2}},
+        {"id", std::vector<std::string>{"a", "b"}},
+        {"note", std::vector<std::string>{std::string(300, 'x'), "y"}},  // SPSS: in pieces
+        {"pa", std::vector<double>{NAN, 3}},
+    };
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const auto file = dir / (std::string("t.") + f.name);
+        ASSERT_TRUE(kavrel::testing::writeStatFile(file, columns, f.sav));
+        auto names = statColumnNames(file, f.format);
+        ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(names))
+            << std::get<TableError>(names).text;
+        EXPECT_EQ(std::get<std::vector<std::string>>(names),
+                  (std::vector<std::string>{"year", "id", "note", "pa"}));
+        auto same = tableColumnNames(file, f.format);
+        ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(same));
+        EXPECT_EQ(std::get<std::vector<std::string>>(same),
+                  std::get<std::vector<std::string>>(names));
+    }
+    // Many rows, the file cut in the middle of them: the rows would fail a read.
+    const std::vector<StatColumn> many = {{"x", std::vector<double>(100000, 1.5)},
+                                          {"y", std::vector<double>(100000, 2.5)}};
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const auto file = dir / (std::string("cut.") + f.name);
+        ASSERT_TRUE(kavrel::testing::writeStatFile(file, many, f.sav));
+        std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+        ASSERT_TRUE(std::holds_alternative<TableError>(
+            readTableFile(file, f.format, {"x", {"y"}, {"y"}, ""})));
+        auto names = statColumnNames(file, f.format);
+        ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(names))
+            << std::get<TableError>(names).text;
+        EXPECT_EQ(std::get<std::vector<std::string>>(names), (std::vector<std::string>{"x", "y"}));
+    }
+}
+
 TEST_F(StatFileTest, AFileOfAnotherKindIsRefused) {
     const auto file = kavrel::testing::writeFile(dir, "t.dta", "year,pa\n1,2\n");
     for (const Format& f : kFormats) {
@@ -161,6 +201,9 @@ TEST_F(StatFileTest, AFileOfAnotherKindIsRefused) {
                                                         0),
                   0u)
             << std::get<TableError>(read).text;
+        auto names = statColumnNames(file, f.format);
+        ASSERT_TRUE(std::holds_alternative<TableError>(names));
+        EXPECT_EQ(std::get<TableError>(names).text, std::get<TableError>(read).text);
     }
 }
 

@@ -156,5 +156,52 @@ TEST(TableFileTest, ReadsAFileOrSaysItCannot) {
     EXPECT_EQ(std::get<TableError>(missing).text, "the file cannot be read");
 }
 
+// The header's names as the reader takes the header: quotes, blanks, a byte order mark and
+// empty lines before it alike; the rows after it are not looked at.
+TEST(TableFileTest, HeaderNamesAreTheHeaderRowsFields) {
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::string text;
+        TableFormat format;
+        Names names;
+    };
+    const Case cases[] = {
+        {"plain", "year,pa,qa\n1,2,3\n", TableFormat::Csv, {"year", "pa", "qa"}},
+        {"quoted",
+         "\xEF\xBB\xBF\r\n \"a, b\" , \"say \"\"x\"\"\",\"two\nlines\"\r\n1,2,3\r\n",
+         TableFormat::Csv,
+         {"a, b", "say \"x\"", "two\nlines"}},
+        {"empty names", "a,,b", TableFormat::Csv, {"a", "", "b"}},
+        {"tab", "a b\tc,d\n1\t\"oops\n", TableFormat::Tsv, {"a b", "c,d"}},
+    };
+    for (const Case& c : cases) {
+        auto names = headerNames(c.text, c.format);
+        ASSERT_TRUE(std::holds_alternative<Names>(names)) << c.name;
+        EXPECT_EQ(std::get<Names>(names), c.names) << c.name;
+    }
+    const std::pair<std::string, std::string> refused[] = {
+        {"", "the file is empty: it has no header row"},
+        {"\n\r\n", "the file is empty: it has no header row"},
+        {"a,\"b\n1,2\n", "line 1: a quoted field is not closed before the end of the file"},
+        {"a,\"b\"c\n",
+         "line 1: a field holds more after its closing quote (a quote inside a "
+         "quoted field is written twice)"},
+    };
+    for (const auto& [text, why] : refused) {
+        auto names = headerNames(text, TableFormat::Csv);
+        ASSERT_TRUE(std::holds_alternative<TableError>(names)) << text;
+        EXPECT_EQ(std::get<TableError>(names).text, why);
+    }
+    const auto dir = kavrel::testing::freshTestDirectory();
+    auto file =
+        tableColumnNames(kavrel::testing::writeFile(dir, "t.tsv", "x\ty\n"), TableFormat::Tsv);
+    ASSERT_TRUE(std::holds_alternative<Names>(file));
+    EXPECT_EQ(std::get<Names>(file), (Names{"x", "y"}));
+    auto missing = tableColumnNames(dir / "none.csv", TableFormat::Csv);
+    ASSERT_TRUE(std::holds_alternative<TableError>(missing));
+    EXPECT_EQ(std::get<TableError>(missing).text, "the file cannot be read");
+}
+
 }  // namespace
 }  // namespace kavrel::data

@@ -18,6 +18,7 @@
 #include "platform/qt/text.h"
 #include "platform/services.h"
 #include "resources/assets.h"
+#include "shell/commands.h"
 #include "shell/startup.h"
 #include "tests/support/program_session.h"
 
@@ -75,11 +76,13 @@ Desktop::Desktop(const std::filesystem::path& programDirectory)
     platform::install(&ui_);
     core::state() = core::AnalysisState{};
     core::setProgramDirectory(programDirectory);
+    shell::setTableOpen(shell::TableOpen::ChooseColumns);  // as the desktop program sets it
 }
 
 Desktop::~Desktop() {
     endProgramSession(core::hwnd);
     settle();  // the widgets of the windows go too
+    shell::setTableOpen(shell::TableOpen::Describe);
     platform::install(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/user.h"
 #include "platform/services.h"
+#include "shell/commands.h"
 #include "shell/startup.h"
 #include "tests/support/program_session.h"
 
@@ -55,6 +56,7 @@ Session runHeadless(const Scenario& scenario, const std::filesystem::path& progr
     });
     platform::install(&ui);
     core::state() = core::AnalysisState{};
+    shell::setTableOpen(shell::TableOpen::ChooseColumns);  // as the desktop program
     core::setProgramDirectory(programDirectory);
     shell::startProgram();
     ui.pump();
@@ -72,6 +74,7 @@ Session runHeadless(const Scenario& scenario, const std::filesystem::path& progr
         ui.pump();
     }
     endProgramSession(core::hwnd);
+    shell::setTableOpen(shell::TableOpen::Describe);
     platform::install(nullptr);
     return session;
 }

@@ -2,15 +2,19 @@
 // the desktop program after an analysis of the first example (or of the data file given),
 // drawn offscreen. The README's picture comes from here.
 #include <QApplication>
+#include <QListView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "platform/qt/help_window.h"
 #include "resources/about_dialog.h"
 #include "resources/calc_dialog.h"
+#include "resources/columns_dialog.h"
 #include "resources/info_dialog.h"
 #include "resources/main_window.h"
 #include "resources/math_dialog.h"
@@ -24,7 +28,37 @@ namespace gui = kavrel::testing::gui;
 namespace platform = kavrel::platform;
 namespace ids = kavrel::resources::mainwin;
 namespace info = kavrel::resources::info;
+namespace cols = kavrel::resources::columns;
 namespace fs = std::filesystem;
+
+namespace {
+
+// A table of the first example's first rows, for the picture of its column choice.
+fs::path writeTable(const fs::path& dir) {
+    const fs::path path = dir / "prices.csv";
+    std::ofstream(path) << "Year,Pfood,Pclothing,Pfuel,Qfood,Qclothing,Qfuel\n"
+                           "1995,1.14,3.70,1.02,42.6,9.7,19.5\n"
+                           "1996,1.51,2.83,1.02,38.3,11.8,21.3\n";
+    return path;
+}
+
+// The column choice with the prices and the quantities marked by clicks, as a picture;
+// then its help, and Cancel.
+void pictureColumns(kavrel::platform::qt::WindowWidget& dialog, const std::string& file) {
+    for (const auto& [id, rows] : {std::pair{cols::kPrices, std::vector{1, 2, 3}},
+                                   std::pair{cols::kQuantities, std::vector{4, 5, 6}}}) {
+        auto* view = qobject_cast<QListView*>(gui::controlWidget(dialog, id));
+        for (int row : rows)
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              view->visualRect(view->model()->index(row, 0)).center());
+    }
+    std::vector<std::string> log;
+    gui::takeAct(dialog, gui::picture(file), log);
+    gui::takeAct(dialog, gui::click(cols::kHelp), log);
+    gui::takeAct(dialog, gui::click(cols::kCancel), log);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 7) {
@@ -52,6 +86,10 @@ int main(int argc, char** argv) {
         {"Kavrel", click(ids::kBegin), {box()}},  // nothing loaded: the program says so
         {"Kavrel",
          click(ids::kOpen),
+         {pickFile(writeTable(programDirectory.path().toStdString())),
+          handled("Columns", [&](auto& dialog) { pictureColumns(dialog, file("columns.png")); })}},
+        {"Kavrel",
+         click(ids::kOpen),
          {pickFile(example),
           dialog("Info",
                  {click(info::kSkip0 + skip), click(method == 2 ? info::kMethod2 : info::kMethod1),
@@ -75,9 +113,9 @@ int main(int argc, char** argv) {
          {dialog("Stats", {picture(file("stats.png")), click(kavrel::resources::stats::kOk)})}},
         {"Kavrel",
          click(ids::kMeasures),
-         {dialog("Measures", {picture(file("measures.png")),
-                              click(kavrel::resources::measures::kHelp),
-                              click(kavrel::resources::measures::kOk)})}},
+         {dialog("Measures",
+                 {picture(file("measures.png")), click(kavrel::resources::measures::kHelp),
+                  click(kavrel::resources::measures::kOk)})}},
         {"Kavrel",
          click(ids::kConvert),
          {dialog("Math", {picture(file("math.png")), click(kavrel::resources::math::kCancel)})}},

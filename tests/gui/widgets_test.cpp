@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "core/analysis_state.h"
 #include "core/shell_values.h"
@@ -25,6 +27,7 @@
 #include "platform/services.h"
 #include "resources/about_dialog.h"
 #include "resources/calc_dialog.h"
+#include "resources/columns_dialog.h"
 #include "resources/info_dialog.h"
 #include "resources/main_window.h"
 #include "tests/gui/desktop_session.h"
@@ -66,6 +69,20 @@ std::vector<Act> describeFirstExample() {
     return {click(info::kSkip0 + 1),         click(info::kMethod1),
             type(info::kPriceRows, "12"),    type(info::kPriceColumns, "3"),
             type(info::kQuantityRows, "12"), type(info::kQuantityColumns, "3")};
+}
+
+// The first example as a CSV table in `dir`: its words joined by commas.
+fs::path exampleAsTable(const fs::path& dir) {
+    std::ifstream in(example());
+    std::ofstream out(dir / "method1.csv");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string joined;
+        for (std::string word; words >> word;)
+            joined += (joined.empty() ? "" : ",") + word;
+        out << joined << "\n";
+    }
+    return dir / "method1.csv";
 }
 
 // Which windows a modal window keeps the person out of.
@@ -364,6 +381,53 @@ class WidgetsTest : public QObject {
         act(click(ids::kOpen), {pickFile(example()), handled("Info", work)});
         QVERIFY(!desktop->widgetNamed("Info"));
         QVERIFY(core::state().szFile.empty());  // Cancel forgets the file
+    }
+
+    // The column lists of a table: the label by a click, the prices by clicks (a second
+    // click unmarks), the quantities by the arrow keys and Space; OK loads what the text
+    // example loads.
+    void aTablesColumnsAreMarkedWithTheMouseAndTheKeys() {
+        loadAndBegin();
+        const QString rho = text(*main, ids::kRho);
+        namespace cols = resources::columns;
+        auto work = [this](WindowWidget& dialog) {
+            auto* label = qobject_cast<QListView*>(controlWidget(dialog, cols::kLabel));
+            auto* prices = qobject_cast<QListView*>(controlWidget(dialog, cols::kPrices));
+            auto* quantities = qobject_cast<QListView*>(controlWidget(dialog, cols::kQuantities));
+            QVERIFY(label && prices && quantities);
+            QCOMPARE(prices->model()->rowCount(), 7);
+            auto clickRow = [](QListView* view, int row) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  view->visualRect(view->model()->index(row, 0)).center());
+            };
+            clickRow(label, 1);  // a single choice: the first column is unmarked
+            clickRow(label, 0);
+            for (int row : {1, 2, 5, 3, 5})
+                clickRow(prices, row);
+            quantities->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(quantities, Qt::Key_Home);
+            for (int row = 1; row < 7; ++row) {
+                QTest::keyClick(quantities, Qt::Key_Down);
+                QCOMPARE(quantities->currentIndex().row(), row);
+                if (row >= 4)
+                    QTest::keyClick(quantities, Qt::Key_Space);
+            }
+            settle();
+            const platform::Window& model = *dialog.model();
+            for (int row = 0; row < 7; ++row) {
+                QCOMPARE(model.item(cols::kLabel).isItemSelected(row), row == 0);
+                QCOMPARE(model.item(cols::kPrices).isItemSelected(row), row >= 1 && row <= 3);
+                QVERIFY2(model.item(cols::kQuantities).isItemSelected(row) == (row >= 4),
+                         qPrintable(QString::number(row)));
+            }
+            takeAct(dialog, click(cols::kOk), log);
+        };
+        act(click(ids::kOpen),
+            {pickFile(exampleAsTable(directory.path().toStdString())), handled("Columns", work)});
+        QVERIFY(!desktop->widgetNamed("Columns"));
+        QCOMPARE(core::state().NumObs, 12.0);
+        act(click(ids::kBegin));
+        QCOMPARE(text(*main, ids::kRho), rho);
     }
 
     void closedDialogsAreFreed() {

@@ -39,7 +39,29 @@ TEST(AxiomsTest, CountsAndVerdictsFollowTheDefinitions) {
         core::BitRelation relation(static_cast<std::size_t>(data.n));
         EXPECT_EQ(violationsAt(d, 1.0).garp,
                   static_cast<std::int64_t>(
-                      analysis::garpViolations(data.cost, data.n, data.n, data.n, relation).size()));
+                      analysis::garpViolations(data.cost, data.n, data.n, data.n, relation)
+                          .pairs.size()));
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+TEST(AxiomsTest, LargerDataCheckedAsBitsFollowTheDefinitionsToo) {
+    // From 128 observations on, the checks make the relation as bits and find its
+    // components a word at a time: both sides of that size, across the word boundaries.
+    std::mt19937 random(9);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const testing::DemandData data = randomDemand(random, 220);
+        const Demand d = data.view();
+        const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
+        for (double e : {1.0, 0.0, 0.6, 0.8, 0.9, 0.97}) {
+            const AxiomCounts brute = bruteViolations(data, e);
+            expectSame(violationsAt(d, e), brute);
+            EXPECT_EQ(holdsAt(Axiom::Garp, d, e, classes), brute.garp == 0) << e;
+            EXPECT_EQ(holdsAt(Axiom::Sarp, d, e, classes), brute.sarp == 0) << e;
+            EXPECT_EQ(holdsAt(Axiom::Warp, d, e, classes), brute.warp == 0) << e;
+        }
         if (::testing::Test::HasFailure())
             return;
     }

@@ -1,6 +1,6 @@
 // Every dialog template as the program's windows are described: name, caption, size,
 // font, frame, position, and ids that name one control each, with the Help button at 998
-// wherever a dialog has context help. One table over all eight.
+// wherever a dialog has context help. One table over all nine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "resources/about_dialog.h"
 #include "resources/calc_dialog.h"
+#include "resources/columns_dialog.h"
 #include "resources/info_dialog.h"
 #include "resources/main_window.h"
 #include "resources/math_dialog.h"
@@ -74,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                          fr::kMinimizeBox | fr::kMaximizeBox,
                      false},
         TemplateCase{InfoTemplate, "Info", "Data Information", 0, 0, 156, 172, 12, kDialogFrame,
+                     true},
+        TemplateCase{ColumnsTemplate, "Columns", "Data Columns", 0, 0, 222, 150, 12, kDialogFrame,
                      true},
         TemplateCase{SummaryTemplate, "Summary", "Summary of Results", 0, 0, 207, 238, 10,
                      kDialogFrame, true},

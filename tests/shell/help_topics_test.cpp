@@ -1,11 +1,12 @@
 // Every dialog's Help button opens its topic by context number, owned by the dialog, and
-// leaves the dialog open: one table over the six dialogs that have one.
+// leaves the dialog open: one table over the seven dialogs that have one.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "platform/headless/user.h"
 #include "resources/main_window.h"
+#include "shell/commands.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace kavrel::shell {
@@ -19,19 +20,27 @@ struct HelpCase {
     const char* templateName;  // the dialog
     unsigned long context;     // its topic
     int closer;                // the button that then closes it
+    bool table = false;        // Open is given a file with a header row
 };
 
 void PrintTo(const HelpCase& c, std::ostream* out) {
     *out << c.templateName;
 }
 
-class HelpTopicsTest : public testing::ProgramTest,
-                       public ::testing::WithParamInterface<HelpCase> {};
+class HelpTopicsTest : public testing::ProgramTest, public ::testing::WithParamInterface<HelpCase> {
+  protected:
+    void TearDown() override {
+        setTableOpen(TableOpen::Describe);
+        ProgramTest::TearDown();
+    }
+};
 
 TEST_P(HelpTopicsTest, HelpOpensTheDialogsTopicAndKeepsTheDialog) {
     const HelpCase& c = GetParam();
+    setTableOpen(c.table ? TableOpen::ChooseColumns : TableOpen::Describe);
     ASSERT_NE(start(), nullptr);
-    const auto data = writeFile("data.txt", testing::kThreeObservations);
+    const auto data = c.table ? writeFile("data.csv", "y,p,q\n1,2,3\n")
+                              : writeFile("data.txt", testing::kThreeObservations);
     if (c.command != ids::kOpen) {
         openDescribed(data, 0, 1, "3", "3");
         press(ids::kBegin);
@@ -54,6 +63,7 @@ TEST_P(HelpTopicsTest, HelpOpensTheDialogsTopicAndKeepsTheDialog) {
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, HelpTopicsTest,
     ::testing::Values(HelpCase{ids::kOpen, "Info", 262, platform::kIdCancel},
+                      HelpCase{ids::kOpen, "Columns", 275, platform::kIdCancel, true},
                       HelpCase{ids::kMatrix, "Matrix", 264, platform::kIdOk},
                       HelpCase{ids::kConvert, "Math", 265, platform::kIdCancel},
                       HelpCase{ids::kStats, "Stats", 272, platform::kIdOk},

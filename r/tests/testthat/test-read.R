@@ -18,7 +18,7 @@ test_that("a described text file reads as the examples hold it and analyses as t
   }
 })
 
-test_that("a CSV or TSV table reads as the same observations in a text file", {
+test_that("a CSV, TSV, Stata or SPSS table reads as the same observations in a text file", {
   plain <- method1()
   frame <- data.frame(year = plain$labels, p_a = plain$prices[, 1], q_a = plain$quantities[, 1],
                       p_b = plain$prices[, 2], q_b = plain$quantities[, 2],
@@ -27,6 +27,18 @@ test_that("a CSV or TSV table reads as the same observations in a text file", {
   for (sep in c(",", "\t")) {
     path <- tempfile(fileext = if (sep == ",") ".csv" else ".tsv")
     utils::write.table(frame, path, sep = sep, row.names = FALSE, quote = TRUE)
+    data <- read_kavrel(path, label = "year", prices = c("p_a", "p_b", "p_c"),
+                        quantities = c("q_a", "q_b", "q_c"))
+    expect_identical(data, text)
+  }
+  # Stata and SPSS files of the same frame, written by ReadStat's writer.
+  writer <- Sys.getenv("KAVREL_WRITE_STAT")
+  if (!file.exists(writer)) stop("KAVREL_WRITE_STAT must name kavrel-write-stat (see r/tests/run.sh)")
+  csv <- tempfile(fileext = ".csv")
+  utils::write.csv(frame, csv, row.names = FALSE, quote = FALSE)
+  for (extension in c(".dta", ".sav")) {
+    path <- tempfile(fileext = extension)
+    expect_identical(system2(writer, c(csv, path)), 0L)
     data <- read_kavrel(path, label = "year", prices = c("p_a", "p_b", "p_c"),
                         quantities = c("q_a", "q_b", "q_c"))
     expect_identical(data, text)

@@ -1,0 +1,155 @@
+#include "exports/xlsx_file.h"
+
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/side_file.h"
+
+namespace kavrel::exports {
+namespace {
+
+// A row's cells into a worksheet, the first failure kept.
+class SheetRow : public CellSink {
+  public:
+    SheetRow(lxw_worksheet* sheet, lxw_format* format) : sheet_(sheet), format_(format) {}
+    void start(lxw_row_t row) {
+        row_ = row;
+        column_ = 0;
+    }
+    void number(double value) override {
+        if (std::isfinite(value))
+            keep(worksheet_write_number(sheet_, row_, column_, value, format_));
+        ++column_;
+    }
+    void integer(std::int64_t value) override { number(static_cast<double>(value)); }
+    void text(std::string_view value) override {
+        const std::string zeroEnded(value);
+        keep(worksheet_write_string(sheet_, row_, column_++, zeroEnded.c_str(), format_));
+    }
+    void boolean(bool value) override {
+        keep(worksheet_write_boolean(sheet_, row_, column_++, value ? 1 : 0, format_));
+    }
+    void empty() override { ++column_; }
+    lxw_error error() const { return error_; }
+
+  private:
+    void keep(lxw_error error) {
+        if (error_ == LXW_NO_ERROR)
+            error_ = error;
+    }
+    lxw_worksheet* sheet_;
+    lxw_format* format_;
+    lxw_row_t row_ = 0;
+    lxw_col_t column_ = 0;
+    lxw_error error_ = LXW_NO_ERROR;
+};
+
+// The open workbook, closed (and so written) exactly once.
+class Workbook {
+  public:
+    explicit Workbook(const std::filesystem::path& file) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.use_zip64 = LXW_TRUE;
+        book_ = workbook_new_opt(file.c_str(), &options);
+        if (book_) {
+            bold_ = workbook_add_format(book_);
+            if (bold_)
+                format_set_bold(bold_);
+        }
+    }
+    ~Workbook() {
+        if (book_)
+            workbook_close(book_);
+    }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    bool isOpen() const { return book_ && bold_; }
+    // The first failure of the table's worksheets, or none.
+    lxw_error add(const Table& table, std::size_t rowsPerSheet);
+    lxw_error close() {
+        lxw_error error = workbook_close(book_);
+        book_ = nullptr;
+        return error;
+    }
+
+  private:
+    lxw_error addSheet(const Table& table, const std::string& name, std::size_t from,
+                       std::size_t to);
+
+    lxw_workbook* book_ = nullptr;
+    lxw_format* bold_ = nullptr;
+};
+
+lxw_error Workbook::add(const Table& table, std::size_t rowsPerSheet) {
+    std::size_t part = 1;
+    std::size_t from = 0;
+    do {
+        const std::size_t to = std::min(table.rows, from + rowsPerSheet);
+        const std::string name =
+            part == 1 ? table.title : table.title + " (" + std::to_string(part) + ")";
+        if (lxw_error error = addSheet(table, name, from, to))
+            return error;
+        from = to;
+        ++part;
+    } while (from < table.rows);
+    return LXW_NO_ERROR;
+}
+
+lxw_error Workbook::addSheet(const Table& table, const std::string& name, std::size_t from,
+                             std::size_t to) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book_, name.c_str());
+    if (!sheet)
+        return LXW_ERROR_MEMORY_MALLOC_FAILED;
+    // A matrix's labels stay in sight both ways, a list's header downwards.
+    worksheet_freeze_panes(sheet, 1, table.labelledRows ? 1 : 0);
+    SheetRow header(sheet, bold_);
+    table.header(header);
+    if (header.error())
+        return header.error();
+    SheetRow row(sheet, nullptr);
+    for (std::size_t k = from; k < to; ++k) {
+        row.start(static_cast<lxw_row_t>(k - from + 1));
+        table.row(k, row);
+        if (row.error())
+            return row.error();
+    }
+    return LXW_NO_ERROR;
+}
+
+core::Outcome failed(const std::filesystem::path& target, const std::string& why) {
+    return core::Outcome::failed(target.string() + " cannot be written: " + why);
+}
+
+}  // namespace
+
+core::Outcome writeXlsx(const std::filesystem::path& target, const std::vector<Table>& tables,
+                        std::size_t rowsPerSheet) {
+    for (const Table& table : tables)
+        if (table.columns > kSheetColumns)
+            return core::Outcome::refused(table.title + " has " + std::to_string(table.columns) +
+                                          " columns, more than a worksheet's " +
+                                          std::to_string(kSheetColumns) + ": export it as CSV");
+    rowsPerSheet = std::clamp<std::size_t>(rowsPerSheet, 1, kSheetRows);
+    core::SideFile side(target);
+    if (!side.isOpen())
+        return failed(target, "its directory does not take a new file");
+    Workbook book(side.path());
+    if (!book.isOpen())
+        return failed(target, "the workbook cannot be made");
+    for (const Table& table : tables)
+        if (lxw_error error = book.add(table, rowsPerSheet))
+            return failed(target, lxw_strerror(error));
+    if (lxw_error error = book.close())
+        return failed(target, lxw_strerror(error));
+    if (::fsync(side.fd()) != 0 || !side.moveOverTarget())
+        return failed(target, "the file cannot be completed");
+    return core::Outcome::done();
+}
+
+}  // namespace kavrel::exports

@@ -1,0 +1,72 @@
+#include "shell/export_command.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/analysis_state.h"
+#include "core/program_directory.h"
+#include "engine/measures_run.h"
+#include "exports/export_run.h"
+#include "exports/run_tables.h"
+#include "platform/services.h"
+#include "reports/matrix_files.h"
+
+namespace kavrel::shell {
+namespace {
+
+platform::SaveRequest exportRequest() {
+    return {kExportCaption,
+            {{"Excel workbook", "xlsx"}, {"CSV files, one a list", "csv"}, {"LaTeX tables", "tex"}},
+            kExportSuggestedName,
+            core::programDirectory().string()};
+}
+
+// The measures the Measures dialog showed, or those that take no search.
+engine::MeasureValues exportedMeasures() {
+    if (std::optional<engine::MeasureValues> shown = engine::lastMeasuresOfState())
+        return *shown;
+    engine::MeasureRequest cheap;
+    cheap.ccei = true;
+    cheap.axioms = true;
+    return engine::measuresOfState(cheap);
+}
+
+std::string filesText(const std::vector<std::filesystem::path>& files) {
+    std::string text;
+    for (const std::filesystem::path& file : files)
+        text.append(text.empty() ? "" : "\n").append(file.string());
+    return text;
+}
+
+core::Outcome refuse(platform::Window& window, const char* text, const char* caption) {
+    platform::beep();
+    platform::messageBox(&window, text, caption, platform::Icon::Information);
+    return core::Outcome::refused(text);
+}
+
+}  // namespace
+
+core::Outcome ExportResults(platform::Window& window) {
+    if (core::state().szFile.empty())
+        return refuse(window, kLoadBeforeExport, "Select Data File");
+    if (!exports::runExportable())
+        return refuse(window, kBeginBeforeExport, kExportCaption);
+    const std::string file = platform::pickSaveFile(window, exportRequest());
+    if (file.empty())
+        return core::Outcome::cancelled("no file was chosen");
+    const exports::Exported exported = exports::exportRun(file, exportedMeasures());
+    if (!exported.outcome.ok()) {
+        std::string text = exported.outcome.why;
+        if (!exported.files.empty())
+            text += "\n\nWritten before:\n" + filesText(exported.files);
+        platform::messageBox(&window, text, reports::kWriteErrorCaption,
+                             platform::Icon::Exclamation);
+        return exported.outcome;
+    }
+    platform::messageBox(&window, "Results exported to:\n" + filesText(exported.files),
+                         kExportCaption, platform::Icon::Information);
+    return core::Outcome::done();
+}
+
+}  // namespace kavrel::shell

@@ -4,10 +4,12 @@
 // a modal window's owner that takes nothing however it is pressed, and a help window the
 // keyboard can leave.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -311,6 +313,16 @@ class AccessibilityTest : public QObject {
         QCOMPARE(qobject_cast<QLineEdit*>(rows)->text(), QString());
         QVERIFY(heard.empty());
         QVERIFY(model.item(info::kSkip0).checked());
+        // Nor do its list's marks change.
+        auto* preview = qobject_cast<QAbstractItemView*>(controlWidget(*dialog, info::kPreview));
+        QVERIFY(preview);
+        model.item(info::kPreview).addString("a line of the file");
+        settle();
+        preview->selectionModel()->select(preview->model()->index(0, 0),
+                                          QItemSelectionModel::Select);
+        settle();
+        QVERIFY(!model.item(info::kPreview).isItemSelected(0));
+        QVERIFY(!preview->selectionModel()->isSelected(preview->model()->index(0, 0)));
         model.setEnabled(true);
         QVERIFY(rows->isEnabled());
         accessibleOf(rows)->setText(QAccessible::Value, "99");

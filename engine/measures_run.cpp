@@ -24,8 +24,103 @@ constexpr std::pair<const char*, bool MeasureRequest::*> kNames[] = {
     {"mpi", &MeasureRequest::moneyPump},  {"power", &MeasureRequest::power},
 };
 
-measures::Budget budgetOf(const MeasureRequest& r, std::int64_t work, std::int64_t defaultWork) {
-    return {work > 0 ? work : defaultWork, r.timeLimit};
+measures::Budget budgetOf(const MeasureRequest& r, std::int64_t work, std::int64_t defaultWork,
+                          const MeasureWatch& watch) {
+    return {work > 0 ? work : defaultWork, r.timeLimit, watch.cancel};
+}
+
+// Observations from which the three efficiency searches run side by side.
+constexpr std::ptrdiff_t kSideBySideFrom = 128;
+
+// The three efficiency indices. The searches are independent: on a large data set side by
+// side, each on the cores the others leave (their serial steps, the components' passes and
+// the choice of the middle candidate, overlap); a small one is done before handing parts
+// out would pay.
+void measureCcei(const measures::Demand& d, const std::atomic<bool>* cancel,
+                 MeasureValues& values) {
+    constexpr measures::Axiom axioms[] = {measures::Axiom::Garp, measures::Axiom::Warp,
+                                          measures::Axiom::Sarp};
+    std::optional<double>* indices[] = {&values.ccei, &values.cceiWarp, &values.cceiSarp};
+    auto search = [&](std::size_t k) { *indices[k] = measures::ccei(axioms[k], d, cancel); };
+    if (d.n >= kSideBySideFrom)
+        core::runParts(3, search);
+    else
+        for (std::size_t k = 0; k < 3; ++k)
+            search(k);
+}
+
+// The measures of a request, in the order a run makes them, each named as `step` hears it.
+enum class Step { Ccei, Axioms, Power, HoutmanMaks, Varian, MoneyPump, AtEfficiency };
+constexpr const char* kStepNames[] = {"Critical cost efficiency index",
+                                      "SARP violations",
+                                      "Bronars' power",
+                                      "Houtman-Maks index",
+                                      "Varian's index",
+                                      "Money pump index",
+                                      "Violations at the efficiency"};
+
+std::vector<Step> stepsOf(const MeasureRequest& r) {
+    std::vector<Step> steps;
+    const std::pair<bool, Step> asked[] = {{r.ccei, Step::Ccei},
+                                           {r.axioms, Step::Axioms},
+                                           {r.power, Step::Power},
+                                           {r.houtmanMaks, Step::HoutmanMaks},
+                                           {r.varian, Step::Varian},
+                                           {r.moneyPump, Step::MoneyPump},
+                                           {r.efficiency.has_value(), Step::AtEfficiency}};
+    for (const auto& [wanted, step] : asked)
+        if (wanted)
+            steps.push_back(step);
+    return steps;
+}
+
+void measureHoutmanMaks(const measures::Demand& d, const MeasureRequest& request,
+                        const std::function<double(std::ptrdiff_t)>& label,
+                        const MeasureWatch& watch, MeasureValues& values) {
+    const measures::HoutmanMaks hm = measures::houtmanMaks(
+        d, budgetOf(request, request.work.houtmanMaks, kDefaultSolverWork, watch));
+    MeasureValues::HoutmanMaks shown{hm.kept, {}, hm.exact, hm.stopped, hm.error};
+    for (std::ptrdiff_t i : hm.dropped)
+        shown.dropped.push_back(label(i));
+    values.houtmanMaks = shown;
+}
+
+void measure(Step step, const measures::Demand& d, const MeasureRequest& request,
+             const std::function<double(std::ptrdiff_t)>& label, std::size_t powerParts,
+             const MeasureWatch& watch, MeasureValues& values) {
+    switch (step) {
+        case Step::Ccei:
+            measureCcei(d, watch.cancel, values);
+            break;
+        case Step::Axioms:
+            values.sarpViolations = measures::violationsAt(d, 1.0).sarp;
+            break;
+        case Step::Power:
+            values.power =
+                measures::bronarsPower(d, request.draws, request.seed, powerParts, watch.cancel);
+            break;
+        case Step::HoutmanMaks:
+            measureHoutmanMaks(d, request, label, watch, values);
+            break;
+        case Step::Varian: {
+            const measures::VarianIndex v = measures::varianIndex(
+                d, budgetOf(request, request.work.varian, kDefaultSolverWork, watch));
+            values.varian =
+                MeasureValues::Varian{v.index, v.efficiencies, v.exact, v.stopped, v.error};
+            break;
+        }
+        case Step::MoneyPump: {
+            const measures::MoneyPump pump = measures::moneyPump(
+                d, budgetOf(request, request.work.moneyPump, kDefaultPumpWork, watch));
+            values.moneyPump = MeasureValues::MoneyPump{pump.defined, pump.min, pump.max,
+                                                        pump.exact, pump.stopped};
+            break;
+        }
+        case Step::AtEfficiency:
+            values.atEfficiency = MeasureValues::AtEfficiency{
+                *request.efficiency, measures::violationsAt(d, *request.efficiency)};
+            break;
+    }
 }
 
 // A whole number from 1 on, all of `text`.
@@ -96,58 +191,22 @@ std::optional<std::string> takeMeasureNames(const std::string& names, MeasureReq
     return std::nullopt;
 }
 
-namespace {
-
-// Observations from which the three efficiency searches run side by side.
-constexpr std::ptrdiff_t kSideBySideFrom = 128;
-
-}  // namespace
-
 MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& request,
                             const std::function<double(std::ptrdiff_t)>& label,
-                            std::size_t powerParts) {
+                            std::size_t powerParts, const MeasureWatch& watch) {
     MeasureValues values;
-    if (request.ccei) {
-        // The three searches are independent: on a large data set side by side, each on
-        // the cores the others leave (their serial steps, the components' passes and the
-        // choice of the middle candidate, overlap); a small one is done before handing
-        // parts out would pay.
-        constexpr measures::Axiom axioms[] = {measures::Axiom::Garp, measures::Axiom::Warp,
-                                              measures::Axiom::Sarp};
-        std::optional<double>* indices[] = {&values.ccei, &values.cceiWarp, &values.cceiSarp};
-        auto search = [&](std::size_t k) { *indices[k] = measures::ccei(axioms[k], d); };
-        if (d.n >= kSideBySideFrom)
-            core::runParts(3, search);
-        else
-            for (std::size_t k = 0; k < 3; ++k)
-                search(k);
+    const std::vector<Step> steps = stepsOf(request);
+    auto cancelled = [&] { return watch.cancel && watch.cancel->load(); };
+    for (std::size_t k = 0; k < steps.size() && !values.cancelled; ++k) {
+        values.cancelled = cancelled();
+        if (values.cancelled)
+            break;
+        if (watch.step)
+            watch.step(kStepNames[static_cast<int>(steps[k])], static_cast<int>(k),
+                       static_cast<int>(steps.size()));
+        measure(steps[k], d, request, label, powerParts, watch, values);
+        values.cancelled = cancelled();
     }
-    if (request.axioms)
-        values.sarpViolations = measures::violationsAt(d, 1.0).sarp;
-    if (request.power)
-        values.power = measures::bronarsPower(d, request.draws, request.seed, powerParts);
-    if (request.houtmanMaks) {
-        const measures::HoutmanMaks hm = measures::houtmanMaks(
-            d, budgetOf(request, request.work.houtmanMaks, kDefaultSolverWork));
-        MeasureValues::HoutmanMaks shown{hm.kept, {}, hm.exact, hm.stopped, hm.error};
-        for (std::ptrdiff_t i : hm.dropped)
-            shown.dropped.push_back(label(i));
-        values.houtmanMaks = shown;
-    }
-    if (request.varian) {
-        const measures::VarianIndex v =
-            measures::varianIndex(d, budgetOf(request, request.work.varian, kDefaultSolverWork));
-        values.varian = MeasureValues::Varian{v.index, v.efficiencies, v.exact, v.stopped, v.error};
-    }
-    if (request.moneyPump) {
-        const measures::MoneyPump pump =
-            measures::moneyPump(d, budgetOf(request, request.work.moneyPump, kDefaultPumpWork));
-        values.moneyPump =
-            MeasureValues::MoneyPump{pump.defined, pump.min, pump.max, pump.exact, pump.stopped};
-    }
-    if (request.efficiency)
-        values.atEfficiency = MeasureValues::AtEfficiency{
-            *request.efficiency, measures::violationsAt(d, *request.efficiency)};
     return values;
 }
 
@@ -256,11 +315,15 @@ StateMeasures& stateMeasures() {
 
 }  // namespace
 
-MeasureValues measuresOfState(const MeasureRequest& request) {
+MeasureValues measuresOfState(const MeasureRequest& request, const MeasureWatch& watch) {
     const core::AnalysisState& s = core::state();
-    MeasureValues values = measureValues(measures::demandOf(s), request, [&](std::ptrdiff_t i) {
-        return core::element(s.ptr_TotalData, s.columnsT, i + 1, 1);
-    });
+    MeasureValues values = measureValues(
+        measures::demandOf(s), request,
+        [&](std::ptrdiff_t i) { return core::element(s.ptr_TotalData, s.columnsT, i + 1, 1); }, 0,
+        watch);
+    // A cancelled run is no result: the last one stays what it was.
+    if (values.cancelled)
+        return values;
     StateMeasures& last = stateMeasures();
     std::lock_guard<std::mutex> hold(last.guard);
     last.values = values;

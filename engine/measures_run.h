@@ -4,6 +4,7 @@
 // alike and get the same values.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -100,6 +101,9 @@ struct MeasureValues {
     };
     std::optional<AtEfficiency> atEfficiency;
 
+    // The run was cancelled (MeasureWatch): the values are incomplete and are no result.
+    bool cancelled = false;
+
     bool any() const {
         return ccei || sarpViolations || power || houtmanMaks || varian || moneyPump ||
                atEfficiency;
@@ -109,11 +113,21 @@ struct MeasureValues {
     std::string errors() const;
 };
 
+// How a caller follows a run of the measures and may stop it. `step` hears each measure
+// as it begins: its name, its number from 0 and how many the run makes. Once `cancel` is
+// set (from any thread), the searches stop at their next look, no further measure
+// begins, and the values come back marked cancelled. Neither changes a value of a run
+// that is not cancelled.
+struct MeasureWatch {
+    const std::atomic<bool>* cancel = nullptr;
+    std::function<void(const std::string& name, int step, int steps)> step;
+};
+
 // The measures asked for over d, whose observation i is labelled label(i); the power's
 // draws in `powerParts` parts (0: one a core; the value is the same for any number).
 MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& request,
                             const std::function<double(std::ptrdiff_t)>& label,
-                            std::size_t powerParts = 0);
+                            std::size_t powerParts = 0, const MeasureWatch& watch = {});
 
 // The measures' values in their one layout (the JSON's "measures" object, without the
 // object itself): each search with its value, whether it is exact, what stopped it
@@ -121,9 +135,10 @@ MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& req
 void describeMeasures(const MeasureValues& values, ValueSink& sink);
 
 // The measures asked for, over the observations of the analysis state.
-MeasureValues measuresOfState(const MeasureRequest& request);
-// What measuresOfState gave last, while the state's expenditures are still the ones it
-// measured (none read, described or transformed since); a copy, safe on any thread.
+MeasureValues measuresOfState(const MeasureRequest& request, const MeasureWatch& watch = {});
+// What measuresOfState gave last, uncancelled, while the state's expenditures are still
+// the ones it measured (none read, described or transformed since); a copy, safe on any
+// thread.
 std::optional<MeasureValues> lastMeasuresOfState();
 
 }  // namespace kavrel::engine

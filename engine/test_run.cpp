@@ -41,16 +41,27 @@ analysis::LogVariance logVariance(const TestInputs& in) {
     return analysis::logVariance(in.cost, in.columns, in.observed, in.observations);
 }
 
-TestValues runTests(const TestInputs& in) {
+std::optional<TestValues> runTests(const TestInputs& in, const TestSteps& next) {
     TestValues values;
+    constexpr int kSteps = 3;
+    if (!next("WARP", 0, kSteps))
+        return std::nullopt;
     values.warp = warpTest(in.cost, in.columns, in.rows, in.observations);
+    if (!next("GARP", 1, kSteps))
+        return std::nullopt;
     values.garp = garpTest(in, static_cast<std::size_t>(std::max<std::ptrdiff_t>(in.rows, 0)));
+    if (!next("Tsur", 2, kSteps))
+        return std::nullopt;
     values.tsur =
         tsurTest(in, recordedPairs(values.garp),
                  values.garp.closedOverAll ? std::optional<bool>(!values.garp.violations.empty())
                                            : std::nullopt);
     values.variance = logVariance(in);
     return values;
+}
+
+TestValues runTests(const TestInputs& in) {
+    return *runTests(in, [](const char*, int, int) { return true; });
 }
 
 }  // namespace kavrel::engine

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,11 @@ analysis::LogVariance logVariance(const TestInputs& in);
 // The whole sequence, as Begin runs it: each test after the one before, the Tsur test
 // over the GARP test's pair list and closure.
 TestValues runTests(const TestInputs& in);
+// The same, asking next(test, step, steps) before each test (its name, its number from 0,
+// of how many); when it answers false, the run ends there with nothing (the blocks of
+// `in` may hold part of its work).
+using TestSteps = std::function<bool(const char* test, int step, int steps)>;
+std::optional<TestValues> runTests(const TestInputs& in, const TestSteps& next);
 
 // The recorded pairs of a GARP test: its first `recorded` violations.
 std::vector<ObservationPair> recordedPairs(const GarpValues& garp);

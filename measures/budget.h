@@ -6,6 +6,7 @@
 // result says so, since only then may it differ from run to run.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace kavrel::measures {
@@ -13,6 +14,12 @@ namespace kavrel::measures {
 struct Budget {
     std::int64_t work = 0;  // steps of the search; 0: no limit
     double seconds = 0;     // wall-clock guard, from the start of the search; 0: none
+    // Set by the caller (from any thread) to stop the search at its next look; the result
+    // is then the best found so far, stopped as Cancelled. Null: never. The flag outlives
+    // the search.
+    const std::atomic<bool>* cancel = nullptr;
+
+    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };
 
 // The default work of the indices solved as integer programs (Houtman-Maks, Varian): the
@@ -26,17 +33,19 @@ inline constexpr std::int64_t kDefaultWork = 1000;
 
 // Why a search gave its best found rather than a proven result.
 enum class Stopped {
-    No,    // the result is proven (exact)
-    Work,  // the work limit was reached: deterministic
-    Time,  // the wall-clock guard was reached first: may differ between runs
-    Failed,  // the solver failed (the measure's `error` says how): may differ between runs
+    No,         // the result is proven (exact)
+    Work,       // the work limit was reached: deterministic
+    Time,       // the wall-clock guard was reached first: may differ between runs
+    Failed,     // the solver failed (the measure's `error` says how): may differ between runs
+    Cancelled,  // the caller asked the search to stop (Budget::cancel)
 };
 
 inline const char* stoppedName(Stopped s) {
-    return s == Stopped::No     ? "no"
-           : s == Stopped::Work ? "work"
-           : s == Stopped::Time ? "time"
-                                : "failed";
+    return s == Stopped::No       ? "no"
+           : s == Stopped::Work   ? "work"
+           : s == Stopped::Time   ? "time"
+           : s == Stopped::Failed ? "failed"
+                                  : "cancelled";
 }
 
 }  // namespace kavrel::measures

@@ -48,7 +48,7 @@ std::vector<double> candidates(const Demand& d) {
 
 }  // namespace
 
-double ccei(Axiom axiom, const Demand& d) {
+double ccei(Axiom axiom, const Demand& d, const std::atomic<bool>* cancel) {
     const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
     // Most data sets of a panel pass: no search for them.
     if (holdsAt(axiom, d, 1.0, classes))
@@ -61,6 +61,8 @@ double ccei(Axiom axiom, const Demand& d) {
     double holds = 0, fails = 1;
     std::size_t first = 0, last = values.size();
     while (first < last) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return holds;
         const std::size_t middle = first + (last - first) / 2;
         std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(first),
                          values.begin() + static_cast<std::ptrdiff_t>(middle),

@@ -14,11 +14,15 @@
 // tells which of them bounds it.
 #pragma once
 
+#include <atomic>
+
 #include "measures/axioms.h"
 #include "measures/demand.h"
 
 namespace kavrel::measures {
 
-double ccei(Axiom axiom, const Demand& d);
+// Once `cancel` (when given) is set, the search takes no further step and its value is no
+// answer: the caller that set it discards it.
+double ccei(Axiom axiom, const Demand& d, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace kavrel::measures

@@ -1,6 +1,7 @@
 #include "measures/houtman_maks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -135,11 +136,19 @@ class Subset {
     std::vector<std::uint64_t> masks_;
 };
 
+// Whether the caller has called the search off (Budget::cancel).
+bool calledOff(const std::atomic<bool>* cancel) {
+    return cancel && cancel->load(std::memory_order_relaxed);
+}
+
 // Drops, from each component of the kept members that holds a violation, the member with
-// the most violating relations (the first of them), until none is left.
-void dropTheWorst(Subset& subset) {
+// the most violating relations (the first of them), until none is left; false when the
+// caller called it off first.
+bool dropTheWorst(Subset& subset, const std::atomic<bool>* cancel) {
     const std::size_t k = subset.size();
     for (;;) {
+        if (calledOff(cancel))
+            return false;
         const std::vector<std::size_t>& component = subset.components();
         const std::vector<std::size_t> count = subset.violations();
         std::vector<std::size_t> worst(k, k);  // per component, its member to drop
@@ -155,20 +164,25 @@ void dropTheWorst(Subset& subset) {
                 dropped = true;
             }
         if (!dropped)
-            return;
+            return true;
     }
 }
 
 // Makes the subset satisfy GARP and keep many: drops the worst, then takes back, in order,
-// each dropped member that the rest still admit.
-void keepGreedily(Subset& subset) {
-    dropTheWorst(subset);
+// each dropped member that the rest still admit. False when the caller called it off
+// first (the subset may then violate GARP).
+bool keepGreedily(Subset& subset, const std::atomic<bool>* cancel = nullptr) {
+    if (!dropTheWorst(subset, cancel))
+        return false;
     for (std::size_t a = 0; a < subset.size(); ++a)
         if (!subset.kept(a)) {
+            if (calledOff(cancel))
+                return false;
             subset.keep(a, true);
             if (!subset.satisfiesGarp())
                 subset.keep(a, false);
         }
+    return true;
 }
 
 // The pairs of members that violate GARP between themselves (each of the two directly
@@ -224,17 +238,26 @@ std::vector<Cycle> cyclesKeptBy(const Subset& tried) {
 // One component's search: the best subset so far, the bound, and the cycles known.
 class ComponentSearch {
   public:
-    ComponentSearch(const Demand& d, const std::vector<std::ptrdiff_t>& members)
+    // The greedy start, unless `cancel` is set first: then nothing is proven, and the
+    // subset is no answer.
+    ComponentSearch(const Demand& d, const std::vector<std::ptrdiff_t>& members,
+                    const std::atomic<bool>* cancel)
         : members_(members),
           relations_(std::make_shared<const MemberRelations>(d, members)),
           best_(relations_) {
-        keepGreedily(best_);
+        if (!keepGreedily(best_, cancel)) {
+            bound_ = static_cast<std::int64_t>(best_.size());
+            calledOff_ = true;
+            return;
+        }
         cycles_ = violatingPairs(best_);
         bound_ = disjointBound(best_, cycles_);
         for (const Cycle& c : cycles_)
             known_.insert(sortedMembers(c));
     }
-    bool proven() const { return static_cast<std::int64_t>(best_.keptCount()) >= bound_; }
+    bool proven() const {
+        return !calledOff_ && static_cast<std::int64_t>(best_.keptCount()) >= bound_;
+    }
     // One round of the cut loop within what the meter leaves; whether to go on.
     bool round(WorkMeter& meter, HoutmanMaks& result);
     std::int64_t bound() const {
@@ -275,6 +298,7 @@ class ComponentSearch {
     std::vector<Cycle> cycles_;
     std::set<Cycle> known_;
     std::int64_t bound_ = 0;
+    bool calledOff_ = false;
 };
 
 bool ComponentSearch::round(WorkMeter& meter, HoutmanMaks& result) {
@@ -317,7 +341,7 @@ HoutmanMaks houtmanMaks(const Demand& d, const Budget& budget) {
     result.kept = static_cast<std::int64_t>(n);
     result.bound = static_cast<std::int64_t>(n);
     for (const std::vector<std::ptrdiff_t>& members : violatingComponents(d)) {
-        ComponentSearch search(d, members);
+        ComponentSearch search(d, members, budget.cancel);
         while (!search.proven() && !meter.stopped() && search.round(meter, result)) {
         }
         const std::vector<std::ptrdiff_t> dropped = search.dropped();

@@ -45,7 +45,10 @@ struct HoutmanMaks {
     std::int64_t kept = 0;
     std::vector<std::ptrdiff_t> dropped;  // observations (from 0), in ascending order
     bool exact = true;                    // proven largest: stopped == No
-    Stopped stopped = Stopped::No;        // why the search gave its best found instead
+    // Why the search gave its best found instead. Cancelled (Budget::cancel): the search
+    // was called off, perhaps before its greedy pass was done; its subset is then no
+    // answer (it may violate GARP).
+    Stopped stopped = Stopped::No;
     std::int64_t bound = 0;               // at most this many can be kept
     std::int64_t rounds = 0;              // programs solved, over all components
     std::int64_t work = 0;                // work spent (solver nodes)

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -40,12 +41,25 @@ std::string systemError(const char* what) {
     ::_exit(sent ? 0 : 4);
 }
 
-// Reads from the child's pipe until `size` bytes have come, the pipe ends, or the clock
-// passes `until` (when there is a limit).
-enum class Read { Whole, Ended, Late, Broken };
-Read readAll(int fd, char* data, std::size_t size, bool limited,
-             std::chrono::steady_clock::time_point until) {
+// How often a cancel flag is looked at while the child works, in milliseconds.
+constexpr int kCancelLookMs = 50;
+
+// When the child's answer must have come, and the flag that calls it off.
+struct Wait {
+    bool limited = false;
+    std::chrono::steady_clock::time_point until;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// Reads from the child's pipe until `size` bytes have come, the pipe ends, the clock
+// passes `until` (when there is a limit) or the cancel flag is set.
+enum class Read { Whole, Ended, Late, Cancelled, Broken };
+Read readAll(int fd, char* data, std::size_t size, const Wait& within) {
+    const bool limited = within.limited;
+    const auto until = within.until;
     while (size > 0) {
+        if (within.cancel && within.cancel->load(std::memory_order_relaxed))
+            return Read::Cancelled;
         int wait = -1;
         if (limited) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -54,6 +68,8 @@ Read readAll(int fd, char* data, std::size_t size, bool limited,
                 return Read::Late;
             wait = static_cast<int>(std::min<std::int64_t>(left.count(), 1 << 30));
         }
+        if (within.cancel)
+            wait = wait < 0 ? kCancelLookMs : std::min(wait, kCancelLookMs);
         pollfd watched{fd, POLLIN, 0};
         const int ready = ::poll(&watched, 1, wait);
         if (ready < 0 && errno == EINTR)
@@ -76,10 +92,9 @@ Read readAll(int fd, char* data, std::size_t size, bool limited,
 }
 
 // The child's answer: its length, then its bytes.
-Read receive(int fd, bool limited, std::chrono::steady_clock::time_point until,
-             std::vector<char>& bytes) {
+Read receive(int fd, const Wait& within, std::vector<char>& bytes) {
     std::uint64_t size = 0;
-    const Read read = readAll(fd, reinterpret_cast<char*>(&size), sizeof size, limited, until);
+    const Read read = readAll(fd, reinterpret_cast<char*>(&size), sizeof size, within);
     if (read != Read::Whole)
         return read;
     try {
@@ -87,7 +102,7 @@ Read receive(int fd, bool limited, std::chrono::steady_clock::time_point until,
     } catch (const std::bad_alloc&) {
         return Read::Broken;
     }
-    return readAll(fd, bytes.data(), bytes.size(), limited, until);
+    return readAll(fd, bytes.data(), bytes.size(), within);
 }
 
 // Waits for the child to end; how it ended, in words, when it did not end well.
@@ -105,7 +120,8 @@ std::string reap(pid_t child) {
 
 }  // namespace
 
-Isolated runIsolated(const std::function<std::vector<char>()>& work, double seconds) {
+Isolated runIsolated(const std::function<std::vector<char>()>& work, double seconds,
+                     const std::atomic<bool>* cancel) {
     Isolated result;
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) {
@@ -128,9 +144,9 @@ Isolated runIsolated(const std::function<std::vector<char>()>& work, double seco
         runChild(pipe[1], work);
     }
     ::close(pipe[1]);
-    const Read read = receive(pipe[0], limited, until, result.bytes);
+    const Read read = receive(pipe[0], {limited, until, cancel}, result.bytes);
     ::close(pipe[0]);
-    if (read == Read::Late)
+    if (read == Read::Late || read == Read::Cancelled)
         ::kill(child, SIGKILL);
     const std::string ended = reap(child);
     switch (read) {
@@ -139,6 +155,10 @@ Isolated runIsolated(const std::function<std::vector<char>()>& work, double seco
             break;
         case Read::Late:
             result.outcome = Isolated::Outcome::TimedOut;
+            result.bytes.clear();
+            break;
+        case Read::Cancelled:
+            result.outcome = Isolated::Outcome::Cancelled;
             result.bytes.clear();
             break;
         case Read::Ended:

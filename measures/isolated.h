@@ -8,6 +8,7 @@
 // device: nothing it prints reaches the caller's.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,9 +17,10 @@ namespace kavrel::measures {
 
 struct Isolated {
     enum class Outcome {
-        Done,      // the computation returned its bytes
-        TimedOut,  // the wall-clock guard passed first: the child was ended
-        Failed,    // no child, or one that died or broke off: see `error`
+        Done,       // the computation returned its bytes
+        TimedOut,   // the wall-clock guard passed first: the child was ended
+        Cancelled,  // the caller's flag was set first: the child was ended
+        Failed,     // no child, or one that died or broke off: see `error`
     };
     Outcome outcome = Outcome::Failed;
     std::vector<char> bytes;
@@ -26,8 +28,10 @@ struct Isolated {
 };
 
 // Runs work() in a child process and returns what it returned, waiting at most `seconds`
-// (0: no limit). The child runs only work (on the one thread that forked it) and ends
-// without running the caller's exit handlers; work must not throw.
-Isolated runIsolated(const std::function<std::vector<char>()>& work, double seconds);
+// (0: no limit), and only until `cancel` (when given) is set. The child runs only work (on
+// the one thread that forked it) and ends without running the caller's exit handlers;
+// work must not throw.
+Isolated runIsolated(const std::function<std::vector<char>()>& work, double seconds,
+                     const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace kavrel::measures

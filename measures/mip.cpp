@@ -254,12 +254,14 @@ Mip::Result Mip::maximiseAt(Place place, const Limits& limits) const {
                 return bytesOf(failed);
             }
         },
-        limits.seconds);
+        limits.seconds, limits.cancel);
     switch (run.outcome) {
         case Isolated::Outcome::Done:
             return resultOfBytes(run.bytes, columns_.size());
         case Isolated::Outcome::TimedOut:
             return unsolved(Stopped::Time);
+        case Isolated::Outcome::Cancelled:
+            return unsolved(Stopped::Cancelled);
         case Isolated::Outcome::Failed:
             break;
     }

@@ -16,6 +16,7 @@
 // this process (see maximiseAt).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ class Mip {
     struct Limits {
         std::int64_t nodes = 0;  // branch-and-bound nodes; 0: none
         double seconds = 0;      // wall-clock guard of this solve; 0: none
+        // Once set, a solve in a child is ended (Stopped, Cancelled); one in this process
+        // (tiny) runs to its end. Null: never.
+        const std::atomic<bool>* cancel = nullptr;
     };
     // Maximises the objective, in this process or a child by the program's size.
     Result maximise(const Limits& limits) const;

@@ -47,8 +47,12 @@ bool Work::spend(std::int64_t units) {
 }
 
 bool Work::inTime() {
-    if (stopped_ == Stopped::Time)
+    if (stopped_ == Stopped::Time || stopped_ == Stopped::Cancelled)
         return false;
+    if (cancel_ && cancel_->load(std::memory_order_relaxed)) {
+        stopped_ = Stopped::Cancelled;
+        return false;
+    }
     if (deadline_.passed()) {
         stopped_ = Stopped::Time;
         return false;

@@ -59,10 +59,12 @@ bool violates(const Component& c, const Cycle& cycle);
 // every later inTime().
 class Work {
   public:
-    explicit Work(const Budget& budget) : limit_(budget.work), deadline_(budget.seconds) {}
-    // Counts `units` of work; false (from then on) once the limit or the time is reached.
+    explicit Work(const Budget& budget)
+        : limit_(budget.work), deadline_(budget.seconds), cancel_(budget.cancel) {}
+    // Counts `units` of work; false (from then on) once the limit or the time is reached,
+    // or the caller cancelled.
     bool spend(std::int64_t units = 1);
-    // False (from then on) once the time is reached; counts nothing.
+    // False (from then on) once the time is reached or the caller cancelled; counts nothing.
     bool inTime();
     bool stopped() const { return stopped_ != Stopped::No; }
     Stopped why() const { return stopped_; }
@@ -70,6 +72,7 @@ class Work {
   private:
     std::int64_t limit_, done_ = 0, nextClock_ = kClockEvery;
     Deadline deadline_;
+    const std::atomic<bool>* cancel_;
     Stopped stopped_ = Stopped::No;
     static constexpr std::int64_t kClockEvery = 4096;
 };

@@ -68,7 +68,8 @@ bool drawViolates(const Demand& d, std::uint64_t seed, std::int64_t k, std::vect
 
 }  // namespace
 
-Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std::size_t parts) {
+Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std::size_t parts,
+                   const std::atomic<bool>* cancel) {
     Power power;
     power.draws = draws;
     power.seed = seed;
@@ -84,10 +85,13 @@ Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std:
         if (!cost.obtain(static_cast<std::size_t>(d.n * d.n)))
             throw std::bad_alloc();
         std::int64_t count = 0;
-        for (std::size_t k = first; k < last; ++k)
+        for (std::size_t k = first; k < last; ++k) {
+            if (cancel && cancel->load(std::memory_order_relaxed))
+                break;
             count += drawViolates(d, seed, static_cast<std::int64_t>(k), shares, quantities, cost)
                          ? 1
                          : 0;
+        }
         violating[part] = count;
     });
     std::int64_t failed = 0;

@@ -13,6 +13,7 @@
 // the same result on any number of threads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,10 @@ struct Power {
 };
 
 // `draws` random data sets (at least 1), shared out in `parts` parts (0: one a core).
-Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std::size_t parts = 0);
+// Once `cancel` (when given) is set, no further data set is drawn and the figures are no
+// answer: the caller that set it discards them.
+Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std::size_t parts = 0,
+                   const std::atomic<bool>* cancel = nullptr);
 
 // The quantities of draw k of `seed` (n x goods, row by row): those whose GARP test the
 // power counts. Each observation's bundle costs its budget E[i][i] at its prices, up to

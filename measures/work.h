@@ -15,7 +15,8 @@ namespace kavrel::measures {
 
 class WorkMeter {
   public:
-    explicit WorkMeter(const Budget& budget) : work_(budget.work), deadline_(budget.seconds) {}
+    explicit WorkMeter(const Budget& budget)
+        : work_(budget.work), deadline_(budget.seconds), cancel_(budget.cancel) {}
 
     // The work that may still be spent (the largest count without a limit; 0 once spent).
     std::int64_t left() const {
@@ -35,8 +36,11 @@ class WorkMeter {
     }
     // The seconds the guard leaves the next step (0: no guard).
     double secondsLeft() const { return deadline_.left(); }
-    // Whether the measure must stop: a limit was met (the guard is looked at now).
+    // Whether the measure must stop: a limit was met or the caller cancelled (both are
+    // looked at now).
     bool stopped() {
+        if (stopped_ == Stopped::No && cancel_ && cancel_->load(std::memory_order_relaxed))
+            stop(Stopped::Cancelled);
         if (stopped_ == Stopped::No && deadline_.passed())
             stop(Stopped::Time);
         return stopped_ != Stopped::No;
@@ -47,12 +51,14 @@ class WorkMeter {
             stopped_ = why;
     }
     Stopped why() const { return stopped_; }
+    const std::atomic<bool>* cancel() const { return cancel_; }
 
   private:
     std::int64_t work_;
     std::int64_t spent_ = 0;
     std::int64_t programs_ = 0;
     Deadline deadline_;
+    const std::atomic<bool>* cancel_;
     Stopped stopped_ = Stopped::No;
 };
 
@@ -63,13 +69,16 @@ class WorkMeter {
 inline Mip::Result solveWithin(const Mip& mip, WorkMeter& meter) {
     const std::int64_t perNode = mip.nodeWork();
     const std::int64_t left = meter.left();
+    if (meter.stopped())
+        return mip.unsolved(meter.why());
     if (left < perNode) {
         meter.stop(Stopped::Work);
         return mip.unsolved(Stopped::Work);
     }
     const bool limited = left < std::numeric_limits<std::int64_t>::max();
     meter.countProgram();
-    const Mip::Result result = mip.maximise({limited ? left / perNode : 0, meter.secondsLeft()});
+    const Mip::Result result =
+        mip.maximise({limited ? left / perNode : 0, meter.secondsLeft(), meter.cancel()});
     meter.spend(result.nodes * perNode);
     if (result.status == Mip::Status::Stopped)
         meter.stop(result.stopped);

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/window.h"
+#include "platform/work.h"
 
 namespace kavrel::platform {
 
@@ -79,6 +81,14 @@ class Platform {
     virtual void post(Window& window, unsigned message, std::uintptr_t wParam,
                       std::intptr_t lParam) = 0;
     virtual void postQuit(int exitCode) = 0;
+
+    // Runs `work` to its end and returns how it ended (Cancelled once the user asked it to
+    // stop, whatever the work made of that). A desktop runs it on a thread of its own while
+    // its windows go on painting and its timers ticking, with `title` and the work's
+    // progress over `owner` and a Cancel button; the windows take no input meanwhile.
+    // Exceptions of the work reach the caller.
+    virtual WorkEnd runWork(Window* owner, const std::string& title,
+                            const std::function<void(WorkProgress&)>& work) = 0;
 
     virtual bool startTimer(Window& window, int id, int milliseconds) = 0;
     virtual void stopTimer(Window& window, int id) = 0;

@@ -10,6 +10,7 @@ namespace kavrel::platform {
 namespace {
 
 Platform* installed = nullptr;
+int workDepth = 0;  // runWork calls under way
 
 // Every window of the program; destroyed ones stay until reapDestroyedWindows, so that a
 // procedure that destroys its own window can still return through it.
@@ -67,6 +68,24 @@ Platform& current() {
     if (!installed)
         throw std::logic_error("no platform implementation is installed");
     return *installed;
+}
+
+WorkEnd runWork(Window* owner, const std::string& title,
+                const std::function<void(WorkProgress&)>& work) {
+    if (workDepth > 0) {
+        WorkProgress inner;
+        work(inner);
+        return WorkEnd::Done;
+    }
+    struct Depth {
+        Depth() { ++workDepth; }
+        ~Depth() { --workDepth; }
+    } depth;
+    return current().runWork(owner, title, work);
+}
+
+bool working() {
+    return workDepth > 0;
 }
 
 void beep() {

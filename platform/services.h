@@ -72,6 +72,15 @@ void postMessage(Window& window, unsigned message, std::uintptr_t wParam = 0,
                  std::intptr_t lParam = 0);
 void postQuitMessage(int exitCode);
 
+// Long work on the program's data (services of provider.h runWork): the work must touch no
+// window, since on the desktop it runs away from the windows' thread; what it computes is
+// the same either way. While it runs, working() is true and the program's commands refuse
+// to start (they would reach the data the work reads and writes). Work within work runs at
+// once, as part of the outer one.
+WorkEnd runWork(Window* owner, const std::string& title,
+                const std::function<void(WorkProgress&)>& work);
+bool working();
+
 bool setTimer(Window& window, int id, int milliseconds);
 void killTimer(Window& window, int id);
 

@@ -259,16 +259,37 @@ void StartRun() {
 }
 
 int RunTests() {
+    PrepareTests();
+    WriteTests(engine::runTests(inputsOf(core::state())));
+    return 1;
+}
+
+void PrepareTests() {
     core::AnalysisState& s = core::state();
     startGarp(s);
     startTsur(s);
-    lastValues = engine::runTests(inputsOf(s));
+}
+
+std::optional<engine::TestValues> ComputeTests(const engine::TestSteps& next) {
+    return engine::runTests(inputsOf(core::state()), next);
+}
+
+void WriteTests(engine::TestValues values) {
+    core::AnalysisState& s = core::state();
+    lastValues = std::move(values);
     writeWarp(s, lastValues.warp);
     writeDiagonal(s, lastValues.warp.diagonal);
     writeGarp(s, lastValues.garp);
     writeTsur(s, lastValues.tsur, lastValues.variance);
     lastRunOver = {s.ptr_Expenditure.data(), s.expenditureVersion};
-    return 1;
+}
+
+void DiscardTests() {
+    // ptr_M and the efficiencies hold part of a run: nothing may be taken from them.
+    garpFound = {};
+    core::state().garpClosureOwed = false;
+    lastValues = {};
+    lastRunOver = {};
 }
 
 const engine::TestValues& LastTestValues() {

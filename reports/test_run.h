@@ -4,6 +4,8 @@
 // result buffers, in the described order.
 #pragma once
 
+#include <optional>
+
 #include "engine/test_run.h"
 
 namespace kavrel::reports {
@@ -17,6 +19,15 @@ void StartRun();
 // written in the order the tests run, as ComputeWARP, ComputeGARP and ComputeTSUR write
 // them one after the other. Returns 1.
 int RunTests();
+// RunTests in three parts, for a run away from the windows' thread: PrepareTests empties
+// what the tests fill (on the windows' thread); ComputeTests makes the values, reading
+// and filling only the state's blocks (on any thread; nothing when `next` stopped it);
+// WriteTests writes them, as RunTests does. A run stopped before WriteTests leaves no
+// values: DiscardTests forgets what its work left in the blocks.
+void PrepareTests();
+std::optional<engine::TestValues> ComputeTests(const engine::TestSteps& next);
+void WriteTests(engine::TestValues values);
+void DiscardTests();
 // The values of the last RunTests, for the front ends that write them as numbers.
 const engine::TestValues& LastTestValues();
 // Whether those values belong to the data as they are now: a RunTests has run, and no

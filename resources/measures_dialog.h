@@ -18,6 +18,12 @@ inline constexpr int kHoutmanMaks = 1109;  // observations kept of all
 inline constexpr int kVarian = 1110;
 inline constexpr int kMoneyPumpLeast = 1111;
 inline constexpr int kMoneyPumpLargest = 1112;
+// The limits of the searches (Houtman-Maks, Varian's index, the least money pump): the
+// solver's nodes and the seconds each search may take, typed in; Compute measures again.
+inline constexpr int kNodeLimit = 1113;
+inline constexpr int kSecondsLimit = 1114;
+inline constexpr int kCompute = 1115;
+inline constexpr int kNote = 1116;  // what the values are: measuring, not proven, cancelled
 inline constexpr int kOk = 1;
 inline constexpr int kHelp = 998;
 }  // namespace measures

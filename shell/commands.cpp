@@ -1,5 +1,9 @@
 #include "shell/commands.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "calc/calculator.h"
 #include "core/analysis_state.h"
 #include "core/shell_values.h"
@@ -115,8 +119,10 @@ Outcome Begin(Window& window) {
     for (int id : kBeginEnables)
         window.item(id).setEnabled(true);
     reports::StartRun();
-    BeginTest(window);
-    return ranOutOfMemory ? Outcome::failed("not enough memory") : Outcome::done();
+    const int ran = BeginTest(window);
+    if (ranOutOfMemory)
+        return Outcome::failed("not enough memory");
+    return ran ? Outcome::done() : Outcome::cancelled("the tests were cancelled");
 }
 
 // A command that works on the loaded data: the check, then its modal dialog.
@@ -170,8 +176,22 @@ TableOpen tableOpen() {
     return tables;
 }
 
-int BeginTest(Window&) {
-    reports::RunTests();
+int BeginTest(Window& window) {
+    reports::PrepareTests();
+    std::optional<engine::TestValues> values;
+    const platform::WorkEnd end =
+        platform::runWork(&window, kBeginWorkTitle, [&](platform::WorkProgress& progress) {
+            values = reports::ComputeTests([&](const char* test, int step, int steps) {
+                progress.report(std::string("Testing ") + test, step, steps);
+                return !progress.cancelled();
+            });
+        });
+    if (end == platform::WorkEnd::Cancelled || !values) {
+        reports::DiscardTests();
+        window.send(core::UM_DISABLERESULTS);
+        return 0;
+    }
+    reports::WriteTests(std::move(*values));
     return 1;
 }
 
@@ -223,6 +243,11 @@ Outcome dispatch(Window& window, int id) {
 }  // namespace
 
 Outcome RunCommand(Window& window, int id) {
+    // Long work reads and writes the analysis state: no command may start beside it.
+    if (platform::working()) {
+        platform::beep();
+        return Outcome::refused(kBusyRefusal);
+    }
     ranOutOfMemory = false;
     Outcome outcome = dispatch(window, id);
     // The out-of-memory path ends the program, whatever the command had come to.

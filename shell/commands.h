@@ -24,8 +24,13 @@ core::Outcome RunCommand(platform::Window& window, int id);
 enum class TableOpen { Describe, ChooseColumns };
 void setTableOpen(TableOpen how);
 TableOpen tableOpen();
-// Runs the three tests in their fixed order. Returns 1.
+// Runs the three tests in their fixed order, as long work (platform::runWork) whose values
+// the panel then shows. Returns 1; 0 when the person cancelled the work, which leaves no
+// results (the panel as Clear left it, the result buttons disabled).
 int BeginTest(platform::Window& window);
+// The title of the tests' progress, and what a command pressed while long work runs says.
+inline constexpr const char* kBeginWorkTitle = "Testing the data";
+inline constexpr const char* kBusyRefusal = "the program is busy with long work";
 
 inline constexpr const char* kSelectDataFileCaption = "Select Data File";
 inline constexpr const char* kLoadBeforeBegin =

@@ -1,6 +1,8 @@
 #include "shell/measures_window.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <string>
 
 #include "core/analysis_state.h"
@@ -15,11 +17,10 @@ namespace kavrel::shell {
 namespace {
 
 namespace ids = resources::measures;
+using measures::Stopped;
 
-// A searching index's text: its six digits, marked when it is the best found.
-std::string searched(double value, bool exact) {
-    return core::digitForm(value, 6) + (exact ? "" : " (best found)");
-}
+// The dialog measures once it is on the screen: its procedure posts this to itself.
+constexpr unsigned kMeasureNow = platform::msg::kUser + 40;
 
 // Each random data set costs an expenditure matrix of its own: for large data the
 // dialog leaves the power to kavrel-batch rather than keep the person waiting.
@@ -30,47 +31,175 @@ bool powerFits(const measures::Demand& d) {
     return work <= kMeasuresWork;
 }
 
-// The measures, six significant digits each, over the observations the tests read: the
-// request kavrel-batch makes for every measure, with the same defaults.
-void fill(platform::Window& dialog) {
-    const measures::Demand d = measures::demandOf(core::state());
-    engine::MeasureRequest request = engine::everyMeasure();
-    request.power = powerFits(d);
-    const engine::MeasureValues m = engine::measuresOfState(request);
-    auto show = [&](int id, double value) { dialog.item(id).setText(core::digitForm(value, 6)); };
-    show(ids::kCceiGarp, *m.ccei);
-    show(ids::kCceiWarp, *m.cceiWarp);
-    show(ids::kCceiSarp, *m.cceiSarp);
-    dialog.item(ids::kSarpViolations).setText(std::to_string(*m.sarpViolations));
-    dialog.item(ids::kHoutmanMaks)
-        .setText(std::to_string(m.houtmanMaks->kept) + " of " + std::to_string(d.n) +
-                 (m.houtmanMaks->exact ? "" : " (best found)"));
-    dialog.item(ids::kVarian).setText(searched(m.varian->index, m.varian->exact));
-    if (m.moneyPump->defined) {
-        dialog.item(ids::kMoneyPumpLeast).setText(searched(m.moneyPump->min, m.moneyPump->exact));
-        show(ids::kMoneyPumpLargest, m.moneyPump->max);
-    } else {
-        dialog.item(ids::kMoneyPumpLeast).setText(engine::kUndefined);
-        dialog.item(ids::kMoneyPumpLargest).setText(engine::kUndefined);
-    }
+// A whole number from `least` to `most`, all of the text.
+std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t least,
+                                        std::int64_t most) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
+constexpr int kValueFields[] = {ids::kCceiGarp,       ids::kCceiWarp,         ids::kCceiSarp,
+                                ids::kSarpViolations, ids::kHoutmanMaks,      ids::kVarian,
+                                ids::kMoneyPumpLeast, ids::kMoneyPumpLargest, ids::kPower,
+                                ids::kPowerError,     ids::kPredictiveSuccess};
+
+void clearValues(platform::Window& dialog) {
+    for (int id : kValueFields)
+        dialog.item(id).setText("");
+    dialog.item(ids::kDraws).setText("");
+}
+
+// What the searches that are not proven have in common, or "" when all are proven.
+std::string noteOf(const engine::MeasureValues& m) {
+    bool work = false, time = false;
+    std::string failure;
+    auto take = [&](bool exact, Stopped why, const std::string& error) {
+        if (exact)
+            return;
+        work = work || why == Stopped::Work;
+        time = time || why == Stopped::Time;
+        if (why == Stopped::Failed && failure.empty())
+            failure = error.empty() ? "the solver ended without a proof" : error;
+    };
+    take(m.houtmanMaks->exact, m.houtmanMaks->stopped, m.houtmanMaks->error);
+    take(m.varian->exact, m.varian->stopped, m.varian->error);
+    take(!m.moneyPump->defined || m.moneyPump->exact, m.moneyPump->stopped, {});
+    if (!failure.empty())
+        return "Not proven: " + failure + ".";
+    if (work && time)
+        return kNotProvenWithinLimits;
+    if (work)
+        return kNotProvenWithinNodes;
+    if (time)
+        return kNotProvenWithinSeconds;
+    return "";
+}
+
+void showPower(platform::Window& dialog, const engine::MeasureValues& m) {
     if (!m.power) {
         dialog.item(ids::kDraws).setText("Power not drawn for data this large: see kavrel-batch.");
         return;
     }
-    show(ids::kPower, m.power->bronars);
-    show(ids::kPowerError, m.power->standardError);
-    show(ids::kPredictiveSuccess, m.power->predictiveSuccess);
+    dialog.item(ids::kPower).setText(core::digitForm(m.power->bronars, 6));
+    dialog.item(ids::kPowerError).setText(core::digitForm(m.power->standardError, 6));
+    dialog.item(ids::kPredictiveSuccess).setText(core::digitForm(m.power->predictiveSuccess, 6));
     dialog.item(ids::kDraws)
         .setText("Power from " + std::to_string(m.power->draws) + " random data sets, seed " +
                  std::to_string(m.power->seed) + ".");
 }
 
+// The measures, six significant digits each; a search's best found says what it is.
+void show(platform::Window& dialog, const engine::MeasureValues& m, std::ptrdiff_t n) {
+    auto digits = [](double value) { return core::digitForm(value, 6); };
+    dialog.item(ids::kCceiGarp).setText(digits(*m.ccei));
+    dialog.item(ids::kCceiWarp).setText(digits(*m.cceiWarp));
+    dialog.item(ids::kCceiSarp).setText(digits(*m.cceiSarp));
+    dialog.item(ids::kSarpViolations).setText(std::to_string(*m.sarpViolations));
+    dialog.item(ids::kHoutmanMaks).setText(keptText(m.houtmanMaks->kept, n, m.houtmanMaks->exact));
+    dialog.item(ids::kVarian).setText(leastText(digits(m.varian->index), m.varian->exact));
+    if (m.moneyPump->defined) {
+        dialog.item(ids::kMoneyPumpLeast)
+            .setText(leastText(digits(m.moneyPump->min), m.moneyPump->exact));
+        dialog.item(ids::kMoneyPumpLargest).setText(digits(m.moneyPump->max));
+    } else {
+        dialog.item(ids::kMoneyPumpLeast).setText(engine::kUndefined);
+        dialog.item(ids::kMoneyPumpLargest).setText(engine::kUndefined);
+    }
+    showPower(dialog, m);
+    dialog.item(ids::kNote).setText(noteOf(m));
+}
+
+// The request kavrel-batch makes for every measure, with the same defaults but the
+// person's limits of the searches.
+engine::MeasureRequest requestFor(const measures::Demand& d, const MeasureLimits& limits) {
+    engine::MeasureRequest request = engine::everyMeasure();
+    request.power = powerFits(d);
+    request.work.houtmanMaks = limits.nodes;
+    request.work.varian = limits.nodes;
+    request.timeLimit = static_cast<double>(limits.seconds);
+    return request;
+}
+
+// Measures the data the main window holds as long work, then shows the values; a run
+// the person cancelled shows none.
+void measure(platform::Window& dialog, const MeasureLimits& limits) {
+    clearValues(dialog);
+    dialog.item(ids::kNote).setText(kMeasuringNote);
+    const measures::Demand d = measures::demandOf(core::state());
+    const engine::MeasureRequest request = requestFor(d, limits);
+    engine::MeasureValues values;
+    const platform::WorkEnd end =
+        platform::runWork(&dialog, kMeasuresWorkTitle, [&](platform::WorkProgress& progress) {
+            engine::MeasureWatch watch;
+            watch.cancel = &progress.cancelFlag();
+            watch.step = [&](const std::string& name, int step, int steps) {
+                progress.report("Measuring: " + name + " (" + std::to_string(step + 1) + " of " +
+                                    std::to_string(steps) + ")",
+                                step, steps);
+            };
+            values = engine::measuresOfState(request, watch);
+        });
+    if (end == platform::WorkEnd::Cancelled || values.cancelled) {
+        dialog.item(ids::kNote).setText(kCancelledNote);
+        return;
+    }
+    show(dialog, values, d.n);
+}
+
+// The limits typed into the dialog, or nothing (the person is told) when they are not
+// whole numbers in their ranges.
+std::optional<MeasureLimits> typedLimits(platform::Window& dialog) {
+    const auto nodes = wholeNumber(dialog.item(ids::kNodeLimit).text(), 1, kMostNodes);
+    const auto seconds = wholeNumber(dialog.item(ids::kSecondsLimit).text(), 1, kMostSeconds);
+    if (nodes && seconds)
+        return MeasureLimits{*nodes, *seconds};
+    platform::beep();
+    platform::messageBox(&dialog, kLimitsRefusal, "Measures", platform::Icon::Exclamation);
+    return std::nullopt;
+}
+
+void open(platform::Window& dialog) {
+    dialog.item(ids::kNodeLimit).setText(std::to_string(measureLimits().nodes));
+    dialog.item(ids::kSecondsLimit).setText(std::to_string(measureLimits().seconds));
+    dialog.item(ids::kNote).setText(kMeasuringNote);
+    platform::postMessage(dialog, kMeasureNow);
+}
+
 }  // namespace
+
+MeasureLimits& measureLimits() {
+    static MeasureLimits limits;
+    return limits;
+}
+
+std::string keptText(std::int64_t kept, std::int64_t of, bool proven) {
+    const std::string count = std::to_string(kept) + " of " + std::to_string(of);
+    return proven ? count : "at least " + count + " \u2014 not proven largest";
+}
+
+std::string leastText(const std::string& value, bool proven) {
+    return proven ? value : "at most " + value + " \u2014 not proven least";
+}
 
 bool MEASURESPROC(platform::Window& dialog, unsigned message, std::uintptr_t wParam,
                   std::intptr_t) {
+    if (message == kMeasureNow) {
+        if (!dialog.ended())
+            measure(dialog, measureLimits());
+        return true;
+    }
+    if (message == platform::msg::kCommand && static_cast<int>(wParam) == ids::kCompute) {
+        if (const auto limits = typedLimits(dialog)) {
+            measureLimits() = *limits;
+            measure(dialog, *limits);
+        }
+        return true;
+    }
     return platform::valuesDialogProcedure(dialog, message, wParam, ids::kHelp,
-                                           kMeasuresHelpContext, fill);
+                                           kMeasuresHelpContext, open);
 }
 
 }  // namespace kavrel::shell

@@ -88,6 +88,24 @@ void HeadlessPlatform::runModal(Window& dialog) {
     dialog.markEnded(0);
 }
 
+WorkEnd HeadlessPlatform::runWork(Window*, const std::string& title,
+                                  const std::function<void(WorkProgress&)>& work) {
+    works_.push_back(title);
+    WorkProgress progress;
+    if (!cancels_.empty()) {
+        const int after = cancels_.front();
+        cancels_.pop_front();
+        if (after <= 0)
+            progress.cancel();
+        progress.onReport([after](WorkProgress& p) {
+            if (p.shown().reports >= after)
+                p.cancel();
+        });
+    }
+    work(progress);
+    return progress.cancelled() ? WorkEnd::Cancelled : WorkEnd::Done;
+}
+
 void HeadlessPlatform::showModeless(Window&) {}
 
 void HeadlessPlatform::showWindow(Window& window) {

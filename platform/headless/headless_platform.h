@@ -73,6 +73,11 @@ class HeadlessPlatform : public Platform {
     // The script for the next modal dialog made from this template. A dialog still open
     // when its script has run out gets the cancel command, then is ended by force.
     void scriptDialog(const std::string& templateName, Script script);
+    // The user presses Cancel on the progress of the next long work once it has made
+    // `reports` reports (0: before it begins). Without it, every work runs to its end.
+    void cancelNextWork(int reports) { cancels_.push_back(reports); }
+    // The titles of the long works run so far, in order.
+    const std::vector<std::string>& works() const { return works_; }
     // Paths the file picker returns, in order; past the end it returns "" (cancelled).
     void pickNext(std::string path) { picks_.push_back(std::move(path)); }
     // Paths the Save As dialog returns, in order, as they are (no extension is added);
@@ -129,6 +134,9 @@ class HeadlessPlatform : public Platform {
     void post(Window& window, unsigned message, std::uintptr_t wParam,
               std::intptr_t lParam) override;
     void postQuit(int exitCode) override;
+    // Runs the work at once, on this thread.
+    WorkEnd runWork(Window* owner, const std::string& title,
+                    const std::function<void(WorkProgress&)>& work) override;
     bool startTimer(Window& window, int id, int milliseconds) override;
     void stopTimer(Window& window, int id) override;
     void help(Window* owner, HelpCommand command, unsigned long data) override;
@@ -159,6 +167,8 @@ class HeadlessPlatform : public Platform {
     std::deque<std::string> picks_;
     std::deque<std::string> savePicks_;
     std::vector<SaveRequest> saveRequests_;
+    std::deque<int> cancels_;
+    std::vector<std::string> works_;
     std::deque<Posted> posted_;
     std::vector<Window*> live_;
     std::vector<const Window*> shown_;

@@ -19,6 +19,7 @@
 #include "platform/qt/text.h"
 #include "platform/qt/text_width.h"
 #include "platform/qt/window_widget.h"
+#include "platform/qt/work_runner.h"
 #include "platform/services.h"
 #include "platform/system_figures.h"
 
@@ -266,6 +267,16 @@ void QtPlatform::postQuit(int exitCode) {
                 QCoreApplication::exit(exitCode);
         },
         Qt::QueuedConnection);
+}
+
+WorkEnd QtPlatform::runWork(Window* owner, const std::string& title,
+                            const std::function<void(WorkProgress&)>& work) {
+    std::vector<QWidget*> windows;
+    for (const auto& [window, widget] : widgets_)
+        if (widget->isWindow())
+            windows.push_back(widget);
+    WindowWidget* ownerWidget = owner ? widgetOf(*owner) : nullptr;
+    return runWorkWithProgress(ownerWidget, windows, toQt(title), work);
 }
 
 bool QtPlatform::startTimer(Window& window, int id, int milliseconds) {

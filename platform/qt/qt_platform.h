@@ -57,6 +57,8 @@ class QtPlatform : public QObject, public Platform {
     void post(Window& window, unsigned message, std::uintptr_t wParam,
               std::intptr_t lParam) override;
     void postQuit(int exitCode) override;
+    WorkEnd runWork(Window* owner, const std::string& title,
+                    const std::function<void(WorkProgress&)>& work) override;
     bool startTimer(Window& window, int id, int milliseconds) override;
     void stopTimer(Window& window, int id) override;
     void help(Window* owner, HelpCommand command, unsigned long data) override;

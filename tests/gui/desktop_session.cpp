@@ -199,6 +199,9 @@ void ModalAnswers::expect(const std::vector<Modal>& modals) {
 // the next window comes up.
 void ModalAnswers::poll() {
     QTimer::singleShot(kPollMs, this, [this] { poll(); });
+    // A person waits while long work shows its progress, and acts once it has ended.
+    if (platform::working())
+        return;
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal->property(kAnswered).toBool() || !modal->isVisible())
         return;

@@ -1,0 +1,243 @@
+// Long work on the desktop: Begin and the Measures dialog on 2,000 random observations run
+// away from the windows' thread. The progress window comes up while the work runs, the
+// event loop goes on (timers fire, the clock moves), the windows take no input meanwhile,
+// Cancel ends the work and leaves no values, and the search limits typed into the dialog
+// give values that say they are not proven.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "bench/demand_data.h"
+#include "core/analysis_state.h"
+#include "platform/qt/text.h"
+#include "platform/qt/work_runner.h"
+#include "platform/services.h"
+#include "resources/main_window.h"
+#include "resources/measures_dialog.h"
+#include "shell/measures_window.h"
+#include "tests/gui/desktop_session.h"
+
+namespace kavrel::testing::gui {
+namespace {
+
+namespace ids = resources::mainwin;
+namespace m = resources::measures;
+using platform::qt::WindowWidget;
+
+// The progress window of the long work under way, when it is on the screen.
+QWidget* workWindow() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->objectName() == platform::qt::kWorkWindowName && modal->isVisible()
+               ? modal
+               : nullptr;
+}
+
+QString fieldText(WindowWidget& window, int id) {
+    if (auto* edit = qobject_cast<QLineEdit*>(controlWidget(window, id)))
+        return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(controlWidget(window, id)))
+        return label->text();
+    return {};
+}
+
+// Saves a picture of the window when KAVREL_PICTURES names a directory.
+void picture(QWidget& window, const char* name) {
+    const QString directory = qEnvironmentVariable("KAVREL_PICTURES");
+    if (!directory.isEmpty())
+        window.grab().save(directory + "/" + name);
+}
+
+// What the test saw while the Measures dialog's work ran, taken on a timer inside the
+// nested loops (the click on Measures returns only when the dialog has ended).
+struct Seen {
+    qint64 shownAfterMs = -1;    // from the click to the progress window
+    bool ownerDisabled = false;  // the dialog and the main window, while it ran
+    bool mainDisabled = false;
+    int ticks = 0;                              // of a 50 ms timer while the work ran
+    QStringList clocks;                         // the main window's clock while it ran
+    QStringList progress;                       // what the progress window said
+    bool cancelled = false;                     // Cancel was pressed
+    qint64 cancelledAtMs = -1, endedAtMs = -1;  // from the click: Cancel, the work's end
+    QString note;                               // the dialog's note after the cancelled work
+    QStringList values;                         // its value fields then
+    bool dialogEnabledAfter = false;
+    QString keptLimited, noteLimited;  // Houtman-Maks and the note under tight limits
+    bool done = false;
+};
+
+class WorkTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir directory;
+    std::unique_ptr<Desktop> desktop;
+    WindowWidget* main = nullptr;
+
+    // 2,000 observations of random prices and quantities, as read from a file.
+    void loadRandomData() {
+        bench::DemandSpec spec;
+        spec.observations = 2000;
+        spec.goods = 3;
+        spec.random = true;
+        QVERIFY(bench::loadDemandData(spec));
+        core::state().szFile = "random.txt";
+    }
+
+    // Begin through its button; the box that says the Tsur test's chi-square lies beyond
+    // its table is answered with OK.
+    void begin() {
+        std::vector<std::string> log;
+        ModalAnswers answers(*desktop, log);
+        answers.expect({box()});
+        press(*main, ids::kBegin);
+        QVERIFY2(answers.failures().isEmpty(), qPrintable(answers.failures().join("\n")));
+        QVERIFY2(answers.allAnswered(), "the chi-square box did not come");
+    }
+
+    void press(WindowWidget& window, int id) {
+        auto* button = qobject_cast<QAbstractButton*>(controlWidget(window, id));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+  private slots:
+    void initTestCase() { quietOffscreenWarnings(); }
+
+    void init() {
+        desktop = std::make_unique<Desktop>(directory.path().toStdString());
+        main = desktop->start();
+        QVERIFY(main);
+    }
+
+    void cleanup() {
+        desktop.reset();
+        main = nullptr;
+    }
+
+    // Begin's tests run as long work and show their values once it has ended; the
+    // result buttons are enabled only then.
+    void beginOnLargeDataShowsItsResults() {
+        loadRandomData();
+        begin();
+        QVERIFY(!platform::working());
+        QVERIFY(main->isEnabled());
+        QVERIFY(!fieldText(*main, ids::kGarpViolations).isEmpty());
+        QVERIFY(main->model()->item(ids::kMeasures).enabled());
+    }
+
+    void measuresShowProgressKeepTheLoopAndCancel() {
+        loadRandomData();
+        begin();
+        QVERIFY(main->model()->item(ids::kMeasures).enabled());
+        Seen seen;
+        QElapsedTimer sinceClick;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (platform::working())
+                ++seen.ticks;
+        });
+        tick.start(50);
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] { look(seen, sinceClick); });
+        watch.start(20);
+        sinceClick.start();
+        press(*main, ids::kMeasures);
+        watch.stop();
+        tick.stop();
+        QVERIFY2(seen.done, "the Measures dialog did not go through its steps");
+        qInfo(
+            "progress shown %lld ms after the click; Cancel at %lld ms, the work ended at %lld "
+            "ms; %d ticks of 50 ms meanwhile",
+            seen.shownAfterMs, seen.cancelledAtMs, seen.endedAtMs, seen.ticks);
+        QVERIFY(seen.shownAfterMs >= 0);
+        QVERIFY(seen.ownerDisabled);
+        QVERIFY(seen.mainDisabled);
+        // The event loop ran all along: the timer fired and the clock moved on.
+        QVERIFY2(seen.ticks >= 20, qPrintable(QString::number(seen.ticks)));
+        QVERIFY2(seen.clocks.size() >= 2, qPrintable(seen.clocks.join(" / ")));
+        QVERIFY2(!seen.progress.filter("Measuring: ").isEmpty(),
+                 qPrintable(seen.progress.join(" / ")));
+        QVERIFY(seen.cancelled);
+        QCOMPARE(seen.note, platform::qt::toQt(shell::kCancelledNote));
+        for (const QString& value : seen.values)
+            QVERIFY2(value.isEmpty(), qPrintable(value));
+        QVERIFY(seen.dialogEnabledAfter);
+        QVERIFY2(seen.keptLimited.startsWith("at least ") &&
+                     seen.keptLimited.endsWith(" of 2000 \u2014 not proven largest"),
+                 qPrintable(seen.keptLimited));
+        QVERIFY2(seen.noteLimited.startsWith("Not proven"), qPrintable(seen.noteLimited));
+        // Sound afterwards: the main window takes input and its commands run.
+        QVERIFY(!platform::working());
+        QVERIFY(main->isEnabled());
+        QVERIFY(!fieldText(*main, ids::kGarpViolations).isEmpty());
+    }
+
+  private:
+    // One look of the watch: the steps of the dialog's session, in order.
+    void look(Seen& seen, const QElapsedTimer& sinceClick) {
+        WindowWidget* dialog = desktop->widgetNamed("Measures");
+        if (seen.done || !dialog)
+            return;
+        if (QWidget* work = workWindow()) {
+            if (seen.shownAfterMs < 0) {
+                seen.shownAfterMs = sinceClick.elapsed();
+                seen.ownerDisabled = !dialog->isEnabled();
+                seen.mainDisabled = !main->isEnabled();
+            }
+            const QString clock = fieldText(*main, ids::kClock);
+            if (!seen.clocks.contains(clock))
+                seen.clocks << clock;
+            for (QLabel* label : work->findChildren<QLabel*>())
+                if (!seen.progress.contains(label->text()))
+                    seen.progress << label->text();
+            // Cancel once the clock has moved on a second and the timer has fired a while.
+            if (!seen.cancelled && seen.clocks.size() >= 2 && seen.ticks >= 20) {
+                picture(*work, "work-progress.png");
+                auto* cancel = work->findChild<QPushButton*>();
+                if (cancel) {
+                    seen.cancelled = true;
+                    seen.cancelledAtMs = sinceClick.elapsed();
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                }
+            }
+            return;
+        }
+        if (!seen.cancelled || platform::working())
+            return;
+        if (seen.note.isEmpty()) {
+            seen.endedAtMs = sinceClick.elapsed();
+            seen.note = fieldText(*dialog, m::kNote);
+            for (int id : {m::kCceiGarp, m::kSarpViolations, m::kHoutmanMaks, m::kVarian,
+                           m::kMoneyPumpLeast})
+                seen.values << fieldText(*dialog, id);
+            seen.dialogEnabledAfter = dialog->isEnabled();
+            picture(*dialog, "measures-cancelled.png");
+            // Tight limits: one node and one second a search.
+            QTest::keyClick(controlWidget(*dialog, m::kNodeLimit), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(controlWidget(*dialog, m::kNodeLimit), "1");
+            QTest::keyClick(controlWidget(*dialog, m::kSecondsLimit), Qt::Key_A,
+                            Qt::ControlModifier);
+            QTest::keyClicks(controlWidget(*dialog, m::kSecondsLimit), "1");
+            press(*dialog, m::kCompute);  // returns once those values are shown
+            seen.keptLimited = fieldText(*dialog, m::kHoutmanMaks);
+            seen.noteLimited = fieldText(*dialog, m::kNote);
+            picture(*dialog, "measures-not-proven.png");
+            seen.done = true;
+            press(*dialog, m::kOk);
+        }
+    }
+};
+
+}  // namespace
+}  // namespace kavrel::testing::gui
+
+QTEST_MAIN(kavrel::testing::gui::WorkTest)
+#include "work_test.moc"

@@ -7,6 +7,7 @@ PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-d
             qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-liberation coinor-libcbc-dev pkg-config \
             libgraphviz-dev \
             libreadstat-dev libxlsxwriter-dev \
+            xvfb dbus-daemon at-spi2-core python3-pyatspi \
             python3-dev python3-pybind11 python3-numpy python3-pandas python3-pytest python3-hypothesis \
             python3-dask python3-distributed \
             r-base-core r-cran-rcpp r-cran-testthat r-cran-jsonlite

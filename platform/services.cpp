@@ -31,6 +31,27 @@ std::map<std::string, WindowClass>& classes() {
     return registered;
 }
 
+// While a modal window (a dialog, a message box, the file picker) is up, its owner takes
+// no input of any kind, as the window system disabled the owner of every modal window:
+// the owner is disabled for as long as this lives, and enabled again after, unless it was
+// disabled before.
+class OwnerDisabled {
+  public:
+    explicit OwnerDisabled(Window* owner) : owner_(owner && owner->enabled() ? owner : nullptr) {
+        if (owner_)
+            owner_->setEnabled(false);
+    }
+    ~OwnerDisabled() {
+        if (owner_)
+            owner_->setEnabled(true);
+    }
+    OwnerDisabled(const OwnerDisabled&) = delete;
+    OwnerDisabled& operator=(const OwnerDisabled&) = delete;
+
+  private:
+    Window* owner_;
+};
+
 Procedure dialogProcedure(DialogProc procedure) {
     return [procedure](Window& w, unsigned m, std::uintptr_t wp, std::intptr_t lp) {
         return static_cast<std::intptr_t>(procedure(w, m, wp, lp));
@@ -73,6 +94,7 @@ void beep() {
 
 Answer messageBox(Window* owner, const std::string& text, const std::string& caption, Icon icon,
                   Buttons buttons) {
+    OwnerDisabled whileShown(owner);
     return current().messageBox(owner, text, caption, icon, buttons);
 }
 
@@ -106,14 +128,12 @@ Window* createMainWindow(const DialogTemplate& layout, WindowProc procedure) {
 
 std::intptr_t runModalDialog(const DialogTemplate& layout, Window* owner, DialogProc procedure) {
     Window& dialog = makeWindow(layout, owner, dialogProcedure(procedure));
-    bool ownerWasEnabled = owner && owner->enabled();
-    if (owner)
-        owner->setEnabled(false);
-    dialog.send(msg::kInitDialog);
-    if (!dialog.ended())
-        current().runModal(dialog);
-    if (owner && ownerWasEnabled)
-        owner->setEnabled(true);
+    {
+        OwnerDisabled whileRunning(owner);
+        dialog.send(msg::kInitDialog);
+        if (!dialog.ended())
+            current().runModal(dialog);
+    }
     std::intptr_t result = dialog.result();
     if (!dialog.destroyed())
         destroyWindow(dialog);
@@ -252,6 +272,7 @@ void showHelp(Window* owner, HelpCommand command, unsigned long data) {
 }
 
 std::string pickFile(Window& owner) {
+    OwnerDisabled whileShown(&owner);
     return current().pickFile(owner);
 }
 std::string pickSaveFile(Window& owner, const SaveRequest& request) {

@@ -17,6 +17,8 @@ void install(Platform* implementation);
 Platform& current();
 
 void beep();
+// Message boxes, modal dialogs and the file picker disable their owner while they are up
+// (see Window::enabled).
 Answer messageBox(Window* owner, const std::string& text, const std::string& caption, Icon icon,
                   Buttons buttons = Buttons::Ok);
 

@@ -87,6 +87,9 @@ class Window {
     // radio buttons that stand next to each other in the template.
     void checkRadio(int id);
 
+    // A window is disabled while a modal window it owns (a dialog, a message box, the
+    // file picker) is up: then nothing the person does reaches it (no click, typing or
+    // focus move, however it is made); the program's own messages still do.
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool iconic() const { return iconic_; }

@@ -25,12 +25,14 @@ inline platform::DialogTemplate dialog(const char* name, const char* caption, in
     return t;
 }
 
-// A field that shows a value and is never typed into: disabled, with a border.
+// A field that shows a value and is never typed into: read-only, with a border. It takes
+// the focus, so that its text can be selected, scrolled and copied, and is read out as
+// available.
 inline platform::ControlTemplate valueField(int id, int x, int y, int width, int height) {
     return {id,     platform::ControlKind::Edit,
             "",     x,
             y,      width,
-            height, platform::style::kDisabled | platform::style::kBorder};
+            height, platform::style::kReadOnly | platform::style::kBorder};
 }
 
 inline platform::ControlTemplate label(const char* text, int x, int y, int width, int height) {

@@ -2,9 +2,17 @@
 
 namespace kavrel::platform::headless::user {
 
+namespace {
+// A window takes the person's input while it is enabled (no modal window of its own is
+// up) and has not ended.
+bool takesInput(const Window& window) {
+    return window.enabled() && !window.ended();
+}
+}  // namespace
+
 void click(Window& window, int id) {
     Control& control = window.item(id);
-    if (!control.enabled() || !control.visible() || window.ended())
+    if (!control.enabled() || !control.visible() || !takesInput(window))
         return;
     window.setFocus(id);
     if (window.focus() != id || window.ended())
@@ -16,7 +24,7 @@ void click(Window& window, int id) {
 
 void type(Window& window, int id, const std::string& text) {
     Control& control = window.item(id);
-    if (!control.enabled() || !control.visible() || window.ended())
+    if (!control.enabled() || !control.visible() || !takesInput(window))
         return;
     window.setFocus(id);
     if (window.focus() == id && (control.row().style & style::kReadOnly) == 0)
@@ -24,12 +32,12 @@ void type(Window& window, int id, const std::string& text) {
 }
 
 void focus(Window& window, int id) {
-    if (!window.ended())
+    if (takesInput(window))
         window.setFocus(id);
 }
 
 void escape(Window& window) {
-    if (!window.ended())
+    if (takesInput(window))
         window.command(kIdCancel);
 }
 

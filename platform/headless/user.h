@@ -1,5 +1,6 @@
 // What a user does to a dialog, as steps of a script: each sends the messages a real
-// user's action sends, in the same order.
+// user's action sends, in the same order. A window whose modal window is up (see
+// Window::enabled) refuses every step.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // Push buttons, the default button and radio buttons. A click reaches the window's
 // procedure as the button's command, after the focus has moved to the button: a field
 // check that takes the focus back swallows the click, as a real box under the mouse does.
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -34,18 +35,28 @@ class PushButtonBinding : public ControlBinding {
     QPushButton* button_;
 };
 
-// Radio buttons: the window groups the runs of them (see WindowWidget); the model says
-// which one is marked.
+// Radio buttons: the window groups the runs of them into exclusive groups (see
+// WindowWidget), so that assistive technology knows them as radio buttons; the model says
+// which one is marked. Every change of the mark a person makes, by mouse, keys or an
+// assistive technology's action, reaches the procedure once as the button's click; so
+// does a click on the button already marked, which changes nothing.
 class RadioBinding : public ControlBinding {
   public:
     RadioBinding(Control& control, WindowWidget& window, QWidget* parent)
         : ControlBinding(control, window), button_(new QRadioButton(toQt(control.text()), parent)) {
-        button_->setAutoExclusive(false);
-        QObject::connect(button_, &QRadioButton::clicked, this, [this] {
-            window_.personClicked(id());
-            // Whatever the procedure made of the click, the model's mark is the one shown.
-            if (Control* model = this->control())
-                button_->setChecked(model->checked());
+        button_->setAutoExclusive(true);
+        // A press starts a click; its mark, if it changes, is heard before the click ends.
+        QObject::connect(button_, &QAbstractButton::pressed, this, [this] { heard_ = false; });
+        QObject::connect(button_, &QAbstractButton::toggled, this, [this](bool marked) {
+            if (!marked || showingModel())
+                return;
+            heard_ = true;
+            personMarked();
+        });
+        QObject::connect(button_, &QAbstractButton::clicked, this, [this] {
+            if (!heard_)
+                personMarked();
+            heard_ = false;
         });
         show(Change::Checked);
         showCommonState();
@@ -55,13 +66,42 @@ class RadioBinding : public ControlBinding {
   protected:
     void show(Change what) override {
         if (what == Change::Checked)
-            button_->setChecked(control()->checked());
+            showMark(control()->checked());
         else if (what == Change::Text)
             button_->setText(toQt(control()->text()));
     }
 
   private:
+    void personMarked() {
+        window_.personClicked(id());
+        // Whatever the procedure made of the click, or a window that took no input, the
+        // model's marks are the ones shown.
+        window_.showRadioMarks();
+    }
+
+    // An exclusive group keeps its marked button marked: the model's unmarking goes past it.
+    void showMark(bool marked) {
+        if (button_->isChecked() == marked)
+            return;
+        if (marked) {
+            button_->setChecked(true);
+            return;
+        }
+        QButtonGroup* group = button_->group();
+        const bool exclusive = group ? group->exclusive() : button_->autoExclusive();
+        if (group)
+            group->setExclusive(false);
+        else
+            button_->setAutoExclusive(false);
+        button_->setChecked(false);
+        if (group)
+            group->setExclusive(exclusive);
+        else
+            button_->setAutoExclusive(exclusive);
+    }
+
     QRadioButton* button_;
+    bool heard_ = false;  // the mark changed during the click under way
 };
 
 }  // namespace

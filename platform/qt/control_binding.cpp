@@ -34,8 +34,38 @@ void ControlBinding::controlChanged(Control& control, Change what) {
 }
 
 void ControlBinding::showCommonState() {
-    widget()->setEnabled(control_->enabled());
-    widget()->setVisible(control_->visible());
+    // A window whose modal window is up takes no input: its controls are disabled, and
+    // assistive technology reads them so. They look as they did, as the window system
+    // drew a modal window's owner; a control the program disabled looks disabled.
+    const Window* owner = window_.model();
+    const bool blocked = owner && !owner->enabled();
+    QWidget* shown = widget();
+    shown->setEnabled(control_->enabled() && !blocked);
+    if (blocked && control_->enabled())
+        keepEnabledLook();
+    else
+        restoreLook();
+    shown->setVisible(control_->visible());
+}
+
+void ControlBinding::keepEnabledLook() {
+    if (lookBefore_)
+        return;
+    QWidget* shown = widget();
+    lookBefore_ = shown->palette();
+    QPalette look = shown->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto which = static_cast<QPalette::ColorRole>(role);
+        look.setColor(QPalette::Disabled, which, look.color(QPalette::Active, which));
+    }
+    shown->setPalette(look);
+}
+
+void ControlBinding::restoreLook() {
+    if (!lookBefore_)
+        return;
+    widget()->setPalette(*lookBefore_);
+    lookBefore_.reset();
 }
 
 void ControlBinding::nameForAssistiveTechnology() {

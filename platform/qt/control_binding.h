@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPalette>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "platform/control.h"
 
@@ -43,15 +45,22 @@ class ControlBinding : public QObject, public ControlObserver {
   protected:
     // Shows a change of the model (showingModel() is true meanwhile).
     virtual void show(Change what) = 0;
-    // The enabled and visible states; called once the widget exists, and on each change.
+    // The enabled and visible states; called once the widget exists, and on each change of
+    // them or of the window's enabled state.
     void showCommonState();
 
     WindowWidget& window_;
 
   private:
+    // While its window is blocked by a modal window, an enabled control is drawn with its
+    // enabled colours; the palette it had before comes back after.
+    void keepEnabledLook();
+    void restoreLook();
+
     Control* control_;
     int id_;
     bool showing_ = false;
+    std::optional<QPalette> lookBefore_;
 };
 
 // The binding for a control of any kind; the widget is made a child of `parent`.

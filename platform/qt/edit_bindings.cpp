@@ -21,9 +21,9 @@ Qt::Alignment alignmentOf(const ControlTemplate& row) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// A field that shows a value is disabled, so that nobody types into it, but its value is
-// what the person came for: it reads in the normal text colour, and a field without a
-// border has no box of its own (the clock).
+// A field that shows a value is read-only (or, as the clock, disabled), but its value is
+// what the person came for: it reads in the normal text colour even while its window is
+// disabled, and a field without a border has no box of its own (the clock).
 void showValuesPlainly(QLineEdit& edit, const ControlTemplate& row) {
     QPalette palette = edit.palette();
     palette.setColor(QPalette::Disabled, QPalette::Text,
@@ -92,6 +92,11 @@ class LineSync {
     void personTyped(const QString& text) {
         if (!binding_.control() || quiet())
             return;
+        if (!window_.takesInput()) {
+            // Its modal window is up (assistive technology writes into disabled fields).
+            binding_.controlChanged(*binding_.control(), Change::Text);
+            return;
+        }
         window_.personActs();
         if (Control* model = binding_.control())
             model->edit(fromQt(text));
@@ -171,6 +176,10 @@ class TextEditBinding : public ControlBinding {
     void personTyped() {
         if (!control() || showingModel())
             return;
+        if (!window_.takesInput()) {
+            controlChanged(*control(), Change::Text);
+            return;
+        }
         window_.personActs();
         QString text = edit_->toPlainText();
         text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));

@@ -1,7 +1,9 @@
 #include "platform/qt/help_window.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "platform/qt/pictures.h"
@@ -24,6 +26,14 @@ HelpBrowser::HelpBrowser(const Assets& assets, QWidget* parent)
 QString HelpBrowser::pageOf(unsigned long context) {
     return context == kContents ? QStringLiteral("program.html")
                                 : QString::number(context) + QStringLiteral(".html");
+}
+
+bool HelpBrowser::focusNextPrevChild(bool next) {
+    // Backwards from a page none of whose links has the focus, the browser would start
+    // again at its last link.
+    if (!next && !textCursor().hasSelection())
+        return QTextEdit::focusNextPrevChild(next);
+    return QTextBrowser::focusNextPrevChild(next);
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
@@ -53,16 +63,30 @@ HelpWindow::HelpWindow(const Assets& assets)
     auto* contents = new QPushButton(tr("&Contents"), this);
     auto* back = new QPushButton(tr("&Back"), this);
     auto* forward = new QPushButton(tr("&Forward"), this);
-    auto* close = new QPushButton(tr("Close"), this);
+    auto* close = new QPushButton(tr("C&lose"), this);
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(contents, &QPushButton::clicked, this, [this] { showTopic(kContents); });
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // Escape and Ctrl+W close it from anywhere in it, the page included.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { showTitle(); });
+
+    // Tab goes through the buttons, then through the page's links and back to the
+    // buttons; Shift+Tab from the page's top reaches Close at once.
+    QWidget::setTabOrder(contents, back);
+    QWidget::setTabOrder(back, forward);
+    QWidget::setTabOrder(forward, close);
+    QWidget::setTabOrder(close, browser_);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(contents);

@@ -22,6 +22,11 @@ class HelpBrowser : public QTextBrowser {
     // The page name of a topic; the contents (context 0) is "program.html".
     static QString pageOf(unsigned long context);
 
+  protected:
+    // Tab and Shift+Tab go from link to link, and out of the page past its first and
+    // last link.
+    bool focusNextPrevChild(bool next) override;
+
   private:
     const Assets& assets_;
 };

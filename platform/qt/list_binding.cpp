@@ -163,6 +163,15 @@ class ListBinding : public ControlBinding {
         Control* model = control();
         if (!model || markingFromModel_ || showingModel() || entries_->syncing())
             return;
+        if (!window_.takesInput()) {
+            // Its modal window is up (assistive technology marks rows of disabled lists):
+            // the model's marks come back once the view's change is over.
+            QTimer::singleShot(0, this, [this] {
+                if (control())
+                    showMarks();
+            });
+            return;
+        }
         window_.personActs();
         for (const QItemSelectionRange& range : ranges)
             model->selectItemRange(mark, static_cast<std::size_t>(range.top()),

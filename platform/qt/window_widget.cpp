@@ -210,7 +210,34 @@ void WindowWidget::windowChanged(Window& window, WindowChange what) {
                 hide();
             break;
         case WindowChange::Enabled:
-            break;  // a modal dialog's owner: Qt's modality keeps the person out
+            showInputState();
+            break;
+    }
+}
+
+// Qt's window modality keeps mouse and keys out of a modal window's owner, but not
+// assistive technology, which acts on the widgets themselves: the owner's controls are
+// disabled meanwhile. The focus Qt moves away from them is no person's doing; the control
+// the model names gets it back once the window takes input again.
+void WindowWidget::showInputState() {
+    if (!window_)
+        return;
+    for (const auto& binding : bindings_)
+        if (Control* control = binding->control())
+            binding->controlChanged(*control, Change::Enabled);
+    if (window_->enabled())
+        followModelFocus();
+}
+
+bool WindowWidget::takesInput() const {
+    return window_ && window_->enabled() && !window_->ended() && !window_->destroyed();
+}
+
+void WindowWidget::showRadioMarks() {
+    for (const auto& binding : bindings_) {
+        Control* control = binding->control();
+        if (control && control->kind() == ControlKind::RadioButton)
+            binding->controlChanged(*control, Change::Checked);
     }
 }
 
@@ -241,7 +268,7 @@ bool WindowWidget::eventFilter(QObject* watched, QEvent* event) {
 // person acts before that: a field's lost-focus check then runs before the act, and may
 // take the focus back.
 void WindowWidget::personFocused(int id, Qt::FocusReason reason) {
-    if (followingModel_ || !window_)
+    if (followingModel_ || !window_ || !window_->enabled())
         return;
     if (isActivation(reason)) {
         // The window came back to the front: the focus the model names stays.
@@ -262,7 +289,8 @@ void WindowWidget::flushFocus() {
         return;
     int id = *pendingFocus_;
     pendingFocus_.reset();
-    window_->setFocus(id);
+    if (window_->enabled())
+        window_->setFocus(id);
 }
 
 void WindowWidget::personActs() {
@@ -273,7 +301,7 @@ void WindowWidget::personClicked(int id) {
     bool focusMovedHere = pendingFocus_ == id;
     flushFocus();
     Window* window = window_;
-    if (!window || window->ended() || window->destroyed())
+    if (!takesInput())
         return;
     if (focusMovedHere && window->focus() != id)
         return;  // a field's check took the focus back: the click is lost
@@ -295,10 +323,10 @@ int WindowWidget::enterCommand() const {
 }
 
 void WindowWidget::sendCommand(int id) {
-    if (!window_)
+    if (!takesInput())
         return;
     personActs();
-    if (window_ && !window_->ended())
+    if (takesInput())
         window_->command(id);
 }
 
@@ -362,6 +390,8 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
+    if (!window_->enabled())
+        return;  // its modal window is up
     const DialogTemplate& layout = window_->layout();
     if (!layout.windowClass.empty())
         window_->send(msg::kClose);  // a window of a class: its procedure decides

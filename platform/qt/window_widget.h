@@ -46,6 +46,13 @@ class WindowWidget : public QDialog, public WindowObserver {
     // a pending focus move reach the model, as it would have before the act.
     void personClicked(int id);
     void personActs();
+    // False while the window takes nothing a person does: a modal window of its own is up
+    // (the model window is disabled), or it has ended or gone. A binding that sees a
+    // person's change then shows the model's state again.
+    bool takesInput() const;
+    // Shows the model's marks on every radio button (after a click the procedure may have
+    // answered otherwise, or a disabled window refused).
+    void showRadioMarks();
 
     void windowChanged(Window& window, WindowChange what) override;
 
@@ -59,6 +66,7 @@ class WindowWidget : public QDialog, public WindowObserver {
   private:
     void build();
     void groupRadioButtons();
+    void showInputState();
     void personFocused(int id, Qt::FocusReason reason);
     void flushFocus();
     void followModelFocus();

@@ -155,6 +155,63 @@ TEST_F(HeadlessPlatformTest, TypingIntoAReadOnlyFieldChangesNothingButTheFocus) 
     EXPECT_EQ(window.item(6).text(), "typed");
 }
 
+// While a modal window of its own is up (a dialog, a message box), a window is disabled
+// and takes nothing a user does: no click, typing, focus move or Escape reaches it. Once
+// the modal window is gone it takes them again.
+TEST_F(HeadlessPlatformTest, AWindowTakesNoInputWhileItsModalWindowIsUp) {
+    static std::vector<int>* heard = nullptr;
+    std::vector<int> commands;
+    heard = &commands;
+    DialogTemplate mainLayout;
+    mainLayout.name = "Main";
+    mainLayout.controls = {{10, ControlKind::PushButton, "Go"}, {11, ControlKind::Edit, ""}};
+    Window* main =
+        createMainWindow(mainLayout, [](Window&, unsigned m, std::uintptr_t w, std::intptr_t l) {
+            if (m == msg::kCommand && l == notify::kClicked)
+                heard->push_back(static_cast<int>(w));
+            return std::intptr_t{0};
+        });
+    ASSERT_NE(main, nullptr);
+    int tries = 0;
+    auto tryEverything = [&] {
+        ++tries;
+        EXPECT_FALSE(main->enabled());
+        user::click(*main, 10);
+        user::type(*main, 11, "typed");
+        user::focus(*main, 11);
+        user::escape(*main);
+    };
+    ui.scriptDialog("Ask", {[&](Window&) { tryEverything(); }, user::clickStep(kIdOk)});
+    EXPECT_EQ(runModalDialog(layout, main, askProc), 7);
+    ui.onBox([&](const ShownBox&) { tryEverything(); });
+    messageBox(main, "text", "caption", Icon::Information);
+    ui.onBox(nullptr);
+    EXPECT_EQ(tries, 2);
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(main->item(11).text(), "");
+    EXPECT_EQ(main->focus(), kNoId);
+
+    EXPECT_TRUE(main->enabled());
+    user::click(*main, 10);
+    EXPECT_EQ(commands, std::vector<int>{10});
+    destroyWindow(*main);
+}
+
+// A window disabled before its modal window came up stays disabled after it.
+TEST_F(HeadlessPlatformTest, AModalWindowLeavesADisabledOwnerDisabled) {
+    DialogTemplate mainLayout;
+    mainLayout.name = "Main";
+    Window* main = createMainWindow(mainLayout, [](Window&, unsigned, std::uintptr_t,
+                                                   std::intptr_t) { return std::intptr_t{0}; });
+    ASSERT_NE(main, nullptr);
+    main->setEnabled(false);
+    ui.scriptDialog("Ask", {user::clickStep(kIdOk)});
+    EXPECT_EQ(runModalDialog(layout, main, askProc), 7);
+    messageBox(main, "text", "caption", Icon::Information);
+    EXPECT_FALSE(main->enabled());
+    destroyWindow(*main);
+}
+
 TEST_F(HeadlessPlatformTest, AWindowDestroyedByItsOwnProcedureIsFreedOnlyAfterIt) {
     static bool stillThere = false;
     DialogTemplate layout;

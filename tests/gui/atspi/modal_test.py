@@ -1,0 +1,89 @@
+"""Nothing pressed while a modal window is up reaches its owner, through the accessibility
+bus: while the file dialog, "Data Information" and a message box of the main window are up,
+the main window's commands show as not enabled, their actions do nothing (the program goes
+on, no command runs), and once the modal window is gone they work again.
+
+usage: modal_test.py KAVREL EXAMPLES_DIRECTORY (run through run.sh)
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Program, find, is_enabled, text_of, wait_for  # noqa: E402
+
+# Main-window buttons enabled before any data is loaded.
+COMMANDS = ["Begin", "Open", "Close", "Calculate", "About", "Help"]
+# What a pressed button would have done shows within this time (Qt presses in 0.1 s).
+SETTLE_SECONDS = 0.6
+
+
+def press_while_blocked(program, main, modal_caption, commands=COMMANDS):
+    """Every command of the main window shows as not enabled, and doing its first action
+    anyway changes nothing: no window comes or goes, the results stay as they were."""
+    results = find(main, "text", "WARP Violations")
+    shown = text_of(results)
+    before = sorted(w.name for w in program.windows() if w is not None)
+    for name in commands:
+        button = find(main, "push button", name)
+        wait_for(f'"{name}" shown as not enabled under "{modal_caption}"',
+                 lambda: not is_enabled(button))
+        try:
+            button.queryAction().doAction(0)
+        except Exception:
+            pass  # a control without actions refuses the call itself
+    time.sleep(SETTLE_SECONDS)
+    if not program.alive():
+        raise AssertionError(f'the program ended after presses under "{modal_caption}"')
+    after = sorted(w.name for w in program.windows() if w is not None)
+    if after != before:
+        raise AssertionError(f'a press under "{modal_caption}" opened or closed a window: '
+                             f"{before} became {after}")
+    if text_of(results) != shown:
+        raise AssertionError(f'a press under "{modal_caption}" changed the results')
+
+
+def main():
+    kavrel, examples = (os.path.abspath(a) for a in sys.argv[1:3])
+    work = os.environ["KAVREL_ATSPI_WORK"]
+    program = Program(kavrel, os.path.join(work, "desktop"), os.path.join(work, "cwd"))
+    try:
+        main_window = program.main_window()
+        program.press(main_window, "Open")
+        program.window("Open Data File", ("text", "File name:"))
+        press_while_blocked(program, main_window, "Open Data File")
+        program.pick_file(os.path.join(examples, "method1.txt"))
+
+        info = program.window("Data Information", ("push button", "OK"))
+        press_while_blocked(program, main_window, "Data Information")
+        program.press(info, "1", action="Toggle", role="radio button")
+        program.press(info, "Method 1", action="Toggle", role="radio button")
+        for field, value in (("Price Matrix rows", "12"), ("Price Matrix columns", "3"),
+                             ("Quantity Matrix rows", "12"), ("Quantity Matrix columns", "3")):
+            program.write(info, field, value)
+        program.press(info, "OK")
+
+        # The owner takes commands again: Begin runs.
+        program.press(main_window, "Begin")
+        violations = find(main_window, "text", "WARP Violations")
+        wait_for("the results of Begin", lambda: text_of(violations).strip() != "")
+
+        # A message box of the main window blocks it as a dialog does.
+        program.press(main_window, "Close")
+        program.window("Save Data", ("push button", "No"))
+        press_while_blocked(program, main_window, "Save Data", COMMANDS + ["Clear", "Save"])
+        program.answer_box("Save Data", "No")
+        code = program.wait_ended()
+        if code != 0:
+            raise AssertionError(f"the program ended with {code}")
+    except BaseException:
+        program.stop()
+        sys.stderr.write("--- the program's output ---\n" + program.log())
+        raise
+    program.stop()
+    print("nothing pressed under a modal window reached the main window")
+
+
+if __name__ == "__main__":
+    main()

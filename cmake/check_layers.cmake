@@ -21,7 +21,7 @@ set(allowed_measures ${base} analysis measures)
 set(allowed_tools ${base} analysis measures engine tools)
 set(allowed_calc ${base} calc)
 set(allowed_shell ${base} analysis data reports exports pictures measures engine tools calc shell)
-set(allowed_python ${base} analysis measures engine data python)
+set(allowed_python ${base} analysis measures engine data pictures python)
 set(allowed_apps ${base} analysis data reports exports pictures measures engine tools calc shell apps)
 
 set(offenders "")

@@ -7,8 +7,6 @@
 #include "pictures/state_pictures.h"
 
 #ifdef KAVREL_PICTURES
-#include <QGuiApplication>
-
 #include "platform/qt/scene_painter.h"
 #endif
 
@@ -26,28 +24,6 @@ bool among(const std::string& kind, const char* const (&kinds)[N]) {
             return true;
     return false;
 }
-
-#ifdef KAVREL_PICTURES
-// Qt's messages of the off-screen platform that tell a person nothing about the pictures.
-void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtDebugMsg || type == QtInfoMsg || text.contains(QLatin1String("XDG_RUNTIME_DIR")))
-        return;
-    std::fprintf(stderr, "kavrel-batch: Qt: %s\n", text.toLocal8Bit().constData());
-}
-
-// The application Qt's painting needs, on the off-screen platform whatever the display,
-// for as long as it lives; none when one exists already.
-std::unique_ptr<QGuiApplication> painting() {
-    if (QCoreApplication::instance())
-        return nullptr;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietMessages);
-    static int argc = 1;
-    static char name[] = "kavrel-batch";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-#endif
 
 }  // namespace
 
@@ -71,7 +47,7 @@ std::optional<std::string> takePlot(const std::string& text, bool panel,
 bool writeScenes(const std::vector<std::pair<platform::Scene, std::string>>& scenes,
                  std::ostream& err) {
 #ifdef KAVREL_PICTURES
-    const auto app = painting();
+    const auto app = platform::qt::offscreenPainting("kavrel-batch");
     bool all = true;
     for (const auto& [scene, file] : scenes) {
         std::string error = platform::qt::writeScene(scene, file);

@@ -1,5 +1,6 @@
 #include "platform/qt/scene_painter.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -8,8 +9,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
-#include <QBuffer>
 #include <algorithm>
+#include <cstdio>
 
 namespace kavrel::platform::qt {
 
@@ -199,6 +200,30 @@ std::string writeScene(const Scene& scene, const std::string& path, double pixel
     if (suffix == QLatin1String("png"))
         return writePng(scene, file, pixelsPerPoint);
     return "the file's extension names no picture format (.svg, .png or .pdf)";
+}
+
+namespace {
+
+const char* paintingProgram = "kavrel";
+
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtDebugMsg || type == QtInfoMsg || text.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        return;
+    std::fprintf(stderr, "%s: Qt: %s\n", paintingProgram, text.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+std::unique_ptr<QGuiApplication> offscreenPainting(const char* program) {
+    if (QCoreApplication::instance())
+        return nullptr;
+    paintingProgram = program;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietMessages);
+    static int argc = 1;
+    static char name[] = "kavrel";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 }  // namespace kavrel::platform::qt

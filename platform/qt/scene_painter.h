@@ -2,7 +2,9 @@
 // (QSvgGenerator), PDF (QPdfWriter) or PNG (QImage). Needs a QGuiApplication.
 #pragma once
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <memory>
 #include <string>
 
 #include "platform/scene.h"
@@ -16,5 +18,11 @@ void paintScene(QPainter& painter, const Scene& scene);
 // PNG at `pixelsPerPoint`, fewer where its longest side would pass 12,000 pixels); the
 // reason when it cannot, empty when written.
 std::string writeScene(const Scene& scene, const std::string& path, double pixelsPerPoint = 2);
+
+// The application Qt's painting needs, for a program without windows: on the off-screen
+// platform whatever the display, for as long as it lives, its messages that tell nothing
+// about the pictures kept quiet and the others told on standard error after
+// "`program`: Qt: "; none when an application exists already.
+std::unique_ptr<QGuiApplication> offscreenPainting(const char* program);
 
 }  // namespace kavrel::platform::qt

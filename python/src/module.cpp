@@ -11,6 +11,7 @@
 #include "engine/subject.h"
 #include "inputs.h"
 #include "panel.h"
+#include "plots.h"
 #include "read.h"
 #include "values.h"
 
@@ -87,6 +88,9 @@ PYBIND11_MODULE(_kavrel, m) {
     m.def("read_text", &readText, py::arg("path"), py::arg("skip"), py::arg("method"),
           py::arg("rows"), py::arg("goods"),
           "(prices, quantities, labels, warnings) of a text file read as described");
+    m.def("plot_panel", &plotPanel, py::arg("kind"), py::arg("ccei"), py::arg("hm_share"),
+          py::arg("power"), py::arg("path"), py::arg("source"),
+          "Writes a panel picture of the subjects' values (NaN where none)");
     m.def("table_format", &tableFormatOf, py::arg("path"),
           "The table format of a file's name (csv, tsv, dta, sav), or None for a text file");
     m.def("read_table", &readTable, py::arg("path"), py::arg("format"), py::arg("label"),

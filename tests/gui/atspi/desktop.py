@@ -91,7 +91,11 @@ class Program:
             if app is not None and app.get_process_id() == self.process.pid:
                 return app
         if self.process.poll() is not None:
-            raise AssertionError(f"the program ended with {self.process.returncode}")
+            self._log.flush()
+            with open(self.log_path, "rb") as log:
+                said = log.read().decode(errors="replace").strip()
+            raise AssertionError(f"the program ended with {self.process.returncode}"
+                                 + (f"; it said: {said[-2000:]}" if said else ""))
         return None
 
     def alive(self):

@@ -12,7 +12,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Program, is_enabled, text_of, wait_for  # noqa: E402
+from desktop import Program, driving, is_enabled, text_of, wait_for  # noqa: E402
 
 import pyatspi  # noqa: E402
 
@@ -45,7 +45,7 @@ def check_value_field(field, name):
 
 def analyse(kavrel, data, skip, method, rows, goods, work):
     program = Program(kavrel, os.path.join(work, "desktop"), os.path.join(work, "cwd"))
-    try:
+    with driving(program):
         main = program.main_window()
         program.press(main, "Open")
         program.pick_file(data)
@@ -70,14 +70,6 @@ def analyse(kavrel, data, skip, method, rows, goods, work):
         program.press(main, "Save")
         program.answer_box("Results Saved")
         program.press(main, "Close")
-        code = program.wait_ended()
-        if code != 0:
-            raise AssertionError(f"the program ended with {code}")
-    except BaseException:
-        program.stop()
-        sys.stderr.write("--- the program's output ---\n" + program.log())
-        raise
-    program.stop()
     return os.path.join(work, "desktop", "results.txt")
 
 

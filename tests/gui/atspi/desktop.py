@@ -8,8 +8,10 @@ The tree appears and changes as the program works, so every look is retried unti
 holds or its time is up; objects that went away in between count as not found.
 """
 
+import contextlib
 import os
 import subprocess
+import sys
 import time
 
 import pyatspi
@@ -160,3 +162,19 @@ class Program:
     def log(self):
         with open(self.log_path, "rb") as log:
             return log.read().decode("utf-8", "replace")
+
+
+@contextlib.contextmanager
+def driving(program):
+    """Runs the block on the program, which must then end by itself with status 0; it is
+    stopped however the block ends, and its output is told when the block fails."""
+    try:
+        yield program
+        code = program.wait_ended()
+        if code != 0:
+            raise AssertionError(f"the program ended with {code}")
+    except BaseException:
+        program.stop()
+        sys.stderr.write("--- the program's output ---\n" + program.log())
+        raise
+    program.stop()

@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Program, find, is_enabled, text_of, wait_for  # noqa: E402
+from desktop import Program, driving, find, is_enabled, text_of, wait_for  # noqa: E402
 
 # Main-window buttons enabled before any data is loaded.
 COMMANDS = ["Begin", "Open", "Close", "Calculate", "About", "Help"]
@@ -48,7 +48,7 @@ def main():
     kavrel, examples = (os.path.abspath(a) for a in sys.argv[1:3])
     work = os.environ["KAVREL_ATSPI_WORK"]
     program = Program(kavrel, os.path.join(work, "desktop"), os.path.join(work, "cwd"))
-    try:
+    with driving(program):
         main_window = program.main_window()
         program.press(main_window, "Open")
         program.window("Open Data File", ("text", "File name:"))
@@ -74,14 +74,6 @@ def main():
         program.window("Save Data", ("push button", "No"))
         press_while_blocked(program, main_window, "Save Data", COMMANDS + ["Clear", "Save"])
         program.answer_box("Save Data", "No")
-        code = program.wait_ended()
-        if code != 0:
-            raise AssertionError(f"the program ended with {code}")
-    except BaseException:
-        program.stop()
-        sys.stderr.write("--- the program's output ---\n" + program.log())
-        raise
-    program.stop()
     print("nothing pressed under a modal window reached the main window")
 
 

@@ -129,8 +129,7 @@ void BM_AccessibleTreeAfterBegin(benchmark::State& state) {
         desktop->settle();
         asked = desktop->walkAccessibleTree(*main.window);
     }
-    state.counters["entries"] =
-        static_cast<double>(main.window->item(ids::kGarpList).count());
+    state.counters["entries"] = static_cast<double>(main.window->item(ids::kGarpList).count());
     state.counters["asked"] = static_cast<double>(asked);
     kavrel::core::hwnd = nullptr;
 }

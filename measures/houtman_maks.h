@@ -49,10 +49,10 @@ struct HoutmanMaks {
     // was called off, perhaps before its greedy pass was done; its subset is then no
     // answer (it may violate GARP).
     Stopped stopped = Stopped::No;
-    std::int64_t bound = 0;               // at most this many can be kept
-    std::int64_t rounds = 0;              // programs solved, over all components
-    std::int64_t work = 0;                // work spent (solver nodes)
-    std::string error;                    // when stopped == Failed: how the solver failed
+    std::int64_t bound = 0;   // at most this many can be kept
+    std::int64_t rounds = 0;  // programs solved, over all components
+    std::int64_t work = 0;    // work spent (solver nodes)
+    std::string error;        // when stopped == Failed: how the solver failed
 };
 
 // The index within `budget` (work 0: no limit; kDefaultWork of budget.h is the default

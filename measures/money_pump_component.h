@@ -48,7 +48,9 @@ Share shareOf(const Demand& d, const std::vector<std::ptrdiff_t>& cycle);
 // The cycle as observations, turned to start at its first observation.
 std::vector<std::ptrdiff_t> observationsOf(const Component& c, const Cycle& cycle);
 // The one value of a cycle however it was found: summed from its first observation.
-inline Share shareOf(const Component& c, const Cycle& cycle) { return shareOf(c.d, observationsOf(c, cycle)); }
+inline Share shareOf(const Component& c, const Cycle& cycle) {
+    return shareOf(c.d, observationsOf(c, cycle));
+}
 // Whether the cycle pumps anything: at least one of its relations is strict.
 bool violates(const Component& c, const Cycle& cycle);
 

@@ -22,10 +22,10 @@
 namespace kavrel::measures {
 
 struct Power {
-    double bronars = 0;           // share of the draws that violate GARP
+    double bronars = 0;  // share of the draws that violate GARP
     std::int64_t draws = 0;
     std::uint64_t seed = 0;
-    double standardError = 0;     // sqrt(p (1 - p) / draws)
+    double standardError = 0;      // sqrt(p (1 - p) / draws)
     double predictiveSuccess = 0;  // (1 if the data pass GARP, else 0) - (1 - bronars)
 };
 

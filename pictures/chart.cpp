@@ -26,7 +26,8 @@ void addTicksY(Scene& scene, const Plot& plot) {
     double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
     for (double v : ticks) {
         double y = plot.atY(v);
-        addLine(scene, {plot.left, y}, {plot.left + plot.width, y}, palette::kLightGrey, 0.5, "grid");
+        addLine(scene, {plot.left, y}, {plot.left + plot.width, y}, palette::kLightGrey, 0.5,
+                "grid");
         addLine(scene, {plot.left - 4, y}, {plot.left, y}, palette::kBlack, 0.75, "tick-mark");
         addText(scene, {plot.left - 7, y + 3}, tickText(v, step), kTickSize, platform::Align::End,
                 "tick-y");
@@ -88,8 +89,8 @@ double Plot::atY(double value) const {
     return top + height - (value - y.low) / (y.high - y.low) * height;
 }
 
-Plot startChart(Scene& scene, const std::string& title, double width, double height, Axis x,
-                Axis y, const std::vector<std::string>* categories) {
+Plot startChart(Scene& scene, const std::string& title, double width, double height, Axis x, Axis y,
+                const std::vector<std::string>* categories) {
     scene.title = title;
     scene.width = width;
     scene.height = height;
@@ -98,7 +99,7 @@ Plot startChart(Scene& scene, const std::string& title, double width, double hei
     if (!(y.high > y.low))
         y.high = y.low + 1;
     Plot plot{kLeftRoom, kTopRoom, width - kLeftRoom - kRightRoom, height - kTopRoom - kBottomRoom,
-              x, y};
+              x,         y};
     addText(scene, {kLeftRoom, 22}, title, kTitleSize, platform::Align::Start, "title").bold = true;
     addTicksY(scene, plot);
     addTicksX(scene, plot, categories);
@@ -124,7 +125,7 @@ void addBars(Scene& scene, const Plot& plot, const std::vector<Series>& series) 
             addRect(scene, {plot.atX(x0), plot.atY(std::max(v, base))},
                     {plot.atX(x0 + slot), plot.atY(std::min(v, base))}, series[s].colour,
                     series.size() * series[s].values.size() > 200 ? platform::kNoColour
-                                                                   : palette::kBlack,
+                                                                  : palette::kBlack,
                     "bar", series[s].name + ":" + std::to_string(k + 1));
         }
 }

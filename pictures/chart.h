@@ -35,8 +35,8 @@ struct Plot {
 // Starts a chart of the given size: its title, the frame and the y axis's ticks; the x
 // axis's ticks too unless `categories` names the x axis's places (0, 1, ... shown by
 // every k-th of those names, k as their room allows).
-Plot startChart(Scene& scene, const std::string& title, double width, double height, Axis x,
-                Axis y, const std::vector<std::string>* categories = nullptr);
+Plot startChart(Scene& scene, const std::string& title, double width, double height, Axis x, Axis y,
+                const std::vector<std::string>* categories = nullptr);
 
 struct Series {
     std::string name;

@@ -54,8 +54,8 @@ void addLegend(Scene& scene, Point at, const std::vector<LegendEntry>& entries) 
     double x = at.x;
     for (const LegendEntry& entry : entries) {
         if (entry.line) {
-            Shape& swatch = addLine(scene, {x, at.y - 3.5}, {x + 22, at.y - 3.5}, entry.colour, 2,
-                                    "legend");
+            Shape& swatch =
+                addLine(scene, {x, at.y - 3.5}, {x + 22, at.y - 3.5}, entry.colour, 2, "legend");
             swatch.dashed = entry.dashed;
         } else {
             addRect(scene, {x + 4, at.y - 9}, {x + 16, at.y + 1}, entry.colour, palette::kBlack,

@@ -78,8 +78,9 @@ void readLayout(Agraph_t* g, const std::vector<Agnode_t*>& nodes,
                 std::reverse(place.curve.begin(), place.curve.end());
                 place.tip = flipped(b.sp, layout.height);
             } else {
-                place.tip = b.eflag ? flipped(b.ep, layout.height)
-                                    : (place.curve.empty() ? platform::Point{} : place.curve.back());
+                place.tip = b.eflag
+                                ? flipped(b.ep, layout.height)
+                                : (place.curve.empty() ? platform::Point{} : place.curve.back());
             }
         }
         layout.edges.push_back(std::move(place));

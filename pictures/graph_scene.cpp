@@ -38,7 +38,8 @@ Shape arrowHead(Point from, Point tip, Colour colour, bool small) {
     Point base{tip.x - ux * back, tip.y - uy * back};
     Shape s;
     s.kind = platform::ShapeKind::Polygon;
-    s.points = {tip, {base.x - uy * half, base.y + ux * half}, {base.x + uy * half, base.y - ux * half}};
+    s.points = {
+        tip, {base.x - uy * half, base.y + ux * half}, {base.x + uy * half, base.y - ux * half}};
     s.fill = colour;
     s.stroke = colour;
     s.lineWidth = 0.5;
@@ -69,7 +70,8 @@ void addEdge(Scene& scene, const PreferenceEdge& e, const EdgePlace& place, std:
     curve.role = e.onCycle ? "cycle-edge" : "edge";
     curve.key = edgeKey(e);
     scene.shapes.push_back(curve);
-    Shape head = arrowHead(shifted(place.curve.back()), shifted(place.tip), colour, edges > kManyEdges);
+    Shape head =
+        arrowHead(shifted(place.curve.back()), shifted(place.tip), colour, edges > kManyEdges);
     head.role = e.onCycle ? "cycle-arrow" : "arrow";
     head.key = curve.key;
     scene.shapes.push_back(std::move(head));

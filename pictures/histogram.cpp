@@ -48,8 +48,8 @@ Scene histogramScene(const std::string& title, const Histogram& h, const std::st
     std::int64_t most = 1;
     for (std::int64_t c : h.counts)
         most = std::max(most, c);
-    Plot plot = startChart(scene, title, 640, 420, {low, high, xTitle},
-                           {0, double(most) * 1.1, "Count"});
+    Plot plot =
+        startChart(scene, title, 640, 420, {low, high, xTitle}, {0, double(most) * 1.1, "Count"});
     for (std::size_t k = 0; k < h.counts.size(); ++k) {
         double x0 = h.low + h.width * double(k);
         if (h.counts[k] > 0)

@@ -33,9 +33,9 @@ platform::Scene efficiencyScene(const Efficiencies& e, const std::string& title)
     // The axis starts a little below the least efficiency, at a twentieth.
     double low = std::max(0.0, std::floor((least - 0.02) * 20) / 20);
     auto n = static_cast<double>(e.labels.size());
-    Plot plot = startChart(scene, title, chartWidth(e.labels.size()), 440,
-                           {-0.5, n - 0.5, "Observation"}, {low, 1.05, "Efficiency e\u1d62"},
-                           &e.labels);
+    Plot plot =
+        startChart(scene, title, chartWidth(e.labels.size()), 440, {-0.5, n - 0.5, "Observation"},
+                   {low, 1.05, "Efficiency e\u1d62"}, &e.labels);
     std::vector<Series> series{{"GARPe", palette::kSkyBlue, e.garpe}};
     std::vector<LegendEntry> legend{{"GARPe iteration", palette::kSkyBlue, false, false}};
     if (!e.varian.empty()) {
@@ -89,8 +89,8 @@ std::vector<std::int64_t> drawnViolations(const measures::Demand& d, std::int64_
 std::int64_t drawsForPicture(std::ptrdiff_t n, std::ptrdiff_t goods, std::int64_t wanted) {
     // A draw costs about n^2 goods products and the count's n^2 steps over its relation's
     // components.
-    double perDraw = double(n) * double(n) * double(std::max<std::ptrdiff_t>(goods, 1)) +
-                     double(n) * double(n);
+    double perDraw =
+        double(n) * double(n) * double(std::max<std::ptrdiff_t>(goods, 1)) + double(n) * double(n);
     double affordable = 2e9 / std::max(perDraw, 1.0);
     return std::max<std::int64_t>(std::min<double>(double(wanted), std::floor(affordable)),
                                   std::min<std::int64_t>(wanted, 10));

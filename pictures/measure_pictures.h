@@ -13,10 +13,10 @@
 namespace kavrel::pictures {
 
 struct Efficiencies {
-    std::vector<std::string> labels;   // one an observation
-    std::vector<double> garpe;         // the GARPe iteration's e_i
-    std::vector<double> varian;        // Varian's e_i; empty when not computed
-    std::optional<double> ccei;        // the critical cost efficiency index of GARP
+    std::vector<std::string> labels;  // one an observation
+    std::vector<double> garpe;        // the GARPe iteration's e_i
+    std::vector<double> varian;       // Varian's e_i; empty when not computed
+    std::optional<double> ccei;       // the critical cost efficiency index of GARP
 };
 
 // Bars by observation (series "GARPe" and "Varian"; beyond 120 observations a line each),

@@ -18,23 +18,26 @@ std::vector<double> valuesOf(const std::vector<SubjectValues>& subjects, Member 
 
 struct Measure {
     Member member;
-    const char* name;     // as --measures names it
-    const char* title;    // the axis's
+    const char* name;   // as --measures names it
+    const char* title;  // the axis's
 };
 constexpr Measure kCcei{&SubjectValues::ccei, "ccei", "Critical cost efficiency index (CCEI)"};
 constexpr Measure kShare{&SubjectValues::houtmanMaksShare, "hm",
                          "Houtman-Maks share (observations kept, of all)"};
-constexpr Measure kPower{&SubjectValues::power, "power", "Bronars' power (share of random data failing GARP)"};
+constexpr Measure kPower{&SubjectValues::power, "power",
+                         "Bronars' power (share of random data failing GARP)"};
 
 PanelPicture histogram(const std::vector<SubjectValues>& subjects, const Measure& m,
                        const std::string& source) {
     std::vector<double> values = valuesOf(subjects, m.member);
     if (values.empty())
-        return {{}, std::string("no subject has the measure: ask for it with --measures ") + m.name};
+        return {{},
+                std::string("no subject has the measure: ask for it with --measures ") + m.name};
     Histogram h = histogramOf(values, 20, false, 0.0, 1.0);
-    Scene scene = histogramScene(std::string(m.title).substr(0, std::string(m.title).find(" (")) +
-                                     " across " + std::to_string(values.size()) + " subjects: " + source,
-                                 h, m.title, palette::kSkyBlue, std::nullopt, "");
+    Scene scene =
+        histogramScene(std::string(m.title).substr(0, std::string(m.title).find(" (")) +
+                           " across " + std::to_string(values.size()) + " subjects: " + source,
+                       h, m.title, palette::kSkyBlue, std::nullopt, "");
     return {std::move(scene), ""};
 }
 
@@ -57,7 +60,9 @@ PanelPicture scatter(const std::vector<SubjectValues>& subjects, const std::stri
         scene.shapes.push_back(std::move(dot));
     }
     if (count == 0)
-        return {{}, "no subject has both the CCEI and the power: ask for them with --measures ccei,power"};
+        return {
+            {},
+            "no subject has both the CCEI and the power: ask for them with --measures ccei,power"};
     addText(scene, {plot.left, 44}, std::to_string(count) + " subjects", kTickSize,
             platform::Align::Start, "counts");
     return {std::move(scene), ""};

@@ -35,8 +35,8 @@ std::vector<std::ptrdiff_t> shortestChains(const std::vector<std::vector<std::pt
 }
 
 // The cycle start -> ... -> end -> start, rotated to begin at its least member.
-std::vector<std::ptrdiff_t> cycleOf(const std::vector<std::ptrdiff_t>& previous, std::ptrdiff_t start,
-                                    std::ptrdiff_t end) {
+std::vector<std::ptrdiff_t> cycleOf(const std::vector<std::ptrdiff_t>& previous,
+                                    std::ptrdiff_t start, std::ptrdiff_t end) {
     std::vector<std::ptrdiff_t> cycle;
     for (std::ptrdiff_t at = end; at != start; at = previous[static_cast<std::size_t>(at)])
         cycle.push_back(at);
@@ -50,8 +50,9 @@ std::vector<std::ptrdiff_t> cycleOf(const std::vector<std::ptrdiff_t>& previous,
 
 PreferenceGraph preferenceGraph(const measures::Demand& d, const std::vector<std::string>& labels) {
     PreferenceGraph graph;
-    graph.labels.assign(labels.begin(), labels.begin() + std::min<std::ptrdiff_t>(
-                                                             d.n, static_cast<std::ptrdiff_t>(labels.size())));
+    graph.labels.assign(
+        labels.begin(),
+        labels.begin() + std::min<std::ptrdiff_t>(d.n, static_cast<std::ptrdiff_t>(labels.size())));
     while (static_cast<std::ptrdiff_t>(graph.labels.size()) < d.n)
         graph.labels.push_back(std::to_string(graph.labels.size() + 1));
     auto links = directLinks(d);

@@ -18,7 +18,7 @@ struct PreferenceEdge {
 };
 
 struct PreferenceGraph {
-    std::vector<std::string> labels;  // one a node
+    std::vector<std::string> labels;    // one a node
     std::vector<PreferenceEdge> edges;  // ordered by (from, to)
     // One cycle for each GARP violation (i, j) (i R j and j P0 i), as observations in
     // order: a shortest chain of direct relations from i to j, closed by the strict

@@ -17,7 +17,8 @@ std::string fileName(const std::string& path) {
 
 // A page of the state's picture of that kind, drawn when it is first looked at, from the
 // data the window was opened on: once they have changed, the page says so instead.
-platform::PicturePage page(const char* name, pictures::PictureKind kind, const std::string& source) {
+platform::PicturePage page(const char* name, pictures::PictureKind kind,
+                           const std::string& source) {
     const core::AnalysisState& s = core::state();
     const std::uint64_t version = s.expenditureVersion;
     const std::string file = s.szFile;

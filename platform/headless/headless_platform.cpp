@@ -58,7 +58,8 @@ void HeadlessPlatform::windowDestroyed(Window& window) {
     live_.erase(std::remove(live_.begin(), live_.end(), &window), live_.end());
     shown_.erase(std::remove(shown_.begin(), shown_.end(), &window), shown_.end());
     placements_.erase(&window);
-    if (focusedWindow_ == &window) focusedWindow_ = nullptr;
+    if (focusedWindow_ == &window)
+        focusedWindow_ = nullptr;
     posted_.erase(std::remove_if(posted_.begin(), posted_.end(),
                                  [&](const Posted& p) { return p.window == &window; }),
                   posted_.end());

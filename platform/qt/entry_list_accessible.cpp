@@ -195,7 +195,8 @@ QList<int> EntryListAccessible::selectedRows() const {
     if (!list || !list->selectionModel())
         return rows;
     for (const QItemSelectionRange& range : list->selectionModel()->selection())
-        for (int r = range.top(); r <= range.bottom() && rows.size() < static_cast<int>(kKeptRows); ++r)
+        for (int r = range.top(); r <= range.bottom() && rows.size() < static_cast<int>(kKeptRows);
+             ++r)
             rows.push_back(r);
     return rows;
 }
@@ -218,9 +219,9 @@ bool EntryListAccessible::selectRow(int row) {
     if (!list || !list->selectionModel() || row < 0 || row >= rowCount())
         return false;
     const bool several = list->selectionMode() == QAbstractItemView::MultiSelection;
-    list->selectionModel()->select(list->model()->index(row, 0),
-                                   several ? QItemSelectionModel::Select
-                                           : QItemSelectionModel::ClearAndSelect);
+    list->selectionModel()->select(
+        list->model()->index(row, 0),
+        several ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
     return true;
 }
 

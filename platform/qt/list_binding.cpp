@@ -8,8 +8,8 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QStyle>
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/qt/bindings.h"
 #include "platform/qt/entry_delegate.h"
@@ -94,7 +94,8 @@ class ListBinding : public ControlBinding {
         const int margin =
             2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1);
         int height = view_->fontMetrics().height();
-        int width = std::max({model->horizontalExtent(), widest_ + margin, view_->viewport()->width()});
+        int width =
+            std::max({model->horizontalExtent(), widest_ + margin, view_->viewport()->width()});
         widestShown_ = widest_;
         entries_->setRowSize(QSize(width, height));
     }
@@ -181,8 +182,8 @@ class ListBinding : public ControlBinding {
     ListView* view_;
     EntryListModel* entries_;
     FontWidths widths_;
-    int widest_ = 0;       // pixels of the widest entry
-    int widestShown_ = -1; // the widest entry the rows were last sized for
+    int widest_ = 0;        // pixels of the widest entry
+    int widestShown_ = -1;  // the widest entry the rows were last sized for
     std::size_t counted_ = 0;
     bool markingFromModel_ = false;
 };

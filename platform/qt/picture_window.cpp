@@ -2,17 +2,17 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QLabel>
-#include <QTabWidget>
 #include <QDir>
 #include <QFileDialog>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -131,8 +131,9 @@ void PictureWindow::showPage(int k) {
     p.scene = p.page.make ? p.page.make(error) : Scene{};
     QApplication::restoreOverrideCursor();
     if (!error.empty() || !(p.scene.width > 0 && p.scene.height > 0)) {
-        auto* words = new QLabel(tr("This picture cannot be drawn: %1.")
-                                     .arg(QString::fromStdString(error.empty() ? "it is empty" : error)));
+        auto* words =
+            new QLabel(tr("This picture cannot be drawn: %1.")
+                           .arg(QString::fromStdString(error.empty() ? "it is empty" : error)));
         words->setWordWrap(true);
         words->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         p.scroll->setWidget(words);
@@ -180,8 +181,9 @@ void PictureWindow::save() {
         return;
     const std::string error = writeScene(p->scene, path.toStdString());
     if (!error.empty())
-        QMessageBox::warning(this, windowTitle(),
-                             tr("%1 could not be written: %2").arg(path, QString::fromStdString(error)));
+        QMessageBox::warning(
+            this, windowTitle(),
+            tr("%1 could not be written: %2").arg(path, QString::fromStdString(error)));
 }
 
 }  // namespace kavrel::platform::qt

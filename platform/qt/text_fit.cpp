@@ -18,9 +18,8 @@ constexpr double kSmallestShare = 0.7;
 // A label's words, wrapped as the label wraps them, top-aligned: every line within the
 // width, and the last line's ink (a descender below the font's descent) within the height.
 bool labelFits(const QFontMetrics& metrics, const QString& text, QSize room) {
-    const QRect laidOut = metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20),
-                                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                               text);
+    const QRect laidOut = metrics.boundingRect(
+        QRect(0, 0, room.width(), 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     // The last line's leading (the space between lines) may fall outside.
     if (laidOut.width() > room.width() || laidOut.height() - metrics.leading() > room.height())
         return false;

@@ -19,7 +19,8 @@ namespace kavrel::platform::qt {
 
 // The font for the texts of a window built from `layout` with `units`, measured with
 // `style` (the application's style when nullptr).
-QFont textFont(const DialogTemplate& layout, const DialogUnits& units, const QStyle* style = nullptr);
+QFont textFont(const DialogTemplate& layout, const DialogUnits& units,
+               const QStyle* style = nullptr);
 
 // Whether `text` shows whole, drawn in `font`, in a control of `kind` placed at `place`.
 // Kinds that show no text of their own fit always.

@@ -99,8 +99,7 @@ TEST_F(AnalysisTest, GarpMatrixHoldsTheDirectRelationUntilItsClosureIsAskedFor) 
     auto expectCells = [](const Costs& expected) {
         for (int i = 1; i <= 3; ++i)
             for (int j = 1; j <= 3; ++j)
-                EXPECT_EQ(cell(core::state().ptr_M, i, j), expected[i - 1][j - 1])
-                    << i << "," << j;
+                EXPECT_EQ(cell(core::state().ptr_M, i, j), expected[i - 1][j - 1]) << i << "," << j;
     };
     EXPECT_TRUE(core::state().garpClosureOwed);
     expectCells({{1, 1, 0}, {0, 1, 1}, {0, 0, 1}});

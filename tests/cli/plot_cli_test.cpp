@@ -59,7 +59,7 @@ std::vector<Element> svgElements(const std::string& svg) {
 
 // The example's revealed preferences, read straight from its columns.
 kavrel::pictures::PreferenceGraph exampleGraph(const fs::path& file, int goods,
-                                                std::vector<std::string>& labels) {
+                                               std::vector<std::string>& labels) {
     std::ifstream in(file);
     std::string line;
     std::getline(in, line);  // the header
@@ -155,13 +155,16 @@ TEST_F(PlotTest, EveryKindIsWrittenInTheFormatOfItsExtension) {
     std::string plots;
     const char* files[] = {"graph.png", "graph.pdf", "matrix.svg", "efficiencies.png", "power.pdf"};
     for (const char* file : files)
-        plots += " --plot " + std::string(file).substr(0, std::string(file).find('.')) + "=" + at(file);
+        plots +=
+            " --plot " + std::string(file).substr(0, std::string(file).find('.')) + "=" + at(file);
     ASSERT_EQ(run(kExample + plots + " '" + example() + "'"), 0) << err;
     EXPECT_EQ(err.find("Qt"), std::string::npos) << err;
     for (const char* file : files) {
         std::string bytes = kavrel::testing::readFile(dir / file);
         std::string extension = fs::path(file).extension().string();
-        std::string magic = extension == ".png" ? "\x89PNG" : extension == ".pdf" ? "%PDF" : "<?xml";
+        std::string magic = extension == ".png"   ? "\x89PNG"
+                            : extension == ".pdf" ? "%PDF"
+                                                  : "<?xml";
         EXPECT_EQ(bytes.substr(0, magic.size()), magic) << file;
     }
     // The matrix is a heat map, with no node.
@@ -179,7 +182,9 @@ TEST_F(PlotTest, BeyondEightyObservationsTheGraphIsTheMatrix) {
                 std::to_string(value(random)) + " " + std::to_string(value(random)) + " " +
                 std::to_string(value(random)) + "\n";
     fs::path file = kavrel::testing::writeFile(dir, "large.txt", data);
-    ASSERT_EQ(run("--skip 1 --rows 90 --goods 2 --plot graph=" + at("g.svg") + " '" + file.string() + "'"), 0)
+    ASSERT_EQ(run("--skip 1 --rows 90 --goods 2 --plot graph=" + at("g.svg") + " '" +
+                  file.string() + "'"),
+              0)
         << err;
     std::string svg = kavrel::testing::readFile(dir / "g.svg");
     EXPECT_NE(svg.find("<image"), std::string::npos);
@@ -199,7 +204,8 @@ TEST_F(PlotTest, RefusalsSayWhatIsWrong) {
         {"graph='" + (dir / "missing" / "g.svg").string() + "'", 1, "could not be written"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(run(kExample + ("--plot " + c.plot + " '" + example() + "'")), c.status) << c.plot;
+        EXPECT_EQ(run(kExample + ("--plot " + c.plot + " '" + example() + "'")), c.status)
+            << c.plot;
         EXPECT_NE(err.find(c.says), std::string::npos) << c.plot << ": " << err;
     }
 }
@@ -214,9 +220,9 @@ TEST_F(PlotTest, APanelDrawsItsSubjectsMeasures) {
     std::uniform_real_distribution<double> value(0.5, 2);
     for (int s = 1; s <= 12; ++s)
         for (int i = 1; i <= 6; ++i)
-            data += std::to_string(s) + " " + std::to_string(i) + " " + std::to_string(value(random)) +
-                    " " + std::to_string(value(random)) + " " + std::to_string(value(random)) + " " +
-                    std::to_string(value(random)) + "\n";
+            data += std::to_string(s) + " " + std::to_string(i) + " " +
+                    std::to_string(value(random)) + " " + std::to_string(value(random)) + " " +
+                    std::to_string(value(random)) + " " + std::to_string(value(random)) + "\n";
     fs::path file = kavrel::testing::writeFile(dir, "panel.txt", data);
     std::string plots;
     for (const char* kind : {"ccei", "hm", "power", "scatter"})
@@ -226,7 +232,8 @@ TEST_F(PlotTest, APanelDrawsItsSubjectsMeasures) {
               0)
         << err;
     for (const char* kind : {"ccei", "hm", "power", "scatter"})
-        EXPECT_EQ(kavrel::testing::readFile(dir / (std::string(kind) + ".svg")).substr(0, 5), "<?xml")
+        EXPECT_EQ(kavrel::testing::readFile(dir / (std::string(kind) + ".svg")).substr(0, 5),
+                  "<?xml")
             << kind;
     // Twelve points, one a subject.
     std::size_t points = 0;
@@ -234,9 +241,12 @@ TEST_F(PlotTest, APanelDrawsItsSubjectsMeasures) {
         points += e.name == "ellipse" || e.name == "circle";  // round ones are circles
     EXPECT_EQ(points, 12u);
     // Without the measure there is nothing to draw, and the run says which to ask for.
-    EXPECT_EQ(run("--panel --skip 1 --goods 2 --plot hm=" + at("x.svg") + " '" + file.string() + "'"), 1);
+    EXPECT_EQ(
+        run("--panel --skip 1 --goods 2 --plot hm=" + at("x.svg") + " '" + file.string() + "'"), 1);
     EXPECT_NE(err.find("--measures hm"), std::string::npos) << err;
-    EXPECT_EQ(run("--panel --skip 1 --goods 2 --plot graph=" + at("x.svg") + " '" + file.string() + "'"), 2);
+    EXPECT_EQ(
+        run("--panel --skip 1 --goods 2 --plot graph=" + at("x.svg") + " '" + file.string() + "'"),
+        2);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ namespace {
 platform::Scene graphPicture() {
     pictures::PreferenceGraph graph;
     graph.labels = {"a", "b", "c"};
-    graph.edges = {{0, 1, true, true}, {0, 2, false, false}, {1, 0, true, true}, {1, 2, true, false}};
+    graph.edges = {
+        {0, 1, true, true}, {0, 2, false, false}, {1, 0, true, true}, {1, 2, true, false}};
     graph.cycles = {{0, 1}};
     graph.violations = 2;
     std::string error;
@@ -89,7 +90,8 @@ class ScenePainterTest : public QObject {
         platform::Scene wordless = scene;
         std::erase_if(wordless.shapes,
                       [](const platform::Shape& s) { return s.kind == platform::ShapeKind::Text; });
-        QCOMPARE(platform::qt::writeScene(wordless, dir.filePath("w.png").toStdString(), 1), std::string());
+        QCOMPARE(platform::qt::writeScene(wordless, dir.filePath("w.png").toStdString(), 1),
+                 std::string());
         QVERIFY(squareDifference(written, QImage(dir.filePath("w.png"))) > kBound);
     }
 
@@ -101,16 +103,18 @@ class ScenePainterTest : public QObject {
             QByteArray start;
         } cases[] = {{"h.svg", "<?xml"}, {"h.PNG", "\x89PNG"}, {"h.pdf", "%PDF"}};
         for (const Case& c : cases) {
-            QCOMPARE(platform::qt::writeScene(scene, dir.filePath(c.name).toStdString()), std::string());
+            QCOMPARE(platform::qt::writeScene(scene, dir.filePath(c.name).toStdString()),
+                     std::string());
             QFile file(dir.filePath(c.name));
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.read(c.start.size()), c.start);
         }
         QImage twice(dir.filePath("h.PNG"));
         QCOMPARE(twice.width(), int(scene.width * 2 + 0.5));  // two pixels a point
-        QVERIFY(platform::qt::writeScene(scene, dir.filePath("h.gif").toStdString()).find("extension") !=
-                std::string::npos);
-        QVERIFY(!platform::qt::writeScene(scene, dir.filePath("no/such/h.svg").toStdString()).empty());
+        QVERIFY(platform::qt::writeScene(scene, dir.filePath("h.gif").toStdString())
+                    .find("extension") != std::string::npos);
+        QVERIFY(
+            !platform::qt::writeScene(scene, dir.filePath("no/such/h.svg").toStdString()).empty());
         QVERIFY(!QFile::exists(dir.filePath("h.gif")));
     }
 };

@@ -3,20 +3,20 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
-#include <QScrollBar>
-#include <QStyleOptionButton>
-#include <QStyleOptionFrame>
-#include <QTemporaryDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -155,11 +155,10 @@ QString unfit(QWidget* widget) {
         const QRect room = label->contentsRect();
         if (text.isEmpty() || !label->pixmap().isNull())
             return {};
-        const QRect laidOut =
-            metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20),
-                                 int(label->alignment()) | Qt::TextWordWrap, text);
-        const QPoint ink = inkReach(label->font(), label->alignment(), room.width(),
-                                    room.height(), text);
+        const QRect laidOut = metrics.boundingRect(
+            QRect(0, 0, room.width(), 1 << 20), int(label->alignment()) | Qt::TextWordWrap, text);
+        const QPoint ink =
+            inkReach(label->font(), label->alignment(), room.width(), room.height(), text);
         // The lines without the last one's leading below it, and the ink, within the place.
         if (laidOut.width() > room.width() ||
             laidOut.height() - metrics.leading() > room.height() || ink.y() >= room.height() ||
@@ -217,8 +216,7 @@ QString unfit(QWidget* widget) {
         int widest = -1;
         int widestWidth = 0;
         for (int row = 0; row < entries->rowCount(); ++row) {
-            const int width =
-                metrics.horizontalAdvance(entries->index(row, 0).data().toString());
+            const int width = metrics.horizontalAdvance(entries->index(row, 0).data().toString());
             if (width > widestWidth) {
                 widest = row;
                 widestWidth = width;
@@ -229,16 +227,16 @@ QString unfit(QWidget* widget) {
             return {};
         const QString text = entries->index(widest, 0).data().toString();
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
-        QAccessibleInterface* row =
-            accessible && accessible->tableInterface()
-                ? accessible->tableInterface()->cellAt(widest, 0)
-                : nullptr;
+        QAccessibleInterface* row = accessible && accessible->tableInterface()
+                                        ? accessible->tableInterface()->cellAt(widest, 0)
+                                        : nullptr;
         const bool scrolls = list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
                              list->horizontalScrollBar()->maximum() + room >= widestWidth;
         if (scrolls && row && row->text(QAccessible::Name) == text)
             return {};
-        return QStringLiteral("list entry \"%1\" (%2 px) is wider than %3 and cannot be "
-                              "scrolled to or is not told whole")
+        return QStringLiteral(
+                   "list entry \"%1\" (%2 px) is wider than %3 and cannot be "
+                   "scrolled to or is not told whole")
             .arg(text)
             .arg(widestWidth)
             .arg(room);

@@ -20,12 +20,9 @@ TEST(ChartTest, TicksFallOnRoundStepsCoveringTheRange) {
         double low, high;
         std::vector<double> ticks;
     } cases[] = {
-        {0, 1, {0, 0.2, 0.4, 0.6, 0.8, 1}},
-        {0.95, 1.05, {0.96, 0.98, 1, 1.02, 1.04}},
-        {0, 81, {0, 20, 40, 60, 80}},
-        {1, 2000, {500, 1000, 1500, 2000}},
-        {-1, 1, {-1, -0.5, 0, 0.5, 1}},
-        {3, 3, {3}},
+        {0, 1, {0, 0.2, 0.4, 0.6, 0.8, 1}}, {0.95, 1.05, {0.96, 0.98, 1, 1.02, 1.04}},
+        {0, 81, {0, 20, 40, 60, 80}},       {1, 2000, {500, 1000, 1500, 2000}},
+        {-1, 1, {-1, -0.5, 0, 0.5, 1}},     {3, 3, {3}},
     };
     for (const Case& c : cases) {
         auto ticks = niceTicks(c.low, c.high);
@@ -63,7 +60,8 @@ TEST(ChartTest, HistogramsCountEveryFiniteValueOnce) {
 
 // Each bar's height against its value: heights are one scale times (value - base) for
 // one base, so the fit of two bars must hold for all.
-void expectBarsProportional(const platform::Scene& scene, const std::map<std::string, double>& values) {
+void expectBarsProportional(const platform::Scene& scene,
+                            const std::map<std::string, double>& values) {
     std::vector<std::pair<double, double>> bars;  // value, height
     for (const platform::Shape& s : scene.shapes)
         if (s.role == "bar") {
@@ -85,8 +83,12 @@ TEST(ChartTest, EfficiencyBarsStandForTheirValues) {
     e.varian = {0.95, 0.93, 1};
     e.ccei = 0.92;
     const platform::Scene scene = efficiencyScene(e, "Efficiencies");
-    expectBarsProportional(scene, {{"GARPe:1", 1}, {"GARPe:2", 0.9}, {"GARPe:3", 0.97},
-                                   {"Varian:1", 0.95}, {"Varian:2", 0.93}, {"Varian:3", 1}});
+    expectBarsProportional(scene, {{"GARPe:1", 1},
+                                   {"GARPe:2", 0.9},
+                                   {"GARPe:3", 0.97},
+                                   {"Varian:1", 0.95},
+                                   {"Varian:2", 0.93},
+                                   {"Varian:3", 1}});
     int levels = 0;
     double cceiY = 0, barTop = 0, barBottom = 0;
     for (const platform::Shape& s : scene.shapes) {
@@ -107,7 +109,8 @@ TEST(ChartTest, TheDrawsThatFailGarpAreBronarsPower) {
         const measures::Demand d = data.view();
         auto drawn = drawnViolations(d, 200, 5);
         ASSERT_EQ(drawn.size(), 200u);
-        double failing = double(std::count_if(drawn.begin(), drawn.end(), [](auto v) { return v > 0; }));
+        double failing =
+            double(std::count_if(drawn.begin(), drawn.end(), [](auto v) { return v > 0; }));
         EXPECT_DOUBLE_EQ(failing / 200, measures::bronarsPower(d, 200, 5, 1).bronars);
     }
 }

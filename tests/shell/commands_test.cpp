@@ -216,12 +216,9 @@ TEST_F(CommandsTest, TheResultCommandsOpenTheirDialogsOnceDataAreLoaded) {
         int id;
         const char* dialog;
         int close;  // the button that ends it
-    } cases[] = {{ids::kSummary, "Summary", 1},
-                 {ids::kStats, "Stats", 1},
-                 {ids::kConvert, "Math", 2},
-                 {ids::kMatrix, "Matrix", 1},
-                 {ids::kMeasures, "Measures", 1},
-                 {ids::kAbout, "About", 1}};
+    } cases[] = {{ids::kSummary, "Summary", 1},   {ids::kStats, "Stats", 1},
+                 {ids::kConvert, "Math", 2},      {ids::kMatrix, "Matrix", 1},
+                 {ids::kMeasures, "Measures", 1}, {ids::kAbout, "About", 1}};
     for (const Case& c : cases) {
         std::string opened;
         ui.scriptDialog(

@@ -55,7 +55,8 @@ TEST_F(GraphWindowTest, TheEfficienciesAreTheIterationsOfTheLastBegin) {
     // e = 0.8, 0.9 and 1 (the fixture's): heights in that order, evenly spaced.
     ASSERT_EQ(heights.count("GARPe:3"), 1u);
     EXPECT_LT(heights["GARPe:1"], heights["GARPe:2"]);
-    EXPECT_NEAR(heights["GARPe:3"] - heights["GARPe:2"], heights["GARPe:2"] - heights["GARPe:1"], 1e-9);
+    EXPECT_NEAR(heights["GARPe:3"] - heights["GARPe:2"], heights["GARPe:2"] - heights["GARPe:1"],
+                1e-9);
     EXPECT_EQ(heights.count("Varian:1"), 1u);
 }
 

@@ -11,4 +11,10 @@ namespace kavrel::platform {
 // and writable.
 void prefault(void* data, std::size_t bytes) noexcept;
 
+// Asks the system to back the whole large pages within `bytes` bytes from `data` (memory
+// the caller owns and has not touched yet) with large pages where it can: a matrix read
+// down its columns then misses the address cache once a large page, not once a page, and
+// its first touch costs one fault a large page. Only a saving.
+void adviseLargePages(void* data, std::size_t bytes) noexcept;
+
 }  // namespace kavrel::platform

@@ -10,8 +10,6 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/prefault.h"
-
 namespace kavrel::core {
 
 template <typename T>
@@ -30,8 +28,6 @@ class Block {
         const std::size_t size = count == 0 ? 1 : count;
         data_.reset(static_cast<T*>(std::calloc(size, sizeof(T))));
         size_ = data_ ? size : 0;
-        if (data_)
-            platform::adviseLargePages(data_.get(), size * sizeof(T));
         return static_cast<bool>(data_);
     }
     void release() noexcept {

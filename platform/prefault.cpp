@@ -25,22 +25,4 @@ void prefault(void* data, std::size_t bytes) noexcept {
 #endif
 }
 
-void adviseLargePages(void* data, std::size_t bytes) noexcept {
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kLarge = 2u << 20;  // the common large page
-    // Below this, a block's pages cost less than asking the system for large ones.
-    constexpr std::size_t kAtLeast = std::size_t{64} << 20;
-    if (bytes < kAtLeast)
-        return;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kLarge - 1) / kLarge * kLarge;
-    const std::uintptr_t last = (begin + bytes) / kLarge * kLarge;
-    if (data != nullptr && last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 }  // namespace kavrel::platform

@@ -11,10 +11,4 @@ namespace kavrel::platform {
 // and writable.
 void prefault(void* data, std::size_t bytes) noexcept;
 
-// Asks the system to back the whole large pages within `bytes` bytes from `data` (memory
-// the caller owns and has not touched yet) with large pages where it can: a matrix read
-// down its columns then misses the address cache once a large page, not once a page, and
-// its first touch costs one fault a large page. Only a saving, and only for 64 MB or more.
-void adviseLargePages(void* data, std::size_t bytes) noexcept;
-
 }  // namespace kavrel::platform

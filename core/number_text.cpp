@@ -208,10 +208,16 @@ std::string digitForm(double value, int digits) {
 }
 
 std::string shortestForm(double value) {
+    std::string text;
+    appendShortestForm(text, value);
+    return text;
+}
+
+void appendShortestForm(std::string& out, double value) {
     if (!std::isfinite(value))
-        return {};
+        return;
     char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 std::string countText(double count, int digits) {

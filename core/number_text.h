@@ -26,6 +26,8 @@ void appendDigitForm(std::string& out, double value, int digits);
 // The shortest text that reads back as the same double (to_chars' own form), or an empty
 // text for an infinity or a NaN.
 std::string shortestForm(double value);
+// The same appended to `out` (nothing for an infinity or a NaN).
+void appendShortestForm(std::string& out, double value);
 
 // A count as text: its N-digit form while that form is exact (below 10^N), and its plain
 // decimal digits beyond, so that 345 reads 345 rather than 3.5e+02.

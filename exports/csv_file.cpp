@@ -1,9 +1,8 @@
 #include "exports/csv_file.h"
 
-#include <charconv>
-#include <cmath>
 #include <functional>
 
+#include "core/number_text.h"
 #include "core/text_file.h"
 
 namespace kavrel::exports {
@@ -16,11 +15,7 @@ class CsvRow : public CellSink {
     void start() { first_ = true; }
     void number(double value) override {
         separate();
-        if (!std::isfinite(value))
-            return;
-        char digits[32];
-        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-        out_.append(digits, error == std::errc() ? end : digits);
+        core::appendShortestForm(out_, value);
     }
     void integer(std::int64_t value) override {
         separate();

@@ -1,7 +1,6 @@
 #include "apps/batch/json_writer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -42,8 +41,7 @@ void appendJsonNumber(std::string& out, double value) {
         out += "null";
         return;
     }
-    char text[32];
-    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    core::appendShortestForm(out, value);
 }
 
 std::string jsonNumber(double value) {

@@ -89,6 +89,17 @@ struct AnalysisState {
     Derived adjusted = Derived::NotMade;
 };
 
+// Which expenditures a result was computed from: the block and its version. While the
+// state's mark is the one kept with a result, the result holds for its matrix.
+struct ExpenditureMark {
+    const double* block = nullptr;
+    std::uint64_t version = 0;
+    bool operator==(const ExpenditureMark&) const = default;
+};
+inline ExpenditureMark expenditureMark(const AnalysisState& s) {
+    return {s.ptr_Expenditure.data(), s.expenditureVersion};
+}
+
 // The program-wide analysis state.
 AnalysisState& state();
 

@@ -305,8 +305,7 @@ namespace {
 struct StateMeasures {
     std::mutex guard;
     std::optional<MeasureValues> values;
-    const double* cost = nullptr;
-    std::uint64_t version = 0;
+    std::optional<core::ExpenditureMark> over;
 };
 StateMeasures& stateMeasures() {
     static StateMeasures last;
@@ -327,8 +326,7 @@ MeasureValues measuresOfState(const MeasureRequest& request, const MeasureWatch&
     StateMeasures& last = stateMeasures();
     std::lock_guard<std::mutex> hold(last.guard);
     last.values = values;
-    last.cost = s.ptr_Expenditure.data();
-    last.version = s.expenditureVersion;
+    last.over = core::expenditureMark(s);
     return values;
 }
 
@@ -336,7 +334,7 @@ std::optional<MeasureValues> lastMeasuresOfState() {
     const core::AnalysisState& s = core::state();
     StateMeasures& last = stateMeasures();
     std::lock_guard<std::mutex> hold(last.guard);
-    if (last.cost != s.ptr_Expenditure.data() || last.version != s.expenditureVersion)
+    if (last.over != core::expenditureMark(s))
         return std::nullopt;
     return last.values;
 }

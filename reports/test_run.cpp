@@ -126,22 +126,18 @@ void writeGarpViolations(core::AnalysisState& s, const std::vector<ObservationPa
                    [&](auto& texts) { list.take(texts[0]); });
 }
 
-// What the last GARP test found of these expenditures with chains through every
-// observation, unless they have changed since (cost names the expenditure block it was
-// made from, and its version).
+// What the last GARP test found with chains through every observation, and the
+// expenditures it found it of (none when its chains ran through fewer).
 struct GarpFound {
-    const double* cost = nullptr;
-    bool overAll = false;
+    std::optional<core::ExpenditureMark> overAll;
     bool violated = false;
-    std::uint64_t version = 0;
 };
 GarpFound garpFound;
 
 // The first GARPe pass's answer, when the last GARP test found it on these expenditures.
 std::optional<bool> unadjustedViolates(const core::AnalysisState& s) {
-    const bool same = garpFound.overAll && garpFound.cost == s.ptr_Expenditure.data() &&
-                      garpFound.version == s.expenditureVersion;
-    return same ? std::optional<bool>(garpFound.violated) : std::nullopt;
+    return garpFound.overAll == core::expenditureMark(s) ? std::optional<bool>(garpFound.violated)
+                                                         : std::nullopt;
 }
 
 // The recorded GARP pairs, as the Tsur test reads them.
@@ -177,12 +173,9 @@ engine::TestInputs inputsOf(core::AnalysisState& s) {
 }
 
 // The values of the last run of the whole sequence, for the front ends that show them
-// as numbers as well as texts, and the expenditures they came from (block and version).
+// as numbers as well as texts, and the expenditures they came from.
 engine::TestValues lastValues;
-struct RunOver {
-    const double* cost = nullptr;
-    std::uint64_t version = 0;
-} lastRunOver;
+std::optional<core::ExpenditureMark> lastRunOver;
 
 // The writers of each test's values, in the order the tests run.
 
@@ -212,8 +205,8 @@ void startGarp(core::AnalysisState& s) {
 
 void writeGarp(core::AnalysisState& s, const engine::GarpValues& garp) {
     // Chains ran through every observation only when NumObs counts them all.
-    garpFound = {s.ptr_Expenditure.data(), garp.closedOverAll, !garp.violations.empty(),
-                 s.expenditureVersion};
+    garpFound = {garp.closedOverAll ? std::optional(core::expenditureMark(s)) : std::nullopt,
+                 !garp.violations.empty()};
     s.garpClosureOwed = garp.closedOverAll;
     writeGarpViolations(s, garp.violations);
     s.GarpNum = engine::textOf(engine::shown::kGarpViolations, s.numViolationsG);
@@ -281,7 +274,7 @@ void WriteTests(engine::TestValues values) {
     writeDiagonal(s, lastValues.warp.diagonal);
     writeGarp(s, lastValues.garp);
     writeTsur(s, lastValues.tsur, lastValues.variance);
-    lastRunOver = {s.ptr_Expenditure.data(), s.expenditureVersion};
+    lastRunOver = core::expenditureMark(s);
 }
 
 void DiscardTests() {
@@ -289,7 +282,7 @@ void DiscardTests() {
     garpFound = {};
     core::state().garpClosureOwed = false;
     lastValues = {};
-    lastRunOver = {};
+    lastRunOver.reset();
 }
 
 const engine::TestValues& LastTestValues() {
@@ -298,9 +291,7 @@ const engine::TestValues& LastTestValues() {
 
 bool LastRunHolds() {
     const core::AnalysisState& s = core::state();
-    return lastRunOver.cost != nullptr && !s.szFile.empty() &&
-           lastRunOver.cost == s.ptr_Expenditure.data() &&
-           lastRunOver.version == s.expenditureVersion;
+    return !s.szFile.empty() && lastRunOver == core::expenditureMark(s);
 }
 
 int WarpViolations() {

@@ -1,5 +1,7 @@
 #include "shell/graph_window.h"
 
+#include <filesystem>
+
 #include "core/analysis_state.h"
 #include "pictures/state_pictures.h"
 #include "platform/services.h"
@@ -9,22 +11,16 @@ namespace kavrel::shell {
 
 namespace {
 
-// The data file's name without its directories.
-std::string fileName(const std::string& path) {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A page of the state's picture of that kind, drawn when it is first looked at, from the
 // data the window was opened on: once they have changed, the page says so instead.
 platform::PicturePage page(const char* name, pictures::PictureKind kind,
                            const std::string& source) {
     const core::AnalysisState& s = core::state();
-    const std::uint64_t version = s.expenditureVersion;
+    const core::ExpenditureMark over = core::expenditureMark(s);
     const std::string file = s.szFile;
     return {name, [=](std::string& error) {
                 const core::AnalysisState& now = core::state();
-                if (now.expenditureVersion != version || now.szFile != file) {
+                if (core::expenditureMark(now) != over || now.szFile != file) {
                     error = kDataChanged;
                     return platform::Scene{};
                 }
@@ -44,7 +40,7 @@ core::Outcome ShowGraph(platform::Window& window) {
                              platform::Icon::Information);
         return core::Outcome::refused(kLoadBeforeGraph);
     }
-    const std::string source = fileName(s.szFile);
+    const std::string source = std::filesystem::path(s.szFile).filename().string();
     using pictures::PictureKind;
     std::vector<platform::PicturePage> pages{
         page("Graph", PictureKind::Graph, source),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/expenditure.h"
 #include "measures/axioms.h"
 #include "measures/power.h"
 #include "pictures/chart.h"
@@ -66,20 +67,13 @@ platform::Scene efficiencyScene(const Efficiencies& e, const std::string& title)
 std::vector<std::int64_t> drawnViolations(const measures::Demand& d, std::int64_t draws,
                                           std::uint64_t seed) {
     const auto n = static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0));
-    const auto goods = static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.goods, 0));
     std::vector<std::int64_t> counts;
     core::Matrix cost;
     if (!cost.obtain(n * n))
         throw std::bad_alloc();
     for (std::int64_t k = 0; k < draws; ++k) {
         std::vector<double> x = measures::drawnQuantities(d, seed, k);
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = 0; j < n; ++j) {
-                double sum = 0;
-                for (std::size_t g = 0; g < goods; ++g)
-                    sum += d.prices[i * goods + g] * x[j * goods + g];
-                cost[i * n + j] = sum;
-            }
+        core::fillExpenditures(d.prices, d.goods, x.data(), d.goods, d.n, d.goods, cost, d.n);
         measures::Demand drawn{cost, d.n, d.n, d.prices, x.data(), d.goods};
         counts.push_back(measures::violationsAt(drawn, 1).garp);
     }

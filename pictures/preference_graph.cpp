@@ -4,16 +4,18 @@
 #include <cmath>
 #include <set>
 
+#include "measures/relation.h"
+
 namespace kavrel::pictures {
 
 namespace {
 
-// Direct relations as adjacency lists: i -> j for i != j when own(i) >= E[i][j].
+// Direct relations as adjacency lists: i -> j for i != j when i R0 j.
 std::vector<std::vector<std::ptrdiff_t>> directLinks(const measures::Demand& d) {
     std::vector<std::vector<std::ptrdiff_t>> links(static_cast<std::size_t>(d.n));
     for (std::ptrdiff_t i = 0; i < d.n; ++i)
         for (std::ptrdiff_t j = 0; j < d.n; ++j)
-            if (i != j && d.own(i) >= d.at(i, j))
+            if (i != j && measures::directlyPreferred(d, 1.0, i, j))
                 links[static_cast<std::size_t>(i)].push_back(j);
     return links;
 }
@@ -61,7 +63,8 @@ PreferenceGraph preferenceGraph(const measures::Demand& d, const std::vector<std
     for (std::ptrdiff_t i = 0; i < d.n; ++i) {
         auto previous = shortestChains(links, i);
         for (std::ptrdiff_t j = 0; j < d.n; ++j) {
-            if (j == i || previous[static_cast<std::size_t>(j)] < 0 || !(d.own(j) > d.at(j, i)))
+            if (j == i || previous[static_cast<std::size_t>(j)] < 0 ||
+                !measures::strictlyPreferred(d, 1.0, j, i))
                 continue;
             ++graph.violations;
             auto cycle = cycleOf(previous, i, j);
@@ -72,7 +75,8 @@ PreferenceGraph preferenceGraph(const measures::Demand& d, const std::vector<std
     }
     for (std::ptrdiff_t i = 0; i < d.n; ++i)
         for (std::ptrdiff_t j : links[static_cast<std::size_t>(i)])
-            graph.edges.push_back({i, j, d.own(i) > d.at(i, j), onCycle.count({i, j}) > 0});
+            graph.edges.push_back(
+                {i, j, measures::strictlyPreferred(d, 1.0, i, j), onCycle.count({i, j}) > 0});
     graph.cycles.assign(cycles.begin(), cycles.end());
     return graph;
 }

@@ -318,11 +318,9 @@ int TransitiveClosure() {
 }
 
 void CloseOwedGarpRelation() {
-    core::AnalysisState& s = core::state();
-    if (!s.garpClosureOwed)
-        return;
-    analysis::closeBits(s.ptr_M);
-    s.garpClosureOwed = false;
+    // Owed only when the chains ran through every row, which NumObs then counts.
+    if (core::state().garpClosureOwed)
+        TransitiveClosure();
 }
 
 int ComputeGARP() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "pictures/panel_pictures.h"
 #include "pictures/state_pictures.h"
 
 #ifdef KAVREL_PICTURES
@@ -12,28 +13,15 @@
 
 namespace kavrel::batch {
 
-namespace {
-
-constexpr const char* kRunKinds[] = {"graph", "matrix", "efficiencies", "power"};
-constexpr const char* kPanelKinds[] = {"ccei", "hm", "power", "scatter"};
-
-template <std::size_t N>
-bool among(const std::string& kind, const char* const (&kinds)[N]) {
-    for (const char* k : kinds)
-        if (kind == k)
-            return true;
-    return false;
-}
-
-}  // namespace
-
 std::optional<std::string> takePlot(const std::string& text, bool panel,
                                     std::vector<PlotRequest>& plots) {
     const auto equals = text.find('=');
     if (equals == std::string::npos || equals == 0 || equals + 1 == text.size())
         return "not KIND=FILE: " + text;
     PlotRequest plot{text.substr(0, equals), text.substr(equals + 1)};
-    if (panel ? !among(plot.kind, kPanelKinds) : !among(plot.kind, kRunKinds))
+    const bool known = panel ? pictures::panelKind(plot.kind).has_value()
+                             : pictures::pictureKind(plot.kind).has_value();
+    if (!known)
         return "no picture " + plot.kind +
                (panel ? " of a panel (ccei, hm, power, scatter)"
                       : " (graph, matrix, efficiencies, power)");

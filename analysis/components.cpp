@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <utility>
 
 #include "analysis/transpose.h"
 #include "core/parallel.h"
@@ -129,26 +130,37 @@ std::vector<ObservationPair> violatingPairsOfComponents(const Components& compon
                                                         std::ptrdiff_t columns, std::ptrdiff_t n,
                                                         const double* own) {
     const ComponentMembers members = membersOf(components);
+    const std::size_t rows = rowCount(n);
     // Row by row the pairs come ordered by j, then i; a counting sort on i, stable, puts
-    // them in the order i, then j.
-    const std::vector<ObservationPair> byRow = core::collectRowRanges<ObservationPair>(
-        rowCount(n), core::kRowsPerThread, [&](std::size_t first, std::size_t last, auto& found) {
-            for (std::size_t j = first; j < last; ++j)
-                scanRow(
-                    components, members, cost, columns, own, j, [&](std::size_t i, std::size_t jj) {
-                        found.push_back(
-                            {static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(jj + 1)});
-                        return true;
-                    });
-        });
-    std::vector<std::size_t> at(rowCount(n) + 1, 0);
-    for (const ObservationPair& pair : byRow)
-        ++at[static_cast<std::size_t>(pair.i)];
-    for (std::size_t i = 1; i < at.size(); ++i)
-        at[i] += at[i - 1];
-    std::vector<ObservationPair> pairs(byRow.size());
-    for (const ObservationPair& pair : byRow)
-        pairs[at[static_cast<std::size_t>(pair.i) - 1]++] = pair;
+    // them in the order i, then j. Each part of the rows counts its own pairs by i and
+    // puts them where they go, the parts in order for each i.
+    const std::size_t parts = core::threadsForRows(rows, core::kRowsPerThread);
+    std::vector<std::vector<ObservationPair>> found(parts);
+    std::vector<std::vector<std::size_t>> at(parts);
+    core::forRowParts(rows, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
+        std::vector<ObservationPair> mine;
+        for (std::size_t j = first; j < last; ++j)
+            scanRow(components, members, cost, columns, own, j, [&](std::size_t i, std::size_t jj) {
+                mine.push_back(
+                    {static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(jj + 1)});
+                return true;
+            });
+        std::vector<std::size_t> counts(rows, 0);
+        for (const ObservationPair& pair : mine)
+            ++counts[static_cast<std::size_t>(pair.i) - 1];
+        found[part] = std::move(mine);
+        at[part] = std::move(counts);
+    });
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < rows; ++i)
+        for (std::size_t part = 0; part < parts; ++part)
+            next += std::exchange(at[part][i], next);
+    std::vector<ObservationPair> pairs(next);
+    core::forRowParts(parts, parts, [&](std::size_t part, std::size_t, std::size_t) {
+        for (const ObservationPair& pair : found[part])
+            pairs[at[part][static_cast<std::size_t>(pair.i) - 1]++] = pair;
+        std::vector<ObservationPair>().swap(found[part]);
+    });
     return pairs;
 }
 

@@ -100,9 +100,10 @@ void ResetVars() {
     for (std::string* text :
          {&s.szFile, &s.WarpNum, &s.GarpNum, &s.rhoBuff, &s.sigma1Buff, &s.sigma5Buff,
           &s.AboveDiagonal, &s.BelowDiagonal, &s.TsurVarBuff, &s.chisquare1Buff, &s.chisquare5Buff,
-          &s.szrowsBuff, &s.szcolumnsPBuff, &s.szcolumnsQBuff, &s.NumObsBuff, &s.WarpVioIJBuff,
-          &s.WarpVioJIBuff, &s.GarpVioBuff})
+          &s.szrowsBuff, &s.szcolumnsPBuff, &s.szcolumnsQBuff, &s.NumObsBuff})
         text->clear();
+    for (EntryList* list : {&s.WarpVioIJBuff, &s.WarpVioJIBuff, &s.GarpVioBuff})
+        list->clear();
 }
 
 void deleteMatrices() {

@@ -13,6 +13,7 @@
 
 #include "core/bit_relation.h"
 #include "core/block.h"
+#include "core/entry_list.h"
 
 namespace kavrel::core {
 
@@ -46,9 +47,9 @@ struct AnalysisState {
     std::int16_t Convert = 0;
 
     // Result texts of the last test run; the three entry lists end each entry with "\n".
-    std::string WarpVioIJBuff;
-    std::string WarpVioJIBuff;
-    std::string GarpVioBuff;
+    EntryList WarpVioIJBuff;
+    EntryList WarpVioJIBuff;
+    EntryList GarpVioBuff;
     std::string WarpNum;
     std::string GarpNum;
     std::string AboveDiagonal;

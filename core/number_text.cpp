@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -213,11 +213,21 @@ std::string shortestForm(double value) {
     return text;
 }
 
-void appendShortestForm(std::string& out, double value) {
+char* putShortestForm(char* to, double value) {
     if (!std::isfinite(value))
-        return;
-    char text[32];
-    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+        return to;
+    // A whole number of at most five digits (labels and counts mostly are) is its digits:
+    // exponent notation is never shorter there, and a tie goes to the fixed form. -0 keeps
+    // its sign through to_chars.
+    if (std::fabs(value) < 1e5 && value == std::trunc(value) &&
+        !(value == 0 && std::signbit(value)))
+        return std::to_chars(to, to + kShortestFormRoom, static_cast<long>(value)).ptr;
+    return std::to_chars(to, to + kShortestFormRoom, value).ptr;
+}
+
+void appendShortestForm(std::string& out, double value) {
+    char text[kShortestFormRoom];
+    out.append(text, putShortestForm(text, value));
 }
 
 std::string countText(double count, int digits) {

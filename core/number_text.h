@@ -28,6 +28,10 @@ void appendDigitForm(std::string& out, double value, int digits);
 std::string shortestForm(double value);
 // The same appended to `out` (nothing for an infinity or a NaN).
 void appendShortestForm(std::string& out, double value);
+// The same written at `to`, which has room for kShortestFormRoom characters; returns the
+// end of what it wrote.
+inline constexpr std::size_t kShortestFormRoom = 32;
+char* putShortestForm(char* to, double value);
 
 // A count as text: its N-digit form while that form is exact (below 10^N), and its plain
 // decimal digits beyond, so that 345 reads 345 rather than 3.5e+02.

@@ -9,8 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+#include "core/parallel.h"
 #include "core/side_file.h"
 
 namespace kavrel::core {
@@ -94,55 +98,118 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+namespace {
+
+// `text` with each line feed as CR LF, written at `to`, which has room for the text and
+// one more character for each of its line feeds; returns the end of what it wrote. Eight
+// bytes without a line feed, most of a result line, go over at once.
+char* putWithCrLf(std::string_view text, char* to) {
+    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    std::size_t k = 0;
+    for (; k + 8 <= text.size(); k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + k, 8);
+        const std::uint64_t x = word ^ (ones * '\n');
+        if (((x - ones) & ~x & highs) == 0) {
+            std::memcpy(to, &word, 8);
+            to += 8;
+            continue;
+        }
+        for (std::size_t b = k; b < k + 8; ++b) {
+            if (text[b] == '\n')
+                *to++ = '\r';
+            *to++ = text[b];
+        }
+    }
+    for (; k < text.size(); ++k) {
+        if (text[k] == '\n')
+            *to++ = '\r';
+        *to++ = text[k];
+    }
+    return to;
+}
+
+// Writes a file's text with CR LF line ends, in pieces of about a megabyte; a large piece
+// of text is turned into CR LF on all cores, a few megabytes at a time, and goes out in
+// order. No copy of the whole text is made.
+class CrLfWriter {
+  public:
+    explicit CrLfWriter(int fd) : fd_(fd), buffer_(kSlice * 2) {}
+
+    void put(std::string_view text) {
+        while (text.size() >= kParallelFrom) {
+            const std::size_t take = std::min(text.size(), kSlice * kSlices);
+            putOnAllCores(text.substr(0, take));
+            text.remove_prefix(take);
+        }
+        while (!text.empty()) {
+            const std::size_t take = std::min(text.size(), kSlice);
+            if (filled_ + 2 * take > buffer_.size())
+                send(buffer_.data(), std::exchange(filled_, 0));
+            filled_ = static_cast<std::size_t>(
+                putWithCrLf(text.substr(0, take), buffer_.data() + filled_) - buffer_.data());
+            text.remove_prefix(take);
+        }
+    }
+    // Everything handed to the system; false when a write failed.
+    bool finish() {
+        send(buffer_.data(), std::exchange(filled_, 0));
+        return written_;
+    }
+
+  private:
+    static constexpr std::size_t kSlice = 1 << 20, kSlices = 16, kParallelFrom = 4 * kSlice;
+
+    void putOnAllCores(std::string_view text) {
+        send(buffer_.data(), std::exchange(filled_, 0));
+        const std::size_t slices = (text.size() + kSlice - 1) / kSlice;
+        slices_.resize(std::max(slices_.size(), slices));
+        std::vector<std::size_t> sizes(slices);
+        forRowParts(slices, slices, [&](std::size_t k, std::size_t, std::size_t) {
+            std::vector<char>& out = slices_[k];
+            const std::string_view slice = text.substr(k * kSlice, kSlice);
+            out.resize(2 * slice.size());
+            sizes[k] = static_cast<std::size_t>(putWithCrLf(slice, out.data()) - out.data());
+        });
+        for (std::size_t k = 0; k < slices; ++k)
+            send(slices_[k].data(), sizes[k]);
+    }
+
+    void send(const char* data, std::size_t size) {
+        written_ = written_ && writeAll(fd_, data, size);
+        sent_ += size;
+#ifdef __linux__
+        // A large file starts on its way to the disk while the rest is made, so that the
+        // final fsync waits only for its tail.
+        constexpr std::uint64_t kFlushStep = 8 << 20;
+        if (written_ && sent_ - flushing_ >= kFlushStep) {
+            sync_file_range(fd_, static_cast<off_t>(flushing_),
+                            static_cast<off_t>(sent_ - flushing_), SYNC_FILE_RANGE_WRITE);
+            flushing_ = sent_;
+        }
+#endif
+    }
+
+    int fd_;
+    std::vector<char> buffer_;
+    std::size_t filled_ = 0;
+    std::vector<std::vector<char>> slices_;
+    bool written_ = true;
+    std::uint64_t sent_ = 0;      // bytes handed to the system
+    std::uint64_t flushing_ = 0;  // bytes the disk has been asked to take so far
+};
+
+}  // namespace
+
 bool replaceTextFile(const std::filesystem::path& target,
                      const std::function<void(const TextPieces& emit)>& write) {
     SideFile side(target);
     if (!side.isOpen())
         return false;
-    const int fd = side.fd();
-    // CR LF as the text goes out, a piece at a time: no copy of a large file. The runs
-    // between line feeds are copied whole.
-    bool written = true;
-    std::vector<char> buffer(1 << 16);
-    std::size_t filled = 0;
-    std::uint64_t sent = 0;      // bytes handed to the system
-    std::uint64_t flushing = 0;  // bytes the disk has been asked to take so far
-    auto send = [&] {
-        written = written && writeAll(fd, buffer.data(), filled);
-        sent += filled;
-        filled = 0;
-#ifdef __linux__
-        // A large file starts on its way to the disk while the rest is made, so that the
-        // final fsync waits only for its tail.
-        constexpr std::uint64_t kFlushStep = 8 << 20;
-        if (written && sent - flushing >= kFlushStep) {
-            sync_file_range(fd, static_cast<off_t>(flushing), static_cast<off_t>(sent - flushing),
-                            SYNC_FILE_RANGE_WRITE);
-            flushing = sent;
-        }
-#endif
-    };
-    auto put = [&](std::string_view run) {
-        while (!run.empty()) {
-            if (filled == buffer.size())
-                send();
-            const std::size_t take = std::min(run.size(), buffer.size() - filled);
-            std::memcpy(buffer.data() + filled, run.data(), take);
-            filled += take;
-            run.remove_prefix(take);
-        }
-    };
+    CrLfWriter writer(side.fd());
     // What `write` throws leaves with the side file removed.
-    write([&](std::string_view piece) {
-        for (std::size_t lineFeed; (lineFeed = piece.find('\n')) != std::string_view::npos;) {
-            put(piece.substr(0, lineFeed));
-            put("\r\n");
-            piece.remove_prefix(lineFeed + 1);
-        }
-        put(piece);
-    });
-    send();
-    written = fsync(fd) == 0 && written;
+    write([&writer](std::string_view piece) { writer.put(piece); });
+    const bool written = writer.finish() && fsync(side.fd()) == 0;
     return written && side.moveOverTarget();
 }
 

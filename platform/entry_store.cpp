@@ -23,27 +23,38 @@ EntryStore EntryStore::ofLines(std::string chars, std::vector<std::uint32_t> len
     EntryStore store;
     store.starts_.reserve(lengths.size());
     std::uint64_t start = 0;
+    bool noneEmpty = true;
     for (std::uint32_t length : lengths) {
         store.starts_.push_back(start);
         store.characters_ += length;
         start += std::uint64_t{length} + 1;
+        noneEmpty = noneEmpty && length > 0;
     }
     if (start != chars.size())
         throw std::invalid_argument("list entries: lengths and characters differ");
     store.lengths_ = std::move(lengths);
     if (!chars.empty()) {
-        store.blocks_.push_back(std::move(chars));
+        store.blocks_.push_back(std::make_shared<std::string>(std::move(chars)));
         store.bases_.push_back(0);
     }
     store.lines_ = true;
+    store.noneEmpty_ = noneEmpty;
     return store;
+}
+
+EntryStore::Lines EntryStore::lines() const {
+    if (!lines_)
+        return {};
+    if (blocks_.empty())
+        return {std::make_shared<const std::string>(), true};
+    return {blocks_.front(), noneEmpty_};
 }
 
 std::string_view EntryStore::entry(std::size_t k, std::size_t& block) const {
     const std::uint64_t place = starts_[k];
     const auto inBlock = [&](std::size_t b) {
         return b < blocks_.size() && bases_[b] <= place &&
-               place - bases_[b] + lengths_[k] <= blocks_[b].size();
+               place - bases_[b] + lengths_[k] <= blocks_[b]->size();
     };
     if (!inBlock(block)) {
         // The last block whose base is at most the place.
@@ -51,7 +62,7 @@ std::string_view EntryStore::entry(std::size_t k, std::size_t& block) const {
                                          bases_.begin()) -
                 1;
     }
-    return std::string_view(blocks_[block]).substr(place - bases_[block], lengths_[k]);
+    return std::string_view(*blocks_[block]).substr(place - bases_[block], lengths_[k]);
 }
 
 std::string_view EntryStore::operator[](std::size_t k) const {
@@ -67,7 +78,7 @@ std::string_view EntryStore::at(std::size_t k) const {
 
 void EntryStore::appendLines(std::string& text) const {
     if (lines_ && blocks_.size() == 1) {
-        text.append(blocks_.front());
+        text.append(*blocks_.front());
         return;
     }
     text.reserve(text.size() + characters_ + size());
@@ -83,11 +94,12 @@ void EntryStore::push_back(std::string_view entry) {
 
 void EntryStore::insert(std::size_t position, std::string_view entry) {
     const std::uint32_t length = lengthOf(entry);
-    if (blocks_.empty()) {
-        blocks_.emplace_back();
-        bases_.push_back(0);
+    // A shared block is never changed: new characters then start a block of their own.
+    if (blocks_.empty() || blocks_.back().use_count() > 1) {
+        bases_.push_back(blocks_.empty() ? 0 : bases_.back() + blocks_.back()->size());
+        blocks_.push_back(std::make_shared<std::string>());
     }
-    std::string& last = blocks_.back();
+    std::string& last = *blocks_.back();
     const std::uint64_t place = bases_.back() + last.size();
     const auto at = static_cast<std::ptrdiff_t>(std::min(position, size()));
     starts_.insert(starts_.begin() + at, place);
@@ -103,7 +115,7 @@ void EntryStore::append(EntryStore&& more) {
         return;
     }
     // Its blocks go after the last one, which then takes no more characters.
-    const std::uint64_t offset = blocks_.empty() ? 0 : bases_.back() + blocks_.back().size();
+    const std::uint64_t offset = blocks_.empty() ? 0 : bases_.back() + blocks_.back()->size();
     for (std::size_t b = 0; b < more.blocks_.size(); ++b) {
         blocks_.push_back(std::move(more.blocks_[b]));
         bases_.push_back(more.bases_[b] + offset);
@@ -125,12 +137,13 @@ void EntryStore::reserve(std::size_t entries) {
 }
 
 void EntryStore::clear() {
-    std::vector<std::string>().swap(blocks_);
+    std::vector<std::shared_ptr<std::string>>().swap(blocks_);
     std::vector<std::uint64_t>().swap(bases_);
     std::vector<std::uint64_t>().swap(starts_);
     std::vector<std::uint32_t>().swap(lengths_);
     characters_ = 0;
     lines_ = false;
+    noneEmpty_ = false;
 }
 
 std::vector<std::string> entryTexts(const EntryStore& store) {

@@ -1,13 +1,15 @@
 // The entries of a list: their characters in a few large blocks, and for each entry where
 // it starts and how long it is (12 bytes). A list of millions of short result lines then
 // costs little more than its characters. A run of entries made elsewhere (on another
-// thread, say) joins a list with its block, without a copy of its characters. Entries keep
-// their insertion order; putting one in among the others moves only the places, never the
-// characters.
+// thread, say) joins a list with its block, without a copy of its characters, and a block
+// can be shared with whoever else keeps the same lines (it is never changed while it is
+// shared). Entries keep their insertion order; putting one in among the others moves only
+// the places, never the characters.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,13 @@ class EntryStore {
     std::string_view at(std::size_t k) const;
     // Appends every entry, each followed by one line feed, to `text`.
     void appendLines(std::string& text) const;
+    // The characters of a store made by ofLines, shared (null for any other store), and
+    // whether each of its entries holds at least one character.
+    struct Lines {
+        std::shared_ptr<const std::string> chars;
+        bool noneEmpty = false;
+    };
+    Lines lines() const;
 
     void push_back(std::string_view entry);
     void insert(std::size_t position, std::string_view entry);
@@ -68,13 +77,14 @@ class EntryStore {
 
     // The blocks lie one after the other in one range of places: block b holds the
     // places bases_[b] onwards. New characters go at the end of the last block.
-    std::vector<std::string> blocks_;
+    std::vector<std::shared_ptr<std::string>> blocks_;
     std::vector<std::uint64_t> bases_;
     std::vector<std::uint64_t> starts_;  // places
     std::vector<std::uint32_t> lengths_;
     std::size_t characters_ = 0;
     // The one block holds exactly the entries in order, each followed by a line feed.
     bool lines_ = false;
+    bool noneEmpty_ = false;  // with lines_: no entry is empty
 };
 
 // Copies of the entries, for callers that compare or keep them as strings.

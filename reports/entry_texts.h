@@ -52,7 +52,8 @@ void makeEntries(std::size_t count, std::size_t perPart, Make&& make, Take&& tak
             // Each entry with its line feed, as an entry list holds it; no room to spare.
             for (std::size_t l = 0; l < Lists; ++l) {
                 chars[l].shrink_to_fit();
-                made[part][l] = platform::EntryStore::ofLines(std::move(chars[l]), std::move(lengths[l]));
+                made[part][l] =
+                    platform::EntryStore::ofLines(std::move(chars[l]), std::move(lengths[l]));
             }
         });
         return made;
@@ -92,35 +93,6 @@ void makeEntries(std::size_t count, std::size_t perPart, Make&& make, Take&& tak
             next = makeBatch(start + perBatch);
         ready = std::move(next);
     }
-}
-
-// The characters the texts of results 0..count-1 take in each list, as makeEntries makes
-// them (made once here to be counted, on all cores): so that the lists that keep them
-// can take room for exactly that many.
-template <std::size_t Lists, typename Make>
-std::array<std::size_t, Lists> countCharacters(std::size_t count, std::size_t perPart,
-                                               Make&& make) {
-    perPart = std::max<std::size_t>(perPart, 1);
-    const std::size_t parts = core::threadsForRows(count, perPart);
-    std::vector<std::array<std::size_t, Lists>> counted(parts);
-    core::forRowParts(count, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
-        std::array<std::string, Lists> texts;
-        // Counted here and stored once: the parts' counts share cache lines.
-        std::array<std::size_t, Lists> sum{};
-        for (std::size_t k = first; k < last; ++k) {
-            for (std::string& text : texts)
-                text.clear();
-            make(k, texts);
-            for (std::size_t l = 0; l < Lists; ++l)
-                sum[l] += texts[l].size();
-        }
-        counted[part] = sum;
-    });
-    std::array<std::size_t, Lists> total{};
-    for (const auto& part : counted)
-        for (std::size_t l = 0; l < Lists; ++l)
-            total[l] += part[l];
-    return total;
 }
 
 }  // namespace kavrel::reports

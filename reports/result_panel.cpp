@@ -28,7 +28,7 @@ void emptyLists(platform::Window& window) {
         window.item(id).resetContent();
 }
 
-void fillList(platform::Window& window, int id, const std::string& entryList) {
+void fillList(platform::Window& window, int id, const core::EntryList& entryList) {
     // The entries go in as one run: millions of result lines take one copy each.
     platform::EntryStore entries;
     for (std::string_view entry : core::entries(entryList))

@@ -1,5 +1,8 @@
 #include "reports/results_file.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,19 +17,40 @@
 namespace kavrel::reports {
 namespace {
 
-// One "%s\n" line per entry of an entry list, in list order; the list is not changed.
-// Every entry in the list already ends with its line feed, so the list goes out in runs
-// as it stands; only the empty pieces between two line feeds (which hold no entry) and a
-// last entry without its line feed change anything. (Entries are the program's own texts
-// and hold no NUL, which %s would stop at.)
-void writeEntries(const core::TextPieces& emit, const std::string& entryList) {
-    std::string_view rest(entryList);
+// Where the first two line feeds in a row stand in `text` (npos when none do). A list of
+// result lines has none; it is read eight bytes at a time, and a word that may hold a
+// line feed is looked at byte by byte.
+std::size_t findEmptyLine(std::string_view text) {
+    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    for (std::size_t k = 0; k < text.size(); k += 8) {
+        const std::size_t end = std::min(k + 8, text.size() - 1);
+        if (end - k == 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + k, 8);
+            const std::uint64_t x = word ^ (ones * '\n');
+            if (((x - ones) & ~x & highs) == 0)
+                continue;
+        }
+        // The pairs that start in this word (the last may end in the next one).
+        for (std::size_t b = k; b < end; ++b)
+            if (text[b] == '\n' && text[b + 1] == '\n')
+                return b;
+    }
+    return std::string_view::npos;
+}
+
+// One "%s\n" line per entry of an entry list's text, in list order. Every entry in the
+// text already ends with its line feed, so the text goes out in runs as it stands; only
+// the empty pieces between two line feeds (which hold no entry) and a last entry without
+// its line feed change anything. (Entries are the program's own texts and hold no NUL,
+// which %s would stop at.)
+void writeEntryText(const core::TextPieces& emit, std::string_view rest) {
     for (;;) {
         const std::size_t start = rest.find_first_not_of('\n');
         if (start == std::string_view::npos)
             return;
         rest.remove_prefix(start);
-        const std::size_t empty = rest.find("\n\n");
+        const std::size_t empty = findEmptyLine(rest);
         if (empty == std::string_view::npos) {
             emit(rest);
             if (rest.back() != '\n')
@@ -35,6 +59,17 @@ void writeEntries(const core::TextPieces& emit, const std::string& entryList) {
         }
         emit(rest.substr(0, empty + 1));
         rest.remove_prefix(empty + 1);
+    }
+}
+
+// The same for a whole entry list, block by block: each block but the last ends with a
+// line feed, so no entry spans two, and a plain block goes out as it is.
+void writeEntries(const core::TextPieces& emit, const core::EntryList& list) {
+    for (const core::EntryList::Block& block : list.blocks()) {
+        if (block.plain)
+            emit(*block.text);
+        else
+            writeEntryText(emit, std::string_view(*block.text));
     }
 }
 

@@ -15,7 +15,6 @@
 #include "engine/show.h"
 #include "engine/test_run.h"
 #include "platform/entry_store.h"
-#include "platform/prefault.h"
 #include "platform/services.h"
 #include "reports/entry_texts.h"
 #include "resources/main_window.h"
@@ -46,27 +45,24 @@ const std::string& label(const std::vector<std::string>& labels, std::ptrdiff_t 
 }
 
 // Where the entries of one result list go: the panel's list and the entry list of the
-// results, entry for entry. Both take room for all of them first, so that neither grows
-// by copying itself when millions of entries come.
+// results, entry for entry, sharing the characters. The list takes room for all of the
+// entries first, so that it never grows by copying itself when millions of them come.
 class EntryTarget {
   public:
-    EntryTarget(platform::Control& list, std::string& entryList, std::size_t entries,
-                std::size_t characters)
+    EntryTarget(platform::Control& list, core::EntryList& entryList, std::size_t entries)
         : list_(list), entryList_(entryList) {
         list_.reserveItems(entries);
-        entryList_.reserve(entryList_.size() + characters + entries);
-        platform::prefault(entryList_.data() + entryList_.size(),
-                           entryList_.capacity() - entryList_.size());
     }
 
     void take(platform::EntryStore& texts) {
-        texts.appendLines(entryList_);
+        const platform::EntryStore::Lines lines = texts.lines();
+        entryList_.append({lines.chars, lines.noneEmpty});
         list_.addStrings(std::move(texts));
     }
 
   private:
     platform::Control& list_;
-    std::string& entryList_;
+    core::EntryList& entryList_;
 };
 
 // Results a part of the texts holds: enough to outweigh handing it to a worker thread.
@@ -90,9 +86,8 @@ void writeWarpPairs(core::AnalysisState& s, const std::vector<ObservationPair>& 
         texts[1].append(lj).append("(Q) - ").append(li).append("(P): ");
         core::appendDigitForm(texts[1], ratio(pair.j, pair.i), 4);
     };
-    const auto characters = countCharacters<2>(pairs.size(), kEntriesPerPart, make);
-    EntryTarget ij(panel(ids::kWarpPairsIJ), s.WarpVioIJBuff, pairs.size(), characters[0]);
-    EntryTarget ji(panel(ids::kWarpPairsJI), s.WarpVioJIBuff, pairs.size(), characters[1]);
+    EntryTarget ij(panel(ids::kWarpPairsIJ), s.WarpVioIJBuff, pairs.size());
+    EntryTarget ji(panel(ids::kWarpPairsJI), s.WarpVioJIBuff, pairs.size());
     makeEntries<2>(pairs.size(), kEntriesPerPart, make, [&](auto& texts) {
         ij.take(texts[0]);
         ji.take(texts[1]);
@@ -120,8 +115,7 @@ void writeGarpViolations(core::AnalysisState& s, const std::vector<ObservationPa
         core::appendFixed(texts[0], core::element(s.ptr_Expenditure, s.columnsE, pair.j, pair.i), 0,
                           4);
     };
-    EntryTarget list(panel(ids::kGarpList), s.GarpVioBuff, violations.size(),
-                     countCharacters<1>(violations.size(), kEntriesPerPart, make)[0]);
+    EntryTarget list(panel(ids::kGarpList), s.GarpVioBuff, violations.size());
     makeEntries<1>(violations.size(), kEntriesPerPart, make,
                    [&](auto& texts) { list.take(texts[0]); });
 }

@@ -36,12 +36,12 @@ bool plainJson(std::string_view text) {
 
 }  // namespace
 
-void appendJsonNumber(std::string& out, double value) {
+char* putJsonNumber(char* to, double value) {
     if (!std::isfinite(value)) {
-        out += "null";
-        return;
+        constexpr std::string_view null = "null";
+        return std::copy(null.begin(), null.end(), to);
     }
-    core::appendShortestForm(out, value);
+    return core::putShortestForm(to, value);
 }
 
 std::string jsonNumber(double value) {

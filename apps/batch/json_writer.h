@@ -4,12 +4,16 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "core/number_text.h"
 #include "core/parallel.h"
 #include "platform/entry_store.h"
 
@@ -17,8 +21,10 @@ namespace kavrel::batch {
 
 // A number as JSON holds it: its shortest exact form, null for one JSON cannot hold.
 std::string jsonNumber(double value);
-// The same, appended to a text.
-void appendJsonNumber(std::string& out, double value);
+// The same, written at `to`, which has room for kJsonNumberRoom characters; returns the end
+// of what it wrote.
+inline constexpr std::size_t kJsonNumberRoom = core::kShortestFormRoom;
+char* putJsonNumber(char* to, double value);
 // Appends a string as JSON writes it (bytes that are no UTF-8 become U+FFFD), after `before`.
 void appendQuoted(std::string& out, std::string_view before, std::string_view text);
 
@@ -67,46 +73,27 @@ class JsonWriter {
         member(key);
         pending_ += value ? "true" : "false";
     }
+    // An entry list's entries as JSON strings, one a line, quoted on all cores.
     void list(const char* key, const platform::EntryStore& entries) {
-        array(key, entries, [&](const std::string& before, std::string_view entry) {
-            appendQuoted(pending_, before, entry);
-        });
+        lineRuns(key, entries.size(),
+                 [&](std::size_t from, std::size_t to, const auto& lead, std::string& text) {
+                     platform::EntryStore::const_iterator entry(entries, from);
+                     for (std::size_t k = from; k < to; ++k, ++entry)
+                         appendQuoted(text, lead(k), *entry);
+                 });
     }
     // An array of `count` elements, each written whole by put(k, out) on a line of its own
-    // (one-line objects: arrays of millions of pairs stay readable and small). The lines
-    // are made on all cores, a group of parts at a time, and written in order; put must
+    // (one-line objects: arrays of millions of pairs stay readable and small); put must
     // only read what it is given.
     template <typename Put>
     void lines(const char* key, std::size_t count, Put&& put) {
-        member(key);
-        if (count == 0) {
-            pending_ += "[]";
-            return;
-        }
-        pending_ += '[';
-        const std::string first = "\n" + indent() + "  ";
-        const std::string next = "," + first;
-        constexpr std::size_t kLinesPerPart = 1 << 13, kPartsPerGroup = 32;
-        std::vector<std::string> parts(kPartsPerGroup);
-        for (std::size_t group = 0; group < count; group += kLinesPerPart * kPartsPerGroup) {
-            const std::size_t lines = std::min(count - group, kLinesPerPart * kPartsPerGroup);
-            const std::size_t used = (lines + kLinesPerPart - 1) / kLinesPerPart;
-            core::forRowParts(used, used, [&](std::size_t part, std::size_t, std::size_t) {
-                std::string& text = parts[part];
-                text.clear();
-                const std::size_t from = group + part * kLinesPerPart;
-                const std::size_t to = std::min(from + kLinesPerPart, group + lines);
-                for (std::size_t k = from; k < to; ++k) {
-                    text.append(k == 0 ? first : next);
-                    put(k, text);
-                }
-            });
-            // Each part goes out as it is, not copied into the pending text.
-            flush();
-            for (std::size_t part = 0; part < used; ++part)
-                out_.write(parts[part].data(), static_cast<std::streamsize>(parts[part].size()));
-        }
-        pending_.append(1, '\n').append(indent()).append(1, ']');
+        lineRuns(key, count,
+                 [&](std::size_t from, std::size_t to, const auto& lead, std::string& text) {
+                     for (std::size_t k = from; k < to; ++k) {
+                         text.append(lead(k));
+                         put(k, text);
+                     }
+                 });
     }
     void flush() {
         out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
@@ -115,6 +102,55 @@ class JsonWriter {
 
   private:
     static constexpr std::size_t kPiece = 1 << 20;
+
+    // The lines of an array of `count` elements: run(from, to, lead, text) appends the
+    // elements from..to-1 to `text`, each after lead(k), its line feed and indentation.
+    // The runs are made on all cores, a group of them at a time; while one group goes out
+    // on a thread of its own, in order, the next is made.
+    template <typename Run>
+    void lineRuns(const char* key, std::size_t count, Run&& run) {
+        member(key);
+        if (count == 0) {
+            pending_ += "[]";
+            return;
+        }
+        pending_ += '[';
+        flush();
+        const std::string first = "\n" + indent() + "  ";
+        const std::string next = "," + first;
+        auto lead = [&](std::size_t k) -> const std::string& { return k == 0 ? first : next; };
+        constexpr std::size_t kLinesPerRun = 1 << 13, kRunsPerGroup = 32;
+        constexpr std::size_t kLinesPerGroup = kLinesPerRun * kRunsPerGroup;
+        std::array<std::vector<std::string>, 2> groups{std::vector<std::string>(kRunsPerGroup),
+                                                       std::vector<std::string>(kRunsPerGroup)};
+        std::array<std::size_t, 2> used{};
+        auto write = [this, &groups, &used](std::size_t g) {
+            for (std::size_t r = 0; r < used[g]; ++r)
+                out_.write(groups[g][r].data(), static_cast<std::streamsize>(groups[g][r].size()));
+        };
+        std::jthread writer;
+        for (std::size_t start = 0, g = 0; start < count; start += kLinesPerGroup, g ^= 1) {
+            const std::size_t lines = std::min(count - start, kLinesPerGroup);
+            used[g] = (lines + kLinesPerRun - 1) / kLinesPerRun;
+            core::forRowParts(used[g], used[g], [&](std::size_t r, std::size_t, std::size_t) {
+                std::string& text = groups[g][r];
+                text.clear();
+                const std::size_t from = start + r * kLinesPerRun;
+                run(from, std::min(from + kLinesPerRun, start + lines), lead, text);
+            });
+            if (writer.joinable())
+                writer.join();
+            // Without a thread of its own (the system gives none), the group goes out here.
+            try {
+                writer = std::jthread(write, g);
+            } catch (const std::system_error&) {
+                write(g);
+            }
+        }
+        if (writer.joinable())
+            writer.join();
+        pending_.append(1, '\n').append(indent()).append(1, ']');
+    }
 
     // An array, one element a line: put(before, element) appends each element after its
     // separator, a line feed and the indentation.

@@ -73,17 +73,25 @@ const platform::EntryStore& entriesOf(const platform::EntryStore* list) {
 }
 
 // A pair of observations and its numbers, one object on a line: "i" and "j" their labels.
+// The line is put together on the stack and appended once: millions of them are written.
 void appendPair(std::string& out, double i, double j,
-                std::initializer_list<std::pair<const char*, double>> numbers) {
-    out.append("{\"i\": ");
-    appendJsonNumber(out, i);
-    out.append(", \"j\": ");
-    appendJsonNumber(out, j);
+                std::initializer_list<std::pair<std::string_view, double>> numbers) {
+    constexpr std::size_t kLongestKey = 16;
+    char line[2 * kJsonNumberRoom + 4 * (kJsonNumberRoom + kLongestKey + 8) + 16];
+    char* at = line;
+    auto put = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
+    put("{\"i\": ");
+    at = putJsonNumber(at, i);
+    put(", \"j\": ");
+    at = putJsonNumber(at, j);
     for (const auto& [key, value] : numbers) {
-        out.append(", \"").append(key).append("\": ");
-        appendJsonNumber(out, value);
+        put(", \"");
+        put(key.substr(0, kLongestKey));
+        put("\": ");
+        at = putJsonNumber(at, value);
     }
-    out += '}';
+    *at++ = '}';
+    out.append(line, at);
 }
 
 void appendPair(std::string& out, const engine::LabelledPair& p) {

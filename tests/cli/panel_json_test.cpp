@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/entry_store.h"
@@ -81,6 +83,33 @@ TEST(PanelJsonTest, WritesWhatAnIndentedDumpWrites) {
             nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         EXPECT_NE(written.find("\n      " + quoted), std::string::npos) << quoted;
     }
+}
+
+// A list of more entries than go out at once, kept in many runs, is written whole and in
+// order, one entry a line.
+TEST(PanelJsonTest, WritesALongListInOrder) {
+    platform::EntryStore list;
+    std::string expected = "\"pairs_ij\": [";
+    for (int run = 0; run < 70; ++run) {
+        std::string chars;
+        std::vector<std::uint32_t> lengths;
+        for (int k = 0; k < 9000 + run; ++k) {
+            const std::string entry =
+                std::to_string(run) + (k % 997 == 0 ? "\"" : "(P) - ") + std::to_string(k);
+            chars += entry + "\n";
+            lengths.push_back(static_cast<std::uint32_t>(entry.size()));
+            expected +=
+                (list.empty() && k == 0 ? "\n      " : ",\n      ") + nlohmann::json(entry).dump();
+        }
+        list.append(platform::EntryStore::ofLines(std::move(chars), std::move(lengths)));
+    }
+    expected += "\n    ]";
+    ASSERT_GT(list.size(), 600000u);
+    PanelTexts p;
+    p.pairsIJ = &list;
+    std::ostringstream out;
+    printJson(out, p);
+    EXPECT_NE(out.str().find(expected), std::string::npos);
 }
 
 }  // namespace

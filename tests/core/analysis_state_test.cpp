@@ -72,8 +72,10 @@ TEST_F(AnalysisStateTest, ResetKeepsTheChoicesOfSkipAndMethod) {
     for (std::string* text :
          {&s.WarpNum, &s.GarpNum, &s.rhoBuff, &s.sigma1Buff, &s.sigma5Buff, &s.AboveDiagonal,
           &s.BelowDiagonal, &s.TsurVarBuff, &s.chisquare1Buff, &s.chisquare5Buff, &s.szrowsBuff,
-          &s.szcolumnsPBuff, &s.szcolumnsQBuff, &s.WarpVioIJBuff, &s.WarpVioJIBuff})
+          &s.szcolumnsPBuff, &s.szcolumnsQBuff})
         *text = "was";
+    s.WarpVioIJBuff = "was\n";
+    s.WarpVioJIBuff = "was\n";
     ResetVars();
     EXPECT_EQ(s.LinesSkip, 2);
     EXPECT_EQ(s.Method, 1);
@@ -97,8 +99,10 @@ TEST_F(AnalysisStateTest, ResetKeepsTheChoicesOfSkipAndMethod) {
     for (const std::string* text :
          {&s.WarpNum, &s.GarpNum, &s.rhoBuff, &s.sigma1Buff, &s.sigma5Buff, &s.AboveDiagonal,
           &s.BelowDiagonal, &s.TsurVarBuff, &s.chisquare1Buff, &s.chisquare5Buff, &s.szrowsBuff,
-          &s.szcolumnsPBuff, &s.szcolumnsQBuff, &s.WarpVioIJBuff, &s.WarpVioJIBuff})
+          &s.szcolumnsPBuff, &s.szcolumnsQBuff})
         EXPECT_TRUE(text->empty()) << *text;
+    EXPECT_TRUE(s.WarpVioIJBuff.empty());
+    EXPECT_TRUE(s.WarpVioJIBuff.empty());
 }
 
 TEST_F(AnalysisStateTest, AllocatesEveryBlockWithItsDimensions) {

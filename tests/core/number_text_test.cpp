@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -85,6 +86,26 @@ TEST(AppendFixed, WritesWhatPrintfWrites) {
             appendFixed(fast, value, width, precision);
             EXPECT_EQ(fast, "x" + format("%*.*f", width, precision, value)) << value;
         }
+    }
+}
+
+// The shortest form is to_chars' own, whole numbers (its fast path) included.
+TEST(ShortestForm, WritesWhatToCharsWrites) {
+    std::vector<double> values = withRandomValues(
+        {0.0, -0.0, 1.0, -1.0, 7.0, 99999.0, -99999.0, 1e5, -1e5, 99999.5, 1e4, 12000, 1e15,
+         0.5, 1e-7, DBL_MAX, DBL_MIN, 4.9e-324, std::nextafter(1e5, 0.0), INFINITY, NAN},
+        5);
+    for (int k = -100001; k <= 100001; k += 7)
+        values.push_back(k);
+    for (double value : values) {
+        char expected[kShortestFormRoom];
+        char* end = std::isfinite(value)
+                        ? std::to_chars(expected, expected + sizeof expected, value).ptr
+                        : expected;
+        std::string text = "x";
+        appendShortestForm(text, value);
+        EXPECT_EQ(text, "x" + std::string(expected, static_cast<std::size_t>(end - expected)))
+            << value;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_files.h"
 
@@ -71,6 +72,28 @@ TEST_F(TextFileTest, ReplacesTheFileWithCrLfLines) {
     EXPECT_EQ(read(target), "one\r\ntwo\r\n\r\nthree");
     // Nothing but the target is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+// Pieces of every size, some far larger than what is turned into CR LF at once, come out
+// whole and in order, each line feed as CR LF and nothing else changed.
+TEST_F(TextFileTest, LargePiecesComeOutWithCrLfInOrder) {
+    std::string large;
+    for (int k = 0; large.size() < (21u << 20); ++k)
+        large += std::to_string(k) + (k % 7 == 0 ? "\n\n" : k % 5 == 0 ? "\r\n" : "\n");
+    const std::vector<std::string> pieces = {
+        "head\n", large, "", "\n", std::string(9, 'x'), large.substr(0, (4u << 20) + 3), "tail"};
+    const std::filesystem::path target = dir / "large.txt";
+    ASSERT_TRUE(replaceTextFile(target, [&](const TextPieces& emit) {
+        for (const std::string& piece : pieces)
+            emit(piece);
+    }));
+    std::string expected;
+    for (const std::string& piece : pieces)
+        for (char c : piece)
+            expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string written = read(target);
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);
 }
 
 TEST_F(TextFileTest, TheNewFileHasTheUsualPermissionsAndTheUmaskStays) {

@@ -54,6 +54,24 @@ TEST(EntryStoreTest, KeepsEveryEntryInItsPlaceAcrossBlocks) {
     EXPECT_EQ(store[0], "again");
 }
 
+// A run's characters can be kept elsewhere as well: the store never changes them, new
+// entries start a block of their own instead.
+TEST(EntryStoreTest, SharesARunsLinesAndNeverChangesThem) {
+    EntryStore store = lines({"a", "bc"});
+    const EntryStore::Lines shared = store.lines();
+    ASSERT_TRUE(shared.chars);
+    EXPECT_EQ(*shared.chars, "a\nbc\n");
+    EXPECT_TRUE(shared.noneEmpty);
+    store.push_back("d");
+    store.insert(0, "z");
+    EXPECT_EQ(*shared.chars, "a\nbc\n");
+    EXPECT_EQ(entryTexts(store), (std::vector<std::string>{"z", "a", "bc", "d"}));
+    // Only a run as it was made has its lines; an empty entry is told.
+    EXPECT_FALSE(store.lines().chars);
+    EXPECT_FALSE(lines({"a", "", "b"}).lines().noneEmpty);
+    EXPECT_EQ(*lines({}).lines().chars, "");
+}
+
 TEST(EntryStoreTest, RefusesLengthsThatDoNotMatchTheCharacters) {
     EXPECT_THROW(EntryStore::ofLines("ab\n", {3}), std::invalid_argument);
     EXPECT_THROW(EntryStore::ofLines("ab", {2}), std::invalid_argument);

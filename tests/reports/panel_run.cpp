@@ -1,5 +1,7 @@
 #include "tests/reports/panel_run.h"
 
+#include <utility>
+
 #include "core/analysis_state.h"
 #include "core/entry_list.h"
 #include "reports/result_panel.h"
@@ -15,12 +17,14 @@ void show(platform::Window& window, int id, std::string& buffer, const std::stri
     window.item(id).setText(text);
 }
 
-void writeEntries(platform::Window& window, int id, std::string& buffer,
+void writeEntries(platform::Window& window, int id, core::EntryList& buffer,
                   const std::vector<std::string>& entries) {
+    std::string text = buffer.text();
     for (const std::string& entry : entries) {
         window.item(id).addString(entry);
-        core::appendEntry(buffer, entry);
+        core::appendEntry(text, entry);
     }
+    buffer = std::move(text);
 }
 
 void writeWarp(platform::Window& window, const PanelRun& run) {

@@ -21,9 +21,20 @@ using testing::viewOf;
 
 // The result buffers a run leaves behind, to show that Clear and Undo never change them.
 std::vector<std::string> buffersOf(const core::AnalysisState& s) {
-    return {s.WarpVioIJBuff,  s.WarpVioJIBuff,  s.GarpVioBuff, s.WarpNum,    s.GarpNum,
-            s.AboveDiagonal,  s.BelowDiagonal,  s.rhoBuff,     s.sigma1Buff, s.sigma5Buff,
-            s.chisquare1Buff, s.chisquare5Buff, s.TsurVarBuff, s.NumObsBuff};
+    return {s.WarpVioIJBuff.text(),
+            s.WarpVioJIBuff.text(),
+            s.GarpVioBuff.text(),
+            s.WarpNum,
+            s.GarpNum,
+            s.AboveDiagonal,
+            s.BelowDiagonal,
+            s.rhoBuff,
+            s.sigma1Buff,
+            s.sigma5Buff,
+            s.chisquare1Buff,
+            s.chisquare5Buff,
+            s.TsurVarBuff,
+            s.NumObsBuff};
 }
 
 // The cleared panel: every field and list empty, Save and Clear disabled.

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/analysis_state.h"
@@ -22,6 +25,19 @@ using platform::Icon;
 using testing::PanelRun;
 
 constexpr int kSave = 1045;
+
+// An entry list's text as blocks of one line each.
+core::EntryList asBlocks(const std::string& text) {
+    core::EntryList list;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        std::string line = text.substr(at, end - at);
+        const bool plain = line.size() > 1 && line.back() == '\n';
+        list.append({std::make_shared<const std::string>(std::move(line)), plain});
+        at = end;
+    }
+    return list;
+}
 
 class ResultsFileTest : public testing::HeadlessTest {
   protected:
@@ -171,6 +187,13 @@ TEST_F(ResultsFileTest, ResultsTextReadsTheBuffers) {
          0,
          {"0 Violations\n\tNumber Above Diagonal"},
          {"Violating Pairs", "c\n"}},
+        {"an empty piece deep in a long list",
+         "entry-one\nentry-two\nentry-three\n\nentry-four\n\n\n",
+         "c\n",
+         "g\n",
+         0,
+         {"\nentry-one\nentry-two\nentry-three\nentry-four\n\n\tViolating Pairs (j, i)"},
+         {"entry-three\n\n"}},
         {"a count beyond 16 bits",
          "",
          "",
@@ -196,6 +219,12 @@ TEST_F(ResultsFileTest, ResultsTextReadsTheBuffers) {
             EXPECT_NE(text.find(part), text.npos) << part;
         for (const std::string& part : c.absent)
             EXPECT_EQ(text.find(part), text.npos) << part;
+        // The same lists kept as blocks of a line each (plain where the line is an entry)
+        // write the same file.
+        s.WarpVioIJBuff = asBlocks(c.ij);
+        s.WarpVioJIBuff = asBlocks(c.ji);
+        s.GarpVioBuff = asBlocks(c.garp);
+        EXPECT_EQ(resultsText(), text);
     }
 }
 

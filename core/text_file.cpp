@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -129,50 +130,47 @@ char* putWithCrLf(std::string_view text, char* to) {
     return to;
 }
 
-// Writes a file's text with CR LF line ends, in pieces of about a megabyte; a large piece
-// of text is turned into CR LF on all cores, a few megabytes at a time, and goes out in
-// order. No copy of the whole text is made.
+// Writes a file's text with CR LF line ends. The text is gathered a few megabytes at a
+// time and turned into CR LF on all cores, each slice into a room of its own, and the
+// slices go out in order: no copy of the whole text is made, and only the pages written
+// are ever touched.
 class CrLfWriter {
   public:
-    explicit CrLfWriter(int fd) : fd_(fd), buffer_(kSlice * 2) {}
+    explicit CrLfWriter(int fd)
+        : fd_(fd), gathered_(new char[kGather]), converted_(new char[2 * kGather]) {}
 
     void put(std::string_view text) {
-        while (text.size() >= kParallelFrom) {
-            const std::size_t take = std::min(text.size(), kSlice * kSlices);
-            putOnAllCores(text.substr(0, take));
-            text.remove_prefix(take);
-        }
         while (!text.empty()) {
-            const std::size_t take = std::min(text.size(), kSlice);
-            if (filled_ + 2 * take > buffer_.size())
-                send(buffer_.data(), std::exchange(filled_, 0));
-            filled_ = static_cast<std::size_t>(
-                putWithCrLf(text.substr(0, take), buffer_.data() + filled_) - buffer_.data());
+            const std::size_t take = std::min(text.size(), kGather - filled_);
+            std::memcpy(gathered_.get() + filled_, text.data(), take);
+            filled_ += take;
             text.remove_prefix(take);
+            if (filled_ == kGather)
+                sendGathered();
         }
     }
     // Everything handed to the system; false when a write failed.
     bool finish() {
-        send(buffer_.data(), std::exchange(filled_, 0));
+        sendGathered();
         return written_;
     }
 
   private:
-    static constexpr std::size_t kSlice = 1 << 20, kSlices = 16, kParallelFrom = 4 * kSlice;
+    static constexpr std::size_t kGather = 4 << 20, kSlice = 256 << 10;
 
-    void putOnAllCores(std::string_view text) {
-        send(buffer_.data(), std::exchange(filled_, 0));
-        const std::size_t slices = (text.size() + kSlice - 1) / kSlice;
-        slices_.resize(std::max(slices_.size(), slices));
+    void sendGathered() {
+        const std::size_t slices = (filled_ + kSlice - 1) / kSlice;
         std::vector<std::size_t> sizes(slices);
+        const std::string_view text(gathered_.get(), filled_);
+        // Slice k goes to converted_ + 2 k kSlice, room enough for a line feed in each byte.
         forRowParts(slices, slices, [&](std::size_t k, std::size_t, std::size_t) {
-            std::vector<char>& out = slices_[k];
-            const std::string_view slice = text.substr(k * kSlice, kSlice);
-            out.resize(2 * slice.size());
-            sizes[k] = static_cast<std::size_t>(putWithCrLf(slice, out.data()) - out.data());
+            char* to = converted_.get() + 2 * k * kSlice;
+            sizes[k] =
+                static_cast<std::size_t>(putWithCrLf(text.substr(k * kSlice, kSlice), to) - to);
         });
         for (std::size_t k = 0; k < slices; ++k)
-            send(slices_[k].data(), sizes[k]);
+            send(converted_.get() + 2 * k * kSlice, sizes[k]);
+        filled_ = 0;
     }
 
     void send(const char* data, std::size_t size) {
@@ -191,9 +189,9 @@ class CrLfWriter {
     }
 
     int fd_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> gathered_;   // kGather characters of the text, filled_ of them
+    std::unique_ptr<char[]> converted_;  // room for them with CR LF
     std::size_t filled_ = 0;
-    std::vector<std::vector<char>> slices_;
     bool written_ = true;
     std::uint64_t sent_ = 0;      // bytes handed to the system
     std::uint64_t flushing_ = 0;  // bytes the disk has been asked to take so far

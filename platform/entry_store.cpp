@@ -21,18 +21,17 @@ std::uint32_t lengthOf(std::string_view entry) {
 
 EntryStore EntryStore::ofLines(std::string chars, std::vector<std::uint32_t> lengths) {
     EntryStore store;
-    store.starts_.reserve(lengths.size());
+    store.entries_.reserve(lengths.size());
     std::uint64_t start = 0;
     bool noneEmpty = true;
     for (std::uint32_t length : lengths) {
-        store.starts_.push_back(start);
+        store.entries_.push_back(store.pack(start, length));
         store.characters_ += length;
         start += std::uint64_t{length} + 1;
         noneEmpty = noneEmpty && length > 0;
     }
     if (start != chars.size())
         throw std::invalid_argument("list entries: lengths and characters differ");
-    store.lengths_ = std::move(lengths);
     if (!chars.empty()) {
         store.blocks_.push_back(std::make_shared<std::string>(std::move(chars)));
         store.bases_.push_back(0);
@@ -50,11 +49,27 @@ EntryStore::Lines EntryStore::lines() const {
     return {blocks_.front(), noneEmpty_};
 }
 
+std::uint64_t EntryStore::pack(std::uint64_t place, std::uint32_t length) {
+    if (place >= kPlaces)
+        throw std::length_error("list entries: more characters than a list can hold");
+    if (length >= kLongLength) {
+        long_[place] = length;
+        return place << kLengthBits | kLongLength;
+    }
+    return place << kLengthBits | length;
+}
+
+std::uint64_t EntryStore::lengthAt(std::size_t k) const {
+    const std::uint64_t length = entries_[k] & kLongLength;
+    return length == kLongLength ? long_.at(entries_[k] >> kLengthBits) : length;
+}
+
 std::string_view EntryStore::entry(std::size_t k, std::size_t& block) const {
-    const std::uint64_t place = starts_[k];
+    const std::uint64_t place = entries_[k] >> kLengthBits;
+    const std::uint64_t length = lengthAt(k);
     const auto inBlock = [&](std::size_t b) {
         return b < blocks_.size() && bases_[b] <= place &&
-               place - bases_[b] + lengths_[k] <= blocks_[b]->size();
+               place - bases_[b] + length <= blocks_[b]->size();
     };
     if (!inBlock(block)) {
         // The last block whose base is at most the place.
@@ -62,7 +77,7 @@ std::string_view EntryStore::entry(std::size_t k, std::size_t& block) const {
                                          bases_.begin()) -
                 1;
     }
-    return std::string_view(*blocks_[block]).substr(place - bases_[block], lengths_[k]);
+    return std::string_view(*blocks_[block]).substr(place - bases_[block], length);
 }
 
 std::string_view EntryStore::operator[](std::size_t k) const {
@@ -102,8 +117,7 @@ void EntryStore::insert(std::size_t position, std::string_view entry) {
     std::string& last = *blocks_.back();
     const std::uint64_t place = bases_.back() + last.size();
     const auto at = static_cast<std::ptrdiff_t>(std::min(position, size()));
-    starts_.insert(starts_.begin() + at, place);
-    lengths_.insert(lengths_.begin() + at, length);
+    entries_.insert(entries_.begin() + at, pack(place, length));
     last.append(entry);
     characters_ += length;
     lines_ = false;
@@ -120,27 +134,25 @@ void EntryStore::append(EntryStore&& more) {
         blocks_.push_back(std::move(more.blocks_[b]));
         bases_.push_back(more.bases_[b] + offset);
     }
-    starts_.reserve(starts_.size() + more.size());
-    for (std::uint64_t start : more.starts_)
-        starts_.push_back(start + offset);
-    lengths_.insert(lengths_.end(), more.lengths_.begin(), more.lengths_.end());
+    entries_.reserve(entries_.size() + more.size());
+    for (std::size_t k = 0; k < more.size(); ++k)
+        entries_.push_back(pack((more.entries_[k] >> kLengthBits) + offset,
+                                static_cast<std::uint32_t>(more.lengthAt(k))));
     characters_ += more.characters_;
     lines_ = false;
     more.clear();
 }
 
 void EntryStore::reserve(std::size_t entries) {
-    starts_.reserve(starts_.size() + entries);
-    lengths_.reserve(lengths_.size() + entries);
-    prefault(starts_.data() + starts_.size(), (starts_.capacity() - starts_.size()) * 8);
-    prefault(lengths_.data() + lengths_.size(), (lengths_.capacity() - lengths_.size()) * 4);
+    entries_.reserve(entries_.size() + entries);
+    prefault(entries_.data() + entries_.size(), (entries_.capacity() - entries_.size()) * 8);
 }
 
 void EntryStore::clear() {
     std::vector<std::shared_ptr<std::string>>().swap(blocks_);
     std::vector<std::uint64_t>().swap(bases_);
-    std::vector<std::uint64_t>().swap(starts_);
-    std::vector<std::uint32_t>().swap(lengths_);
+    std::vector<std::uint64_t>().swap(entries_);
+    std::unordered_map<std::uint64_t, std::uint32_t>().swap(long_);
     characters_ = 0;
     lines_ = false;
     noneEmpty_ = false;

@@ -1,5 +1,5 @@
 // The entries of a list: their characters in a few large blocks, and for each entry where
-// it starts and how long it is (12 bytes). A list of millions of short result lines then
+// it starts and how long it is (8 bytes). A list of millions of short result lines then
 // costs little more than its characters. A run of entries made elsewhere (on another
 // thread, say) joins a list with its block, without a copy of its characters, and a block
 // can be shared with whoever else keeps the same lines (it is never changed while it is
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kavrel::platform {
@@ -24,8 +25,8 @@ class EntryStore {
     // add up to the size of chars).
     static EntryStore ofLines(std::string chars, std::vector<std::uint32_t> lengths);
 
-    std::size_t size() const { return starts_.size(); }
-    bool empty() const { return starts_.empty(); }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
     // Characters of all entries together.
     std::size_t characters() const { return characters_; }
 
@@ -79,8 +80,16 @@ class EntryStore {
     // places bases_[b] onwards. New characters go at the end of the last block.
     std::vector<std::shared_ptr<std::string>> blocks_;
     std::vector<std::uint64_t> bases_;
-    std::vector<std::uint64_t> starts_;  // places
-    std::vector<std::uint32_t> lengths_;
+    // Each entry's place and length in one word: the place above the low kLengthBits bits,
+    // the length in them; a length of kLongLength or more is kLongLength there and stands
+    // in long_ under the entry's place (no two such entries share a place).
+    static constexpr unsigned kLengthBits = 24;
+    static constexpr std::uint64_t kLongLength = (std::uint64_t{1} << kLengthBits) - 1;
+    static constexpr std::uint64_t kPlaces = std::uint64_t{1} << (64 - kLengthBits);
+    std::uint64_t pack(std::uint64_t place, std::uint32_t length);
+    std::uint64_t lengthAt(std::size_t k) const;
+    std::vector<std::uint64_t> entries_;
+    std::unordered_map<std::uint64_t, std::uint32_t> long_;
     std::size_t characters_ = 0;
     // The one block holds exactly the entries in order, each followed by a line feed.
     bool lines_ = false;

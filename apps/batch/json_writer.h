@@ -119,7 +119,7 @@ class JsonWriter {
         const std::string first = "\n" + indent() + "  ";
         const std::string next = "," + first;
         auto lead = [&](std::size_t k) -> const std::string& { return k == 0 ? first : next; };
-        constexpr std::size_t kLinesPerRun = 1 << 12, kRunsPerGroup = 32;
+        constexpr std::size_t kLinesPerRun = 1 << 11, kRunsPerGroup = 32;
         constexpr std::size_t kLinesPerGroup = kLinesPerRun * kRunsPerGroup;
         std::array<std::vector<std::string>, 2> groups{std::vector<std::string>(kRunsPerGroup),
                                                        std::vector<std::string>(kRunsPerGroup)};

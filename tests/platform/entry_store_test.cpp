@@ -72,6 +72,26 @@ TEST(EntryStoreTest, SharesARunsLinesAndNeverChangesThem) {
     EXPECT_EQ(*lines({}).lines().chars, "");
 }
 
+// An entry of sixteen megabytes or more keeps its whole length, wherever it goes.
+TEST(EntryStoreTest, KeepsLongEntriesWhole) {
+    const std::string longest((16u << 20) + 5, 'w');
+    const std::string edge((16u << 20) - 1, 'e');
+    EntryStore store;
+    store.push_back("a");
+    store.push_back(longest);
+    store.append(lines({"b", edge, longest.substr(1), ""}));
+    store.insert(0, edge);
+    ASSERT_EQ(store.size(), 7u);
+    EXPECT_TRUE(store[0] == edge);
+    EXPECT_EQ(store[1], "a");
+    EXPECT_TRUE(store[2] == longest);
+    EXPECT_EQ(store[3], "b");
+    EXPECT_TRUE(store[4] == edge);
+    EXPECT_TRUE(store[5] == longest.substr(1));
+    EXPECT_EQ(store[6], "");
+    EXPECT_EQ(store.characters(), 2 * edge.size() + 2 * longest.size() + 1);
+}
+
 TEST(EntryStoreTest, RefusesLengthsThatDoNotMatchTheCharacters) {
     EXPECT_THROW(EntryStore::ofLines("ab\n", {3}), std::invalid_argument);
     EXPECT_THROW(EntryStore::ofLines("ab", {2}), std::invalid_argument);

@@ -40,7 +40,8 @@ void closePivots(BitRelation& bits, std::size_t first, std::size_t last) {
 // that it reaches, including those it only reaches through the rows it takes, in any
 // order. Every row taken holds only what the row's observation reaches, and so the row
 // grows towards its closure and never beyond it; once the last word is done, each row
-// holds its closure.
+// holds its closure. A pivot's row already holds the rows of the pivots it reaches (the
+// first step closed them), so those are never taken after it.
 void takePivots(BitRelation& bits, std::size_t i, std::size_t first, std::size_t last) {
     const std::size_t words = bits.words();
     const std::size_t w = first / kWordBits;
@@ -50,8 +51,10 @@ void takePivots(BitRelation& bits, std::size_t i, std::size_t first, std::size_t
     std::uint64_t taken = 0;
     while (std::uint64_t pending = row[w] & inWord & ~taken) {
         const std::uint64_t lowest = pending & (~pending + 1);
-        taken |= lowest;
-        unite(row, bits.row(first + static_cast<std::size_t>(__builtin_ctzll(lowest))), words);
+        const std::uint64_t* pivot =
+            bits.row(first + static_cast<std::size_t>(__builtin_ctzll(lowest)));
+        taken |= lowest | (pivot[w] & inWord);
+        unite(row, pivot, words);
     }
 }
 

@@ -142,19 +142,7 @@ class RunTwice : public AnalysisTest {
             shot.texts.push_back(text(id));
         for (int id : {ids::kWarpPairsIJ, ids::kWarpPairsJI, ids::kGarpList})
             shot.lists.push_back(list(id));
-        shot.buffers = {s.WarpVioIJBuff.text(),
-                        s.WarpVioJIBuff.text(),
-                        s.GarpVioBuff.text(),
-                        s.WarpNum,
-                        s.GarpNum,
-                        s.AboveDiagonal,
-                        s.BelowDiagonal,
-                        s.rhoBuff,
-                        s.sigma1Buff,
-                        s.sigma5Buff,
-                        s.chisquare1Buff,
-                        s.chisquare5Buff,
-                        s.TsurVarBuff};
+        shot.buffers = testing::resultBuffers();
         shot.pairs = pairList();
         shot.e = efficiencies();
         shot.iter = s.iter;

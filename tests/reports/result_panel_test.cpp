@@ -19,24 +19,6 @@ using testing::PanelView;
 using testing::viewAfterBegin;
 using testing::viewOf;
 
-// The result buffers a run leaves behind, to show that Clear and Undo never change them.
-std::vector<std::string> buffersOf(const core::AnalysisState& s) {
-    return {s.WarpVioIJBuff.text(),
-            s.WarpVioJIBuff.text(),
-            s.GarpVioBuff.text(),
-            s.WarpNum,
-            s.GarpNum,
-            s.AboveDiagonal,
-            s.BelowDiagonal,
-            s.rhoBuff,
-            s.sigma1Buff,
-            s.sigma5Buff,
-            s.chisquare1Buff,
-            s.chisquare5Buff,
-            s.TsurVarBuff,
-            s.NumObsBuff};
-}
-
 // The cleared panel: every field and list empty, Save and Clear disabled.
 PanelView clearedView(bool undoEnabled) {
     PanelView view;
@@ -49,11 +31,11 @@ class ResultPanelTest : public testing::HeadlessTest {};
 
 TEST_F(ResultPanelTest, ClearEmptiesThePanelAndLeavesTheBuffersAlone) {
     beginRun(*main, testing::warpAndGarpRun());
-    std::vector<std::string> before = buffersOf(core::state());
+    std::vector<std::string> before = testing::resultBuffers();
 
     EXPECT_EQ(ClearTerms(*main), 1);
     EXPECT_EQ(viewOf(*main), clearedView(true));
-    EXPECT_EQ(buffersOf(core::state()), before);
+    EXPECT_EQ(testing::resultBuffers(), before);
     EXPECT_TRUE(ui.boxes().empty());
     EXPECT_EQ(ui.beeps(), 0);
 }
@@ -70,7 +52,7 @@ TEST_F(ResultPanelTest, ClearLeavesTheUndoButtonAsItWas) {
 TEST_F(ResultPanelTest, UndoAfterClearRestoresEverythingWithWarpAndGarpViolations) {
     testing::PanelRun run = testing::warpAndGarpRun();
     beginRun(*main, run);
-    std::vector<std::string> before = buffersOf(core::state());
+    std::vector<std::string> before = testing::resultBuffers();
     ClearTerms(*main);
     UndoTerms(*main);
 
@@ -78,7 +60,7 @@ TEST_F(ResultPanelTest, UndoAfterClearRestoresEverythingWithWarpAndGarpViolation
     expected.clear = false;
     expected.undo = false;
     EXPECT_EQ(viewOf(*main), expected);
-    EXPECT_EQ(buffersOf(core::state()), before);
+    EXPECT_EQ(testing::resultBuffers(), before);
 }
 
 // Begin leaves no undo text in the fields (the tests wrote them), so Undo without Clear

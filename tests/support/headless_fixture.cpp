@@ -56,4 +56,22 @@ std::vector<std::string> PlatformTest::shownBoxes() const {
     return boxLines(ui);
 }
 
+std::vector<std::string> resultBuffers() {
+    const core::AnalysisState& s = core::state();
+    return {s.WarpVioIJBuff.text(),
+            s.WarpVioJIBuff.text(),
+            s.GarpVioBuff.text(),
+            s.WarpNum,
+            s.GarpNum,
+            s.AboveDiagonal,
+            s.BelowDiagonal,
+            s.rhoBuff,
+            s.sigma1Buff,
+            s.sigma5Buff,
+            s.chisquare1Buff,
+            s.chisquare5Buff,
+            s.TsurVarBuff,
+            s.NumObsBuff};
+}
+
 }  // namespace kavrel::testing

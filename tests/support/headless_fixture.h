@@ -41,4 +41,8 @@ class HeadlessTest : public PlatformTest {
     void SetUp() override;
 };
 
+// The result texts a test run leaves in the analysis state: the three entry lists, then
+// the counts, the Tsur test's texts and the observation count.
+std::vector<std::string> resultBuffers();
+
 }  // namespace kavrel::testing

@@ -16,6 +16,7 @@
 #include "core/number_text.h"
 #include "core/parallel.h"
 #include "data/fields.h"
+#include "data/repeated_ids.h"
 
 namespace kavrel::data {
 namespace {
@@ -35,16 +36,18 @@ PartRead readPart(std::string_view text) {
     read.part.lines.reserve(text.size() / 64);
     read.part.numbers.reserve(text.size() / 8);
     std::vector<double>& numbers = read.part.numbers;
+    std::vector<PanelFile::Stretch>& stretches = read.part.stretches;
     while (!text.empty()) {
         const std::size_t feed = text.find('\n');
         const std::string_view line = text.substr(0, feed);
         text.remove_prefix(feed == std::string_view::npos ? text.size() : feed + 1);
         const std::size_t number = ++read.lines;
-        Line parsed{{}, numbers.size(), 0, number};
+        const std::size_t firstNumber = numbers.size();
+        std::string_view id;
         long field = 0;
         forEachField(line, [&](std::string_view fieldText) {
             if (++field == 1) {
-                parsed.id = fieldText;
+                id = fieldText;
                 return;
             }
             const FieldNumber value = numberOfField(fieldText);
@@ -54,8 +57,11 @@ PartRead readPart(std::string_view text) {
         });
         if (field == 0)
             continue;  // a line without fields
-        parsed.numbers = numbers.size() - parsed.firstNumber;
-        read.part.lines.push_back(parsed);
+        if (stretches.empty() || stretches.back().id != id)
+            stretches.push_back(
+                {id, std::hash<std::string_view>{}(id), read.part.lines.size(), 0, firstNumber});
+        ++stretches.back().count;
+        read.part.lines.push_back({numbers.size() - firstNumber, number});
     }
     return read;
 }
@@ -103,8 +109,7 @@ PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods) : go
     NotNumbers notNumbers;
     parts_.reserve(read.size());
     for (PartRead& part : read) {
-        for (Line& line : part.part.lines)
-            line.line += before;
+        part.part.linesBefore = before;
         part.notNumbers.line += static_cast<long>(before);
         notNumbers.join(part.notNumbers);
         before += part.lines;
@@ -117,53 +122,35 @@ PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods) : go
 }
 
 void PanelFile::group() {
-    for (std::size_t p = 0; p < parts_.size(); ++p)
-        for (std::size_t i = 0; i < parts_[p].lines.size(); ++i) {
-            const std::string_view id = parts_[p].lines[i].id;
-            if (runs_.empty() || parts_[runs_.back().part].lines[runs_.back().first].id != id)
-                runs_.push_back({p, i, 0});
-            runs_.back().count += 1;
+    // A part's stretches are its subjects' runs, but that its first may go on with the
+    // last run of the parts before it.
+    for (std::size_t p = 0; p < parts_.size(); ++p) {
+        const std::vector<Stretch>& stretches = parts_[p].stretches;
+        for (std::size_t k = 0; k < stretches.size(); ++k) {
+            if (k == 0 && !runs_.empty() && firstStretch(runs_.back()).id == stretches[k].id)
+                runs_.back().count += stretches[k].count;
+            else
+                runs_.push_back({p, k, stretches[k].count});
         }
+    }
+}
+
+std::size_t PanelFile::firstLine(const Run& run) const {
+    const Part& part = parts_[run.part];
+    return part.linesBefore + part.lines[part.stretches[run.stretch].first].line;
 }
 
 void PanelFile::warnOfScatteredSubjects() {
-    auto firstLine = [this](std::size_t run) -> const Line& {
-        return parts_[runs_[run].part].lines[runs_[run].first];
-    };
-    // The runs sorted by the hash of their id, then the id, then their place: the runs of
-    // one id stand together, in file order.
-    struct Key {
-        std::size_t hash;
-        std::size_t run;
-    };
-    std::vector<Key> keys(runs_.size());
-    for (std::size_t k = 0; k < runs_.size(); ++k)
-        keys[k] = {std::hash<std::string_view>{}(firstLine(k).id), k};
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if (a.hash != b.hash)
-            return a.hash < b.hash;
-        const std::string_view x = firstLine(a.run).id, y = firstLine(b.run).id;
-        return x != y ? x < y : a.run < b.run;
-    });
-    // (the second run, the first run) of each id with more than one.
-    std::vector<std::pair<std::size_t, std::size_t>> scattered;
-    for (std::size_t i = 0; i < keys.size();) {
-        std::size_t j = i + 1;
-        while (j < keys.size() && keys[j].hash == keys[i].hash &&
-               firstLine(keys[j].run).id == firstLine(keys[i].run).id)
-            ++j;
-        if (j - i > 1)
-            scattered.emplace_back(keys[i + 1].run, keys[i].run);
-        i = j;
-    }
-    std::sort(scattered.begin(), scattered.end());
+    const std::vector<std::pair<std::size_t, std::size_t>> scattered = repeatedIds(
+        runs_.size(), [this](std::size_t k) { return firstStretch(runs_[k]).id; },
+        [this](std::size_t k) { return firstStretch(runs_[k]).hash; });
     for (std::size_t k = 0; k < std::min(scattered.size(), kNamedScatteredSubjects); ++k) {
-        const Line& first = firstLine(scattered[k].second);
-        const Line& again = firstLine(scattered[k].first);
+        const Run& first = runs_[scattered[k].second];
         warnings_.push_back(core::format(
             "subject '%s' has lines that are not consecutive (from line %zu, and again from "
             "line %zu): each run of its lines is analysed as a subject of its own",
-            std::string(first.id).c_str(), first.line, again.line));
+            std::string(firstStretch(first).id).c_str(), firstLine(first),
+            firstLine(runs_[scattered[k].first])));
     }
     if (scattered.size() > kNamedScatteredSubjects)
         warnings_.push_back(core::format("%zu more subjects have lines that are not consecutive",
@@ -213,7 +200,7 @@ PanelSubject PanelFile::subject(std::size_t k) const {
     const auto goods = static_cast<std::size_t>(std::max<std::ptrdiff_t>(goods_, 0));
     const std::size_t wanted = 1 + 2 * goods;
     PanelSubject s;
-    s.id = parts_[run.part].lines[run.first].id;
+    s.id = firstStretch(run).id;
     std::vector<std::size_t> lines;
     auto fail = [&s](std::string error) {
         s.labels.clear();
@@ -222,23 +209,27 @@ PanelSubject PanelFile::subject(std::size_t k) const {
         s.error = std::move(error);
         return std::move(s);
     };
-    std::size_t p = run.part, i = run.first;
+    std::size_t p = run.part, i = firstStretch(run).first;
+    const double* x = parts_[p].numbers.data() + firstStretch(run).firstNumber;
     for (std::size_t c = 0; c < run.count; ++c, ++i) {
-        while (i >= parts_[p].lines.size())
+        while (i >= parts_[p].lines.size()) {
             ++p, i = 0;
+            x = parts_[p].numbers.data();
+        }
         const Line& line = parts_[p].lines[i];
+        const std::size_t number = parts_[p].linesBefore + line.line;
         if (line.numbers != wanted)
-            return fail("line " + std::to_string(line.line) + ": " + std::to_string(line.numbers) +
+            return fail("line " + std::to_string(number) + ": " + std::to_string(line.numbers) +
                         " numbers after the subject id, " + std::to_string(wanted) +
                         " expected (a label, the prices, the quantities)");
-        const double* x = parts_[p].numbers.data() + line.firstNumber;
         if (!std::all_of(x, x + wanted, [](double v) { return std::isfinite(v); }))
-            return fail("line " + std::to_string(line.line) +
+            return fail("line " + std::to_string(number) +
                         ": a number is too large (the largest is about 1.8e308)");
         s.labels.push_back(x[0]);
         s.prices.insert(s.prices.end(), x + 1, x + 1 + goods);
         s.quantities.insert(s.quantities.end(), x + 1 + goods, x + wanted);
-        lines.push_back(line.line);
+        lines.push_back(number);
+        x += line.numbers;
     }
     const auto [bundle, prices] = firstCostTooLarge(s, goods);
     if (bundle < lines.size())

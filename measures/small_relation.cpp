@@ -69,6 +69,18 @@ bool SmallRelation::holds(Axiom axiom, const std::vector<std::ptrdiff_t>& classe
                 return false;
         return true;
     }
+    // Two observations related both ways directly, one of them strictly (GARP) or of two
+    // bundles (SARP), violate without the closure: most data that fail show it so.
+    for (std::size_t i = 0; i < n_; ++i) {
+        if (axiom == Axiom::Sarp) {
+            if (anyBack(weak_[i], weak_, i, classes))
+                return false;
+            continue;
+        }
+        for (std::uint64_t left = strict_[i]; left != 0; left &= left - 1)
+            if (has(weak_[static_cast<std::size_t>(std::countr_zero(left))], i))
+                return false;
+    }
     const Rows reach = closure();
     for (std::size_t i = 0; i < n_; ++i) {
         if (axiom == Axiom::Sarp) {

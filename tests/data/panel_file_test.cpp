@@ -166,6 +166,32 @@ TEST(PanelFile, ATextOfSeveralPartsIsNumberedLineByLine) {
                   ", field 6: 'x' is not a number and was read as 0 (1 such field)"});
 }
 
+// A subject that runs on across two parts and then across parts of blank lines only, and
+// comes again after another: one run, then a run of its own, and a warning that names both.
+TEST(PanelFile, ARunGoesOnAcrossPartsWithoutDataLines) {
+    const std::size_t kLines = 600000;  // about 4.8 MB
+    std::string text;
+    for (std::size_t k = 0; k < kLines; ++k)
+        text += "a 1 2 3\n";
+    const std::size_t blank = 9u << 20;  // two parts and more
+    text.append(blank, '\n');
+    text += "a 2 4 6\nb 1 2 3\na 3 2 1\n";
+    const PanelFile file(text, 0, 1);
+    ASSERT_EQ(file.subjects(), 3u);
+    const PanelSubject a = file.subject(0);
+    EXPECT_EQ(a.observations(), static_cast<std::ptrdiff_t>(kLines + 1));
+    EXPECT_EQ(a.labels.back(), 2);
+    EXPECT_EQ(a.quantities.back(), 6);
+    EXPECT_EQ(file.subject(1).id, "b");
+    EXPECT_EQ(file.subject(2).labels, std::vector<double>{3});
+    EXPECT_EQ(file.warnings(),
+              std::vector<std::string>{
+                  "subject 'a' has lines that are not consecutive (from line 1, and again from "
+                  "line " +
+                  std::to_string(kLines + blank + 3) +
+                  "): each run of its lines is analysed as a subject of its own"});
+}
+
 TEST(MappedFile, ReadsFilesWhateverTheySayOfTheirSize) {
     const std::filesystem::path dir = kavrel::testing::freshTestDirectory();
     const std::string content = "a 1 2 3\nb 4 5 6\n";

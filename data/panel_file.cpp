@@ -21,8 +21,8 @@
 namespace kavrel::data {
 namespace {
 
-using Line = PanelFile::Line;
 using Part = PanelFile::Part;
+using Stretch = PanelFile::Stretch;
 
 // A stretch of the file as one core reads it, its lines numbered from 1 within it.
 struct PartRead {
@@ -31,18 +31,32 @@ struct PartRead {
     NotNumbers notNumbers;
 };
 
-PartRead readPart(std::string_view text) {
-    PartRead read;
-    read.part.lines.reserve(text.size() / 64);
-    read.part.numbers.reserve(text.size() / 8);
-    std::vector<double>& numbers = read.part.numbers;
-    std::vector<PanelFile::Stretch>& stretches = read.part.stretches;
+// Calls take(number, line) for each line of `text` (without its line feed), numbered on
+// from `before`.
+template <typename Take>
+void forEachLine(std::string_view text, std::size_t before, Take&& take) {
     while (!text.empty()) {
         const std::size_t feed = text.find('\n');
-        const std::string_view line = text.substr(0, feed);
+        take(++before, text.substr(0, feed));
         text.remove_prefix(feed == std::string_view::npos ? text.size() : feed + 1);
-        const std::size_t number = ++read.lines;
-        const std::size_t firstNumber = numbers.size();
+    }
+}
+
+// Whether a field is sure to be read wholly as a number (numberOfField): it is one when
+// its leading number, as atof reads it, is all of it. A field that fails this may still be
+// one; numberOfField says.
+bool surelyWhole(std::string_view field) {
+    const core::LeadingNumber number = core::leadingNumber(field);
+    return number.end > 0 && number.end == field.size();
+}
+
+// The part's stretches and the fields that are not numbers; the numbers themselves are
+// read when a subject is made.
+PartRead readPart(std::string_view text) {
+    PartRead read;
+    std::vector<Stretch>& stretches = read.part.stretches;
+    forEachLine(text, 0, [&](std::size_t number, std::string_view line) {
+        read.lines = number;
         std::string_view id;
         long field = 0;
         forEachField(line, [&](std::string_view fieldText) {
@@ -50,19 +64,22 @@ PartRead readPart(std::string_view text) {
                 id = fieldText;
                 return;
             }
+            if (surelyWhole(fieldText))
+                return;
             const FieldNumber value = numberOfField(fieldText);
             if (!value.whole)
                 read.notNumbers.note(static_cast<long>(number), field, fieldText, value.value);
-            numbers.push_back(value.value);
         });
         if (field == 0)
-            continue;  // a line without fields
+            return;  // a line without fields
         if (stretches.empty() || stretches.back().id != id)
-            stretches.push_back(
-                {id, std::hash<std::string_view>{}(id), read.part.lines.size(), 0, firstNumber});
-        ++stretches.back().count;
-        read.part.lines.push_back({numbers.size() - firstNumber, number});
-    }
+            stretches.push_back({id, std::hash<std::string_view>{}(id), line, number, 0});
+        Stretch& last = stretches.back();
+        last.text = std::string_view(
+            last.text.data(),
+            static_cast<std::size_t>(line.data() + line.size() - last.text.data()));
+        ++last.count;
+    });
     return read;
 }
 
@@ -136,8 +153,7 @@ void PanelFile::group() {
 }
 
 std::size_t PanelFile::firstLine(const Run& run) const {
-    const Part& part = parts_[run.part];
-    return part.linesBefore + part.lines[part.stretches[run.stretch].first].line;
+    return parts_[run.part].linesBefore + firstStretch(run).line;
 }
 
 void PanelFile::warnOfScatteredSubjects() {
@@ -201,7 +217,6 @@ PanelSubject PanelFile::subject(std::size_t k) const {
     const std::size_t wanted = 1 + 2 * goods;
     PanelSubject s;
     s.id = firstStretch(run).id;
-    std::vector<std::size_t> lines;
     auto fail = [&s](std::string error) {
         s.labels.clear();
         s.prices.clear();
@@ -209,27 +224,49 @@ PanelSubject PanelFile::subject(std::size_t k) const {
         s.error = std::move(error);
         return std::move(s);
     };
-    std::size_t p = run.part, i = firstStretch(run).first;
-    const double* x = parts_[p].numbers.data() + firstStretch(run).firstNumber;
-    for (std::size_t c = 0; c < run.count; ++c, ++i) {
-        while (i >= parts_[p].lines.size()) {
-            ++p, i = 0;
-            x = parts_[p].numbers.data();
-        }
-        const Line& line = parts_[p].lines[i];
-        const std::size_t number = parts_[p].linesBefore + line.line;
-        if (line.numbers != wanted)
-            return fail("line " + std::to_string(number) + ": " + std::to_string(line.numbers) +
+    s.labels.reserve(run.count);
+    s.prices.reserve(run.count * goods);
+    s.quantities.reserve(run.count * goods);
+    std::vector<std::size_t> lines;
+    lines.reserve(run.count);
+    std::vector<double> x;  // the numbers of a line
+    // The run's stretches: its first, and the first of each part after it while lines
+    // are left.
+    for (std::size_t p = run.part, stretch = run.stretch, left = run.count; left > 0; stretch = 0) {
+        const Stretch& st = parts_[p].stretches[stretch];
+        const std::size_t before = parts_[p].linesBefore + st.line - 1;
+        std::string error;
+        forEachLine(st.text, before, [&](std::size_t number, std::string_view line) {
+            if (!error.empty())
+                return;
+            x.clear();
+            long field = 0;
+            forEachField(line, [&](std::string_view fieldText) {
+                if (++field > 1)
+                    x.push_back(numberOfField(fieldText).value);
+            });
+            if (field == 0)
+                return;  // a line without fields
+            if (x.size() != wanted) {
+                error = "line " + std::to_string(number) + ": " + std::to_string(x.size()) +
                         " numbers after the subject id, " + std::to_string(wanted) +
-                        " expected (a label, the prices, the quantities)");
-        if (!std::all_of(x, x + wanted, [](double v) { return std::isfinite(v); }))
-            return fail("line " + std::to_string(number) +
-                        ": a number is too large (the largest is about 1.8e308)");
-        s.labels.push_back(x[0]);
-        s.prices.insert(s.prices.end(), x + 1, x + 1 + goods);
-        s.quantities.insert(s.quantities.end(), x + 1 + goods, x + wanted);
-        lines.push_back(number);
-        x += line.numbers;
+                        " expected (a label, the prices, the quantities)";
+            } else if (!std::all_of(x.begin(), x.end(),
+                                    [](double v) { return std::isfinite(v); })) {
+                error = "line " + std::to_string(number) +
+                        ": a number is too large (the largest is about 1.8e308)";
+            } else {
+                s.labels.push_back(x[0]);
+                s.prices.insert(s.prices.end(), x.begin() + 1, x.begin() + 1 + goods);
+                s.quantities.insert(s.quantities.end(), x.begin() + 1 + goods, x.end());
+                lines.push_back(number);
+            }
+        });
+        if (!error.empty())
+            return fail(std::move(error));
+        left -= st.count;
+        while (left > 0 && parts_[++p].stretches.empty()) {
+        }
     }
     const auto [bundle, prices] = firstCostTooLarge(s, goods);
     if (bundle < lines.size())

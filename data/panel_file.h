@@ -37,25 +37,19 @@ class PanelFile {
     // are not consecutive (each run of them is a subject of its own).
     const std::vector<std::string>& warnings() const;
 
-    // One data line: how many numbers it holds (they follow those of the line before it
-    // in its part's numbers) and where it stands.
-    struct Line {
-        std::size_t numbers = 0;
-        std::size_t line = 0;  // in its part, from 1
-    };
-    // Consecutive lines of a part with one subject id.
+    // Consecutive lines of a part with one subject id: its text runs from the start of
+    // its first line to the end of its last (with the lines without fields between them).
+    // Its numbers are read when its subject is made.
     struct Stretch {
         std::string_view id;
-        std::size_t hash = 0;         // of the id
-        std::size_t first = 0;        // into its part's lines
-        std::size_t count = 0;        // lines
-        std::size_t firstNumber = 0;  // into its part's numbers
+        std::size_t hash = 0;  // of the id
+        std::string_view text;
+        std::size_t line = 0;   // its first, in its part, from 1
+        std::size_t count = 0;  // lines with fields
     };
-    // The lines of a stretch of the file, read on one core.
+    // The stretches of a part of the file, read on one core.
     struct Part {
-        std::vector<Line> lines;
-        std::vector<double> numbers;
-        std::vector<Stretch> stretches;  // in order, all the part's lines
+        std::vector<Stretch> stretches;  // in order, all the part's lines with fields
         std::size_t linesBefore = 0;     // the file's lines before the part's
     };
 

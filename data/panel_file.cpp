@@ -42,12 +42,40 @@ void forEachLine(std::string_view text, std::size_t before, Take&& take) {
     }
 }
 
-// Whether a field is sure to be read wholly as a number (numberOfField): it is one when
-// its leading number, as atof reads it, is all of it. A field that fails this may still be
-// one; numberOfField says.
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether a field is sure to be read wholly as a number (numberOfField): an optional
+// minus, digits with an optional point (one digit at least), and an optional exponent
+// with its digits, as atof reads a number, and nothing else. A field that fails this may
+// still be one; numberOfField says.
 bool surelyWhole(std::string_view field) {
-    const core::LeadingNumber number = core::leadingNumber(field);
-    return number.end > 0 && number.end == field.size();
+    const char* at = field.data();
+    const char* const end = at + field.size();
+    auto digits = [&] {
+        const char* start = at;
+        while (at != end && isDigit(*at))
+            ++at;
+        return at - start;
+    };
+    if (at != end && *at == '-')
+        ++at;
+    auto mantissa = digits();
+    if (at != end && *at == '.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (at != end && (*at == 'e' || *at == 'E')) {
+        ++at;
+        if (at != end && (*at == '+' || *at == '-'))
+            ++at;
+        if (digits() == 0)
+            return false;
+    }
+    return at == end;
 }
 
 // The part's stretches and the fields that are not numbers; the numbers themselves are

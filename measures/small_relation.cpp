@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kavrel::measures {
 namespace {
 
@@ -34,19 +38,36 @@ bool anyBack(std::uint64_t candidates, const SmallRelation::Rows& rows, std::siz
     return false;
 }
 
+// Bit j of `weak` when own >= cost[j], of `strict` when own > cost[j], for j < n: the
+// comparisons of relation.h (a NaN on either side sets neither), two cells at a time where
+// the processor compares two doubles in one instruction.
+void compareRow(double own, const double* cost, std::size_t n, std::uint64_t& weak,
+                std::uint64_t& strict) {
+    weak = 0;
+    strict = 0;
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    const __m128d owns = _mm_set1_pd(own);
+    for (; j + 2 <= n; j += 2) {
+        const __m128d costs = _mm_loadu_pd(cost + j);
+        weak |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmpge_pd(owns, costs))) << j;
+        strict |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmpgt_pd(owns, costs))) << j;
+    }
+#endif
+    for (; j < n; ++j) {
+        weak |= static_cast<std::uint64_t>(own >= cost[j]) << j;
+        strict |= static_cast<std::uint64_t>(own > cost[j]) << j;
+    }
+}
+
 }  // namespace
 
 SmallRelation::SmallRelation(const Demand& d, double e)
     : n_(static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(d.n, 0, kWordRelationLimit))) {
     for (std::size_t i = 0; i < n_; ++i) {
         const auto row = static_cast<std::ptrdiff_t>(i);
-        const double own = e * d.own(row);
-        std::uint64_t weak = 0, strict = 0;
-        for (std::size_t j = 0; j < n_; ++j) {
-            const double cost = d.at(row, static_cast<std::ptrdiff_t>(j));
-            weak |= static_cast<std::uint64_t>(own >= cost) << j;
-            strict |= static_cast<std::uint64_t>(own > cost) << j;
-        }
+        std::uint64_t weak, strict;
+        compareRow(e * d.own(row), d.cost.data() + row * d.columns, n_, weak, strict);
         weak_[i] = weak & ~bitOf(i);
         strict_[i] = strict & ~bitOf(i);
     }
@@ -62,7 +83,41 @@ SmallRelation::Rows SmallRelation::closure() const {
     return reach;
 }
 
+bool SmallRelation::acyclic() const {
+    // Depth first, the path on a stack and in `onPath`: a relation has a cycle exactly
+    // when an observation on the path relates to one below it on the path. Each step goes
+    // down to an observation not yet finished or finishes one: 2n steps.
+    std::array<std::size_t, kWordRelationLimit> path;
+    std::uint64_t finished = 0, onPath = 0;
+    for (std::size_t root = 0; root < n_; ++root) {
+        if (has(finished, root))
+            continue;
+        std::size_t depth = 0;
+        path[depth++] = root;
+        onPath |= bitOf(root);
+        while (depth > 0) {
+            const std::size_t v = path[depth - 1];
+            if (weak_[v] & onPath)
+                return false;
+            const std::uint64_t next = weak_[v] & ~finished;
+            if (next != 0) {
+                const auto w = static_cast<std::size_t>(std::countr_zero(next));
+                path[depth++] = w;
+                onPath |= bitOf(w);
+            } else {
+                --depth;
+                onPath &= ~bitOf(v);
+                finished |= bitOf(v);
+            }
+        }
+    }
+    return true;
+}
+
 bool SmallRelation::holds(Axiom axiom, const std::vector<std::ptrdiff_t>& classes) const {
+    // Every violation lies on a cycle of R0 (a WARP one on a cycle of two).
+    if (acyclic())
+        return true;
     if (axiom == Axiom::Warp) {
         for (std::size_t i = 0; i < n_; ++i)
             if (anyBack(weak_[i] & ~(bitOf(i) | (bitOf(i) - 1)), weak_, i, classes))

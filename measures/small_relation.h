@@ -35,6 +35,8 @@ class SmallRelation {
     std::size_t size() const { return n_; }
     const Rows& weak() const { return weak_; }      // i R0 j
     const Rows& strict() const { return strict_; }  // i P0 j
+    // Whether R0 has no cycle (and so no axiom a violation).
+    bool acyclic() const;
     // R, the transitive closure of R0: bit j of row i when a chain of R0 leads from i to j
     // (bit i too when one leads back to i).
     Rows closure() const;

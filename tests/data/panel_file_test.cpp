@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "data/fields.h"
 #include "tests/support/test_files.h"
 
 namespace kavrel::data {
@@ -164,6 +165,28 @@ TEST(PanelFile, ATextOfSeveralPartsIsNumberedLineByLine) {
               std::vector<std::string>{
                   "Line " + std::to_string(kLines + 2) +
                   ", field 6: 'x' is not a number and was read as 0 (1 such field)"});
+}
+
+// The fields that the panel warns of are exactly those numberOfField does not read wholly,
+// whatever shape of number or near-number they have.
+TEST(PanelFile, WarnsOfTheFieldsThatAreNotWhollyNumbers) {
+    const char* fields[] = {"5",    "-5",  "+5",   "5.",    ".5",      "-.5",   ".",    "-",
+                            "-.",   "1e5", "1E-5", "1e+5",  "1e",      "1e+",   "1e-x", "1.5.2",
+                            "0x10", "inf", "nan",  "1e400", "-1e-400", "00012", "1,5",  "5\v",
+                            "\v5",  "5-",  "e5",   "1.e3",  "-0",      "0.000", "12a",  "١"};
+    for (const char* field : fields) {
+        SCOPED_TRACE(field);
+        const PanelFile file(std::string("a 1 ") + field + " 3\n", 0, 1);
+        // "1,5" is two fields: the line then holds one number too many.
+        std::size_t notWhole = 0;
+        for (std::string_view f : fieldsOf(field))
+            notWhole += numberOfField(f).whole ? 0 : 1;
+        EXPECT_EQ(file.warnings().size(), notWhole > 0 ? 1u : 0u);
+        if (notWhole > 0 && !file.warnings().empty()) {
+            EXPECT_NE(file.warnings()[0].find("(" + std::to_string(notWhole) + " such field"),
+                      std::string::npos);
+        }
+    }
 }
 
 // A subject that runs on across two parts and then across parts of blank lines only, and

@@ -16,6 +16,7 @@
 #include "core/number_text.h"
 #include "core/parallel.h"
 #include "data/fields.h"
+#include "data/panel_line.h"
 #include "data/repeated_ids.h"
 
 namespace kavrel::data {
@@ -31,52 +32,7 @@ struct PartRead {
     NotNumbers notNumbers;
 };
 
-// Calls take(number, line) for each line of `text` (without its line feed), numbered on
-// from `before`.
-template <typename Take>
-void forEachLine(std::string_view text, std::size_t before, Take&& take) {
-    while (!text.empty()) {
-        const std::size_t feed = text.find('\n');
-        take(++before, text.substr(0, feed));
-        text.remove_prefix(feed == std::string_view::npos ? text.size() : feed + 1);
-    }
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Whether a field is sure to be read wholly as a number (numberOfField): an optional
-// minus, digits with an optional point (one digit at least), and an optional exponent
-// with its digits, as atof reads a number, and nothing else. A field that fails this may
-// still be one; numberOfField says.
-bool surelyWhole(std::string_view field) {
-    const char* at = field.data();
-    const char* const end = at + field.size();
-    auto digits = [&] {
-        const char* start = at;
-        while (at != end && isDigit(*at))
-            ++at;
-        return at - start;
-    };
-    if (at != end && *at == '-')
-        ++at;
-    auto mantissa = digits();
-    if (at != end && *at == '.') {
-        ++at;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return false;
-    if (at != end && (*at == 'e' || *at == 'E')) {
-        ++at;
-        if (at != end && (*at == '+' || *at == '-'))
-            ++at;
-        if (digits() == 0)
-            return false;
-    }
-    return at == end;
-}
+using panel::forEachLine;
 
 // The part's stretches and the fields that are not numbers; the numbers themselves are
 // read when a subject is made.
@@ -87,17 +43,22 @@ PartRead readPart(std::string_view text) {
         read.lines = number;
         std::string_view id;
         long field = 0;
-        forEachField(line, [&](std::string_view fieldText) {
-            if (++field == 1) {
+        panel::forEachFieldOf(
+            line,
+            [&](std::string_view fieldText) {
+                field = 1;
                 id = fieldText;
-                return;
-            }
-            if (surelyWhole(fieldText))
-                return;
-            const FieldNumber value = numberOfField(fieldText);
-            if (!value.whole)
-                read.notNumbers.note(static_cast<long>(number), field, fieldText, value.value);
-        });
+            },
+            [&](std::size_t at) { return panel::numberShapeEnd(line, at); },
+            [&](std::size_t) { ++field; },
+            [&](std::string_view fieldText) {
+                const FieldNumber value = numberOfField(fieldText);
+                if (!value.whole)
+                    read.notNumbers.note(static_cast<long>(number), ++field, fieldText,
+                                         value.value);
+                else
+                    ++field;
+            });
         if (field == 0)
             return;  // a line without fields
         if (stretches.empty() || stretches.back().id != id)
@@ -268,12 +229,14 @@ PanelSubject PanelFile::subject(std::size_t k) const {
             if (!error.empty())
                 return;
             x.clear();
-            long field = 0;
-            forEachField(line, [&](std::string_view fieldText) {
-                if (++field > 1)
-                    x.push_back(numberOfField(fieldText).value);
-            });
-            if (field == 0)
+            bool any = false;
+            double value = 0;
+            panel::forEachFieldOf(
+                line, [&](std::string_view) { any = true; },
+                [&](std::size_t at) { return panel::plainNumberEnd(line, at, value); },
+                [&](std::size_t) { x.push_back(value); },
+                [&](std::string_view fieldText) { x.push_back(numberOfField(fieldText).value); });
+            if (!any)
                 return;  // a line without fields
             if (x.size() != wanted) {
                 error = "line " + std::to_string(number) + ": " + std::to_string(x.size()) +

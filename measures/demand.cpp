@@ -24,8 +24,10 @@ bool before(double a, double b) {
     return a < b;
 }
 
+// Neither before the other: equal numbers (0 and -0 too), or NaNs of the same bits.
 bool same(double a, double b) {
-    return !before(a, b) && !before(b, a);
+    return a == b ||
+           (std::isnan(a) && std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b));
 }
 
 }  // namespace

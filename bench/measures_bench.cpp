@@ -6,6 +6,7 @@
 
 #include "bench/bench_session.h"
 #include "core/analysis_state.h"
+#include "measures/axioms.h"
 #include "measures/ccei.h"
 #include "measures/houtman_maks.h"
 #include "measures/money_pump.h"
@@ -88,6 +89,40 @@ void Power(benchmark::State& state) {
         [](benchmark::State& s, const measures::Power& p) { s.counters["power"] = p.bronars; });
 }
 
+// One check at e = 1 of a data set of a panel subject's size, on one word a row
+// (measures/small_relation.h), as each step of an index's search makes it.
+void SmallHolds(benchmark::State& state, measures::Axiom axiom) {
+    if (!loadGenerated(state, kindOf(state)))
+        return;
+    const measures::Demand d = measures::demandOf(core::state());
+    const std::vector<std::ptrdiff_t> classes = measures::bundleClasses(d);
+    bool holds = false;
+    for (auto _ : state) {
+        holds = measures::holdsAt(axiom, d, 1.0, classes);
+        benchmark::DoNotOptimize(holds);
+    }
+    state.counters["holds"] = holds ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The three indices of such a data set at once, as a panel's subject gets them.
+void CceiOfEach(benchmark::State& state) {
+    timeMeasure(
+        state, kindOf(state), [](const measures::Demand& d) { return measures::cceiOfEach(d); },
+        [](benchmark::State& s, const measures::CceiIndices& each) {
+            s.counters["garp"] = each.garp;
+            s.counters["warp"] = each.warp;
+            s.counters["sarp"] = each.sarp;
+        });
+}
+
+void SmallSizes(benchmark::internal::Benchmark* b) {
+    for (int kind : {0, 2})
+        for (int n : {20, 64})
+            b->Args({n, kind});
+    b->Unit(benchmark::kMicrosecond);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int kind : {0, 2})
         for (int n : {100, 1000, 2000})
@@ -104,6 +139,10 @@ BENCHMARK(AtEfficiency)->Apply(Sizes);
 BENCHMARK(MoneyPump)->Apply(Sizes);
 BENCHMARK(HoutmanMaks)->Apply(Sizes)->Iterations(1);
 BENCHMARK(Varian)->Apply(Sizes)->Iterations(1);
+BENCHMARK_CAPTURE(SmallHolds, GARP, measures::Axiom::Garp)->Apply(SmallSizes);
+BENCHMARK_CAPTURE(SmallHolds, WARP, measures::Axiom::Warp)->Apply(SmallSizes);
+BENCHMARK_CAPTURE(SmallHolds, SARP, measures::Axiom::Sarp)->Apply(SmallSizes);
+BENCHMARK(CceiOfEach)->Apply(SmallSizes);
 BENCHMARK(Power)->Arg(20)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace kavrel::bench

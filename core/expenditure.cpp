@@ -8,27 +8,61 @@
 namespace kavrel::core {
 namespace {
 
-// Row `row` of the expenditure matrix at `price`, from the quantities good by good
-// (`rows` values a good). Four cells at a time, their sums held apart until they are
-// stored.
+// Cells j to j + 7 of a row at `price`, from the quantities good by good (`rows` values a
+// good): eight sums held apart (in registers) until they are stored, so that the additions
+// of different cells overlap.
+void fillEight(const double* price, const double* byGood, std::ptrdiff_t rows, std::ptrdiff_t goods,
+               std::ptrdiff_t j, double* row) {
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
+    for (std::ptrdiff_t k = 0; k < goods; ++k) {
+        const double p = price[k];
+        const double* q = byGood + k * rows + j;
+        s0 += p * q[0];
+        s1 += p * q[1];
+        s2 += p * q[2];
+        s3 += p * q[3];
+        s4 += p * q[4];
+        s5 += p * q[5];
+        s6 += p * q[6];
+        s7 += p * q[7];
+    }
+    row[j] = s0;
+    row[j + 1] = s1;
+    row[j + 2] = s2;
+    row[j + 3] = s3;
+    row[j + 4] = s4;
+    row[j + 5] = s5;
+    row[j + 6] = s6;
+    row[j + 7] = s7;
+}
+
+// The same for cells j to j + 3.
+void fillFour(const double* price, const double* byGood, std::ptrdiff_t rows, std::ptrdiff_t goods,
+              std::ptrdiff_t j, double* row) {
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    for (std::ptrdiff_t k = 0; k < goods; ++k) {
+        const double p = price[k];
+        const double* q = byGood + k * rows + j;
+        s0 += p * q[0];
+        s1 += p * q[1];
+        s2 += p * q[2];
+        s3 += p * q[3];
+    }
+    row[j] = s0;
+    row[j + 1] = s1;
+    row[j + 2] = s2;
+    row[j + 3] = s3;
+}
+
+// Row `row` of the expenditure matrix at `price`: eight cells at a time, then four, then
+// one.
 void fillRow(const double* price, const double* byGood, std::ptrdiff_t rows, std::ptrdiff_t goods,
              double* row) {
     std::ptrdiff_t j = 0;
-    for (; j + 4 <= rows; j += 4) {
-        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        for (std::ptrdiff_t k = 0; k < goods; ++k) {
-            const double p = price[k];
-            const double* q = byGood + k * rows + j;
-            s0 += p * q[0];
-            s1 += p * q[1];
-            s2 += p * q[2];
-            s3 += p * q[3];
-        }
-        row[j] = s0;
-        row[j + 1] = s1;
-        row[j + 2] = s2;
-        row[j + 3] = s3;
-    }
+    for (; j + 8 <= rows; j += 8)
+        fillEight(price, byGood, rows, goods, j, row);
+    for (; j + 4 <= rows; j += 4)
+        fillFour(price, byGood, rows, goods, j, row);
     for (; j < rows; ++j) {
         double sum = 0;
         for (std::ptrdiff_t k = 0; k < goods; ++k)

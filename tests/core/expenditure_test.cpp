@@ -16,7 +16,7 @@ TEST(ExpenditureTest, EachCellIsItsProductsAddedInTheOrderOfTheGoodsFromZero) {
     std::mt19937 random(3);
     const double values[] = {0.0, -0.0, 1.0, -1.0, 0.1, 3.7, 1e-300, 1e300, -2.5};
     std::uniform_int_distribution<std::size_t> value(0, std::size(values) - 1);
-    for (std::ptrdiff_t rows = 1; rows <= 11; ++rows)
+    for (std::ptrdiff_t rows = 1; rows <= 13; ++rows)
         for (std::ptrdiff_t goods : {1, 2, 5}) {
             // Prices and quantities in rows one wider than the goods; the matrix two wider
             // than the observations.

@@ -1,5 +1,5 @@
 // The expenditure matrix against its sums written out cell by cell, bit for bit: rows of
-// any length (those the cells made four at a time leave over too), rows wider than the
+// any length (those the blocks of eight and four cells leave over too), rows wider than the
 // goods, and products of -0 and of mixed signs, whose sum from 0 is +0.
 #include "core/expenditure.h"
 

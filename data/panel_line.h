@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <system_error>
 
@@ -70,6 +71,33 @@ inline std::size_t numberShapeEnd(std::string_view line, std::size_t at) {
     return at;
 }
 
+// A decimal number without an exponent, of at most 15 digits, 22 of them after the point
+// at most, from `first`: its end and value, or nullptr. Its digits as a whole number m
+// (below 2^53) and 10^s are exact doubles, so that m / 10^s, one division rounded to
+// nearest, is the number correctly rounded: the value from_chars reads (Clinger 1990).
+inline const char* shortDecimal(const char* first, const char* last, double& value) {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* at = first;
+    const bool negative = at < last && *at == '-';
+    if (negative)
+        ++at;
+    std::uint64_t digits = 0;
+    int count = 0, scale = 0;
+    for (; at < last && isDigit(*at) && count <= 15; ++at, ++count)
+        digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+    if (at < last && *at == '.')
+        for (++at; at < last && isDigit(*at) && count <= 15; ++at, ++count, ++scale)
+            digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+    if (count == 0 || count > 15 ||
+        (at < last && (isDigit(*at) || *at == '.' || *at == 'e' || *at == 'E')))
+        return nullptr;
+    const double magnitude = static_cast<double>(digits) / kTens[scale];
+    value = negative ? -magnitude : magnitude;
+    return at;
+}
+
 // The end of the number from_chars reads from `at`, and its value, when numberOfField
 // would read it so (its first character a digit or a point, or a minus before one, and
 // within the range of a double); `at` when it would not.
@@ -81,6 +109,8 @@ inline std::size_t plainNumberEnd(std::string_view line, std::size_t at, double&
         startsNumber(*first) || (*first == '-' && first + 1 < last && startsNumber(first[1]));
     if (!plain)
         return at;
+    if (const char* end = shortDecimal(first, last, value))
+        return static_cast<std::size_t>(end - line.data());
     const auto [end, error] = std::from_chars(first, last, value);
     return error == std::errc() ? static_cast<std::size_t>(end - line.data()) : at;
 }

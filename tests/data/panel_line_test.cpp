@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -65,6 +66,39 @@ TEST(PanelLine, FieldsAndNumbersAreThoseOfTheFieldReader) {
         if (::testing::Test::HasFailure())
             return;
     }
+}
+
+TEST(PanelLine, ShortDecimalsAreWhatFromCharsReads) {
+    // Signs, up to 18 digits before and after a point (leading and trailing zeros among
+    // them), and what may follow a number: wherever the short way reads one, from_chars
+    // reads the same value, bit for bit, to the same end.
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> digit(0, 9), length(0, 18), coin(0, 3);
+    const char* after[] = {"", " ", ",", "\r", "e5", "E-3", "x", ".", "5"};
+    std::uniform_int_distribution<std::size_t> follow(0, std::size(after) - 1);
+    long taken = 0;
+    for (int round = 0; round < 200000; ++round) {
+        std::string text = coin(random) == 0 ? "-" : "";
+        for (int k = length(random); k > 0; --k)
+            text += static_cast<char>('0' + (coin(random) == 0 ? 0 : digit(random)));
+        if (coin(random) != 0) {
+            text += '.';
+            for (int k = length(random); k > 0; --k)
+                text += static_cast<char>('0' + digit(random));
+        }
+        text += after[follow(random)];
+        double quick = 0, slow = 0;
+        const char* last = text.data() + text.size();
+        const char* end = panel::shortDecimal(text.data(), last, quick);
+        if (end == nullptr)
+            continue;
+        ++taken;
+        const auto [slowEnd, error] = std::from_chars(text.data(), last, slow);
+        ASSERT_EQ(error, std::errc()) << text;
+        ASSERT_EQ(end, slowEnd) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(slow)) << text;
+    }
+    EXPECT_GT(taken, 20000);  // the short way was asked often enough to mean something
 }
 
 }  // namespace

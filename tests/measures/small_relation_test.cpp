@@ -38,60 +38,56 @@ testing::DemandData cellsOf(std::ptrdiff_t n, const std::vector<double>& cells,
 }
 
 // The three counts of axioms.h, each pair looked at, with the closure by Warshall's loop
-// on booleans.
+// on flags (a flat n x n table, quick enough for the sanitizers' builds).
 AxiomCounts literalCounts(const Demand& d, double e, const std::vector<std::ptrdiff_t>& classes) {
     const auto n = static_cast<std::size_t>(d.n);
     auto at = [&](std::size_t i, std::size_t j) {
         return d.at(static_cast<std::ptrdiff_t>(i), static_cast<std::ptrdiff_t>(j));
     };
-    Relation r0(n, std::vector<bool>(n)), p0 = r0;
+    std::vector<unsigned char> r0(n * n), p0(n * n);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) {
-            r0[i][j] = e * at(i, i) >= at(i, j);
-            p0[i][j] = e * at(i, i) > at(i, j);
+            r0[i * n + j] = e * at(i, i) >= at(i, j);
+            p0[i * n + j] = e * at(i, i) > at(i, j);
         }
-    Relation r = r0;
-    testing::closeLiterally(r);
+    std::vector<unsigned char> r = r0;
+    for (std::size_t k = 0; k < n; ++k)
+        for (std::size_t i = 0; i < n; ++i)
+            if (r[i * n + k])
+                for (std::size_t j = 0; j < n; ++j)
+                    r[i * n + j] = r[i * n + j] || r[k * n + j];
     AxiomCounts c;
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) {
             if (i == j)
                 continue;
             const bool apart = classes[i] != classes[j];
-            c.garp += r[i][j] && p0[j][i];
-            c.sarp += apart && r[i][j] && r0[j][i];
-            c.warp += j > i && apart && r0[i][j] && r0[j][i];
+            c.garp += r[i * n + j] && p0[j * n + i];
+            c.sarp += apart && r[i * n + j] && r0[j * n + i];
+            c.warp += j > i && apart && r0[i * n + j] && r0[j * n + i];
         }
     return c;
 }
 
-// The word checks, and holdsAt and violationsAt (whichever path they take), against the
-// literal counts; false after the first disagreement.
-bool agree(const testing::DemandData& data, double e) {
+// holdsAt and violationsAt (on one word a row up to 64 observations, on their other paths
+// beyond) against the literal counts; `what` and `number` name the case. False after the
+// first disagreement.
+bool agree(const testing::DemandData& data, double e, const char* what, std::size_t number) {
     const Demand d = data.view();
     const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
     const AxiomCounts want = literalCounts(d, e, classes);
     const AxiomCounts counted = violationsAt(d, e);
-    EXPECT_EQ(counted.garp, want.garp) << "e " << e;
-    EXPECT_EQ(counted.sarp, want.sarp) << "e " << e;
-    EXPECT_EQ(counted.warp, want.warp) << "e " << e;
-    const std::pair<Axiom, std::int64_t> axioms[] = {
-        {Axiom::Garp, want.garp}, {Axiom::Sarp, want.sarp}, {Axiom::Warp, want.warp}};
-    for (const auto& [axiom, violations] : axioms) {
-        EXPECT_EQ(holdsAt(axiom, d, e, classes), violations == 0)
-            << "axiom " << static_cast<int>(axiom) << ", e " << e;
-        if (d.n <= kWordRelationLimit) {
-            EXPECT_EQ(SmallRelation(d, e).holds(axiom, classes), violations == 0)
-                << "axiom " << static_cast<int>(axiom) << ", e " << e;
-        }
-    }
-    if (d.n <= kWordRelationLimit) {
-        const AxiomCounts words = SmallRelation(d, e).violations(classes);
-        EXPECT_EQ(words.garp, want.garp) << "e " << e;
-        EXPECT_EQ(words.sarp, want.sarp) << "e " << e;
-        EXPECT_EQ(words.warp, want.warp) << "e " << e;
-    }
-    return !::testing::Test::HasFailure();
+    const bool holds[] = {holdsAt(Axiom::Garp, d, e, classes), holdsAt(Axiom::Sarp, d, e, classes),
+                          holdsAt(Axiom::Warp, d, e, classes)};
+    if (counted.garp == want.garp && counted.sarp == want.sarp && counted.warp == want.warp &&
+        holds[0] == (want.garp == 0) && holds[1] == (want.sarp == 0) &&
+        holds[2] == (want.warp == 0))
+        return true;
+    ADD_FAILURE() << what << " " << number << " of " << data.n << " observations, e " << e
+                  << ": counted " << counted.garp << " " << counted.sarp << " " << counted.warp
+                  << ", holds " << holds[0] << holds[1] << holds[2] << "; literally " << want.garp
+                  << " " << want.sarp << " " << want.warp;
+    return false;
 }
 
 TEST(SmallRelationTest, EveryRelationOfFewObservationsFollowsTheDefinitions) {
@@ -131,8 +127,8 @@ TEST(SmallRelationTest, EveryRelationOfFewObservationsFollowsTheDefinitions) {
                     }
             const testing::DemandData data =
                 cellsOf(n, cells, partitions[code % partitions.size()]);
-            SCOPED_TRACE("n " + std::to_string(n) + ", relation " + std::to_string(code));
-            if (!agree(data, 1.0) || (n == 3 && !agree(data, 0.5)))
+            if (!agree(data, 1.0, "relation", code) ||
+                (n == 3 && !agree(data, 0.5, "relation", code)))
                 return;
         }
     }
@@ -160,9 +156,8 @@ TEST(SmallRelationTest, RandomRelationsFollowTheDefinitionsOnBothSidesOfAWord) {
             bundle[i] = static_cast<double>(value(random) % 4 == 0 ? i : i % 5);
         }
         const testing::DemandData data = cellsOf(n, cells, bundle);
-        SCOPED_TRACE("round " + std::to_string(round) + ", n " + std::to_string(n));
         for (double e : {1.0, 0.0, 0.5, 0.8, 0.25, 1.0 / 3.0})
-            if (!agree(data, e))
+            if (!agree(data, e, "round", static_cast<std::size_t>(round)))
                 return;
     }
 }

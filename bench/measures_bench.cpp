@@ -44,13 +44,17 @@ void Ccei(benchmark::State& state, measures::Axiom axiom) {
 
 void AtEfficiency(benchmark::State& state) {
     timeMeasure(
-        state, kindOf(state), [](const measures::Demand& d) { return measures::violationsAt(d, 0.95); },
+        state, kindOf(state),
+        [](const measures::Demand& d) { return measures::violationsAt(d, 0.95); },
         [](benchmark::State&, const measures::AxiomCounts&) {});
 }
 
 void MoneyPump(benchmark::State& state) {
     timeMeasure(
-        state, kindOf(state), [](const measures::Demand& d) { return measures::moneyPump(d, {measures::kDefaultPumpWork, 60}); },
+        state, kindOf(state),
+        [](const measures::Demand& d) {
+            return measures::moneyPump(d, {measures::kDefaultPumpWork, 60});
+        },
         [](benchmark::State& s, const measures::MoneyPump& pump) {
             s.counters["min"] = pump.min;
             s.counters["max"] = pump.max;
@@ -58,11 +62,14 @@ void MoneyPump(benchmark::State& state) {
         });
 }
 
-// The indices solved as integer programs, within the default work and a minute each: once, for they are slow
-// where the data violate much.
+// The indices solved as integer programs, within the default work and a minute each: once, for they
+// are slow where the data violate much.
 void HoutmanMaks(benchmark::State& state) {
     timeMeasure(
-        state, kindOf(state), [](const measures::Demand& d) { return measures::houtmanMaks(d, {measures::kDefaultWork, 60}); },
+        state, kindOf(state),
+        [](const measures::Demand& d) {
+            return measures::houtmanMaks(d, {measures::kDefaultWork, 60});
+        },
         [](benchmark::State& s, const measures::HoutmanMaks& hm) {
             s.counters["kept"] = static_cast<double>(hm.kept);
             s.counters["exact"] = hm.exact ? 1 : 0;
@@ -73,7 +80,10 @@ void HoutmanMaks(benchmark::State& state) {
 
 void Varian(benchmark::State& state) {
     timeMeasure(
-        state, kindOf(state), [](const measures::Demand& d) { return measures::varianIndex(d, {measures::kDefaultWork, 60}); },
+        state, kindOf(state),
+        [](const measures::Demand& d) {
+            return measures::varianIndex(d, {measures::kDefaultWork, 60});
+        },
         [](benchmark::State& s, const measures::VarianIndex& v) {
             s.counters["index"] = v.index;
             s.counters["exact"] = v.exact ? 1 : 0;

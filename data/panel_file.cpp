@@ -16,12 +16,14 @@
 #include "core/number_text.h"
 #include "core/parallel.h"
 #include "data/fields.h"
+#include "data/panel_line.h"
+#include "data/repeated_ids.h"
 
 namespace kavrel::data {
 namespace {
 
-using Line = PanelFile::Line;
 using Part = PanelFile::Part;
+using Stretch = PanelFile::Stretch;
 
 // A stretch of the file as one core reads it, its lines numbered from 1 within it.
 struct PartRead {
@@ -30,33 +32,43 @@ struct PartRead {
     NotNumbers notNumbers;
 };
 
+using panel::forEachLine;
+
+// The part's stretches and the fields that are not numbers; the numbers themselves are
+// read when a subject is made.
 PartRead readPart(std::string_view text) {
     PartRead read;
-    read.part.lines.reserve(text.size() / 64);
-    read.part.numbers.reserve(text.size() / 8);
-    std::vector<double>& numbers = read.part.numbers;
-    while (!text.empty()) {
-        const std::size_t feed = text.find('\n');
-        const std::string_view line = text.substr(0, feed);
-        text.remove_prefix(feed == std::string_view::npos ? text.size() : feed + 1);
-        const std::size_t number = ++read.lines;
-        Line parsed{{}, numbers.size(), 0, number};
+    std::vector<Stretch>& stretches = read.part.stretches;
+    forEachLine(text, 0, [&](std::size_t number, std::string_view line) {
+        read.lines = number;
+        std::string_view id;
         long field = 0;
-        forEachField(line, [&](std::string_view fieldText) {
-            if (++field == 1) {
-                parsed.id = fieldText;
-                return;
-            }
-            const FieldNumber value = numberOfField(fieldText);
-            if (!value.whole)
-                read.notNumbers.note(static_cast<long>(number), field, fieldText, value.value);
-            numbers.push_back(value.value);
-        });
+        panel::forEachFieldOf(
+            line,
+            [&](std::string_view fieldText) {
+                field = 1;
+                id = fieldText;
+            },
+            [&](std::size_t at) { return panel::numberShapeEnd(line, at); },
+            [&](std::size_t) { ++field; },
+            [&](std::string_view fieldText) {
+                const FieldNumber value = numberOfField(fieldText);
+                if (!value.whole)
+                    read.notNumbers.note(static_cast<long>(number), ++field, fieldText,
+                                         value.value);
+                else
+                    ++field;
+            });
         if (field == 0)
-            continue;  // a line without fields
-        parsed.numbers = numbers.size() - parsed.firstNumber;
-        read.part.lines.push_back(parsed);
-    }
+            return;  // a line without fields
+        if (stretches.empty() || stretches.back().id != id)
+            stretches.push_back({id, std::hash<std::string_view>{}(id), line, number, 0});
+        Stretch& last = stretches.back();
+        last.text = std::string_view(
+            last.text.data(),
+            static_cast<std::size_t>(line.data() + line.size() - last.text.data()));
+        ++last.count;
+    });
     return read;
 }
 
@@ -103,8 +115,7 @@ PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods) : go
     NotNumbers notNumbers;
     parts_.reserve(read.size());
     for (PartRead& part : read) {
-        for (Line& line : part.part.lines)
-            line.line += before;
+        part.part.linesBefore = before;
         part.notNumbers.line += static_cast<long>(before);
         notNumbers.join(part.notNumbers);
         before += part.lines;
@@ -117,53 +128,34 @@ PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods) : go
 }
 
 void PanelFile::group() {
-    for (std::size_t p = 0; p < parts_.size(); ++p)
-        for (std::size_t i = 0; i < parts_[p].lines.size(); ++i) {
-            const std::string_view id = parts_[p].lines[i].id;
-            if (runs_.empty() || parts_[runs_.back().part].lines[runs_.back().first].id != id)
-                runs_.push_back({p, i, 0});
-            runs_.back().count += 1;
+    // A part's stretches are its subjects' runs, but that its first may go on with the
+    // last run of the parts before it.
+    for (std::size_t p = 0; p < parts_.size(); ++p) {
+        const std::vector<Stretch>& stretches = parts_[p].stretches;
+        for (std::size_t k = 0; k < stretches.size(); ++k) {
+            if (k == 0 && !runs_.empty() && firstStretch(runs_.back()).id == stretches[k].id)
+                runs_.back().count += stretches[k].count;
+            else
+                runs_.push_back({p, k, stretches[k].count});
         }
+    }
+}
+
+std::size_t PanelFile::firstLine(const Run& run) const {
+    return parts_[run.part].linesBefore + firstStretch(run).line;
 }
 
 void PanelFile::warnOfScatteredSubjects() {
-    auto firstLine = [this](std::size_t run) -> const Line& {
-        return parts_[runs_[run].part].lines[runs_[run].first];
-    };
-    // The runs sorted by the hash of their id, then the id, then their place: the runs of
-    // one id stand together, in file order.
-    struct Key {
-        std::size_t hash;
-        std::size_t run;
-    };
-    std::vector<Key> keys(runs_.size());
-    for (std::size_t k = 0; k < runs_.size(); ++k)
-        keys[k] = {std::hash<std::string_view>{}(firstLine(k).id), k};
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if (a.hash != b.hash)
-            return a.hash < b.hash;
-        const std::string_view x = firstLine(a.run).id, y = firstLine(b.run).id;
-        return x != y ? x < y : a.run < b.run;
-    });
-    // (the second run, the first run) of each id with more than one.
-    std::vector<std::pair<std::size_t, std::size_t>> scattered;
-    for (std::size_t i = 0; i < keys.size();) {
-        std::size_t j = i + 1;
-        while (j < keys.size() && keys[j].hash == keys[i].hash &&
-               firstLine(keys[j].run).id == firstLine(keys[i].run).id)
-            ++j;
-        if (j - i > 1)
-            scattered.emplace_back(keys[i + 1].run, keys[i].run);
-        i = j;
-    }
-    std::sort(scattered.begin(), scattered.end());
+    const std::vector<std::pair<std::size_t, std::size_t>> scattered = repeatedIds(
+        runs_.size(), [this](std::size_t k) { return firstStretch(runs_[k]).id; },
+        [this](std::size_t k) { return firstStretch(runs_[k]).hash; });
     for (std::size_t k = 0; k < std::min(scattered.size(), kNamedScatteredSubjects); ++k) {
-        const Line& first = firstLine(scattered[k].second);
-        const Line& again = firstLine(scattered[k].first);
+        const Run& first = runs_[scattered[k].second];
         warnings_.push_back(core::format(
             "subject '%s' has lines that are not consecutive (from line %zu, and again from "
             "line %zu): each run of its lines is analysed as a subject of its own",
-            std::string(first.id).c_str(), first.line, again.line));
+            std::string(firstStretch(first).id).c_str(), firstLine(first),
+            firstLine(runs_[scattered[k].first])));
     }
     if (scattered.size() > kNamedScatteredSubjects)
         warnings_.push_back(core::format("%zu more subjects have lines that are not consecutive",
@@ -213,8 +205,7 @@ PanelSubject PanelFile::subject(std::size_t k) const {
     const auto goods = static_cast<std::size_t>(std::max<std::ptrdiff_t>(goods_, 0));
     const std::size_t wanted = 1 + 2 * goods;
     PanelSubject s;
-    s.id = parts_[run.part].lines[run.first].id;
-    std::vector<std::size_t> lines;
+    s.id = firstStretch(run).id;
     auto fail = [&s](std::string error) {
         s.labels.clear();
         s.prices.clear();
@@ -222,23 +213,51 @@ PanelSubject PanelFile::subject(std::size_t k) const {
         s.error = std::move(error);
         return std::move(s);
     };
-    std::size_t p = run.part, i = run.first;
-    for (std::size_t c = 0; c < run.count; ++c, ++i) {
-        while (i >= parts_[p].lines.size())
-            ++p, i = 0;
-        const Line& line = parts_[p].lines[i];
-        if (line.numbers != wanted)
-            return fail("line " + std::to_string(line.line) + ": " + std::to_string(line.numbers) +
+    s.labels.reserve(run.count);
+    s.prices.reserve(run.count * goods);
+    s.quantities.reserve(run.count * goods);
+    std::vector<std::size_t> lines;
+    lines.reserve(run.count);
+    std::vector<double> x;  // the numbers of a line
+    // The run's stretches: its first, and the first of each part after it while lines
+    // are left.
+    for (std::size_t p = run.part, stretch = run.stretch, left = run.count; left > 0; stretch = 0) {
+        const Stretch& st = parts_[p].stretches[stretch];
+        const std::size_t before = parts_[p].linesBefore + st.line - 1;
+        std::string error;
+        forEachLine(st.text, before, [&](std::size_t number, std::string_view line) {
+            if (!error.empty())
+                return;
+            x.clear();
+            bool any = false;
+            double value = 0;
+            panel::forEachFieldOf(
+                line, [&](std::string_view) { any = true; },
+                [&](std::size_t at) { return panel::plainNumberEnd(line, at, value); },
+                [&](std::size_t) { x.push_back(value); },
+                [&](std::string_view fieldText) { x.push_back(numberOfField(fieldText).value); });
+            if (!any)
+                return;  // a line without fields
+            if (x.size() != wanted) {
+                error = "line " + std::to_string(number) + ": " + std::to_string(x.size()) +
                         " numbers after the subject id, " + std::to_string(wanted) +
-                        " expected (a label, the prices, the quantities)");
-        const double* x = parts_[p].numbers.data() + line.firstNumber;
-        if (!std::all_of(x, x + wanted, [](double v) { return std::isfinite(v); }))
-            return fail("line " + std::to_string(line.line) +
-                        ": a number is too large (the largest is about 1.8e308)");
-        s.labels.push_back(x[0]);
-        s.prices.insert(s.prices.end(), x + 1, x + 1 + goods);
-        s.quantities.insert(s.quantities.end(), x + 1 + goods, x + wanted);
-        lines.push_back(line.line);
+                        " expected (a label, the prices, the quantities)";
+            } else if (!std::all_of(x.begin(), x.end(),
+                                    [](double v) { return std::isfinite(v); })) {
+                error = "line " + std::to_string(number) +
+                        ": a number is too large (the largest is about 1.8e308)";
+            } else {
+                s.labels.push_back(x[0]);
+                s.prices.insert(s.prices.end(), x.begin() + 1, x.begin() + 1 + goods);
+                s.quantities.insert(s.quantities.end(), x.begin() + 1 + goods, x.end());
+                lines.push_back(number);
+            }
+        });
+        if (!error.empty())
+            return fail(std::move(error));
+        left -= st.count;
+        while (left > 0 && parts_[++p].stretches.empty()) {
+        }
     }
     const auto [bundle, prices] = firstCostTooLarge(s, goods);
     if (bundle < lines.size())

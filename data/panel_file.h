@@ -37,28 +37,36 @@ class PanelFile {
     // are not consecutive (each run of them is a subject of its own).
     const std::vector<std::string>& warnings() const;
 
-    // One data line: its subject id and where its numbers are.
-    struct Line {
+    // Consecutive lines of a part with one subject id: its text runs from the start of
+    // its first line to the end of its last (with the lines without fields between them).
+    // Its numbers are read when its subject is made.
+    struct Stretch {
         std::string_view id;
-        std::size_t firstNumber = 0;  // into its part's numbers
-        std::size_t numbers = 0;
-        std::size_t line = 0;  // in the file, from 1
+        std::size_t hash = 0;  // of the id
+        std::string_view text;
+        std::size_t line = 0;   // its first, in its part, from 1
+        std::size_t count = 0;  // lines with fields
     };
-    // The lines of a stretch of the file, read on one core.
+    // The stretches of a part of the file, read on one core.
     struct Part {
-        std::vector<Line> lines;
-        std::vector<double> numbers;
+        std::vector<Stretch> stretches;  // in order, all the part's lines with fields
+        std::size_t linesBefore = 0;     // the file's lines before the part's
     };
 
   private:
-    // A subject's run of lines: from line `first` of part `part`, `count` lines onwards.
+    // A subject's run of lines: the lines of a stretch, and of the stretches of the parts
+    // after it that go on with its id (a subject that runs across the end of a part).
     struct Run {
         std::size_t part = 0;
-        std::size_t first = 0;
-        std::size_t count = 0;
+        std::size_t stretch = 0;
+        std::size_t count = 0;  // lines
     };
     void group();
     void warnOfScatteredSubjects();
+    const Stretch& firstStretch(const Run& run) const {
+        return parts_[run.part].stretches[run.stretch];
+    }
+    std::size_t firstLine(const Run& run) const;  // in the file, from 1
 
     std::ptrdiff_t goods_;
     std::vector<Part> parts_;

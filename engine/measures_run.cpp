@@ -35,18 +35,21 @@ constexpr std::ptrdiff_t kSideBySideFrom = 128;
 // The three efficiency indices. The searches are independent: on a large data set side by
 // side, each on the cores the others leave (their serial steps, the components' passes and
 // the choice of the middle candidate, overlap); a small one is done before handing parts
-// out would pay.
+// out would pay, the three sharing what they read (cceiOfEach).
 void measureCcei(const measures::Demand& d, const std::atomic<bool>* cancel,
                  MeasureValues& values) {
     constexpr measures::Axiom axioms[] = {measures::Axiom::Garp, measures::Axiom::Warp,
                                           measures::Axiom::Sarp};
     std::optional<double>* indices[] = {&values.ccei, &values.cceiWarp, &values.cceiSarp};
     auto search = [&](std::size_t k) { *indices[k] = measures::ccei(axioms[k], d, cancel); };
-    if (d.n >= kSideBySideFrom)
+    if (d.n >= kSideBySideFrom) {
         core::runParts(3, search);
-    else
-        for (std::size_t k = 0; k < 3; ++k)
-            search(k);
+        return;
+    }
+    const measures::CceiIndices each = measures::cceiOfEach(d, cancel);
+    values.ccei = each.garp;
+    values.cceiWarp = each.warp;
+    values.cceiSarp = each.sarp;
 }
 
 // The measures of a request, in the order a run makes them, each named as `step` hears it.

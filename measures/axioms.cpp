@@ -8,6 +8,7 @@
 #include "core/parallel.h"
 #include "measures/components.h"
 #include "measures/relation.h"
+#include "measures/small_relation.h"
 
 namespace kavrel::measures {
 namespace {
@@ -24,8 +25,10 @@ bool strictly(const Demand& d, double e, std::size_t i, std::size_t j) {
     return strictlyPreferred(d, e, static_cast<std::ptrdiff_t>(i), static_cast<std::ptrdiff_t>(j));
 }
 
-// Below this many observations a check walks the relation cell by cell; from it on, the
-// relation is made as bits on all cores and its components found a word at a time.
+// Up to kWordRelationLimit observations a check is made on one word a row
+// (small_relation.h); from there to below this many it walks the relation cell by cell;
+// from it on, the relation is made as bits on all cores and its components found a word at
+// a time.
 constexpr std::size_t kBitsFrom = 128;
 
 // The direct relation R0 at efficiency e as bits (each product e * E[i][i] made once, as
@@ -71,6 +74,8 @@ std::vector<Part> forPairsInComponents(const analysis::Components& components, V
 AxiomCounts violationsAt(const Demand& d, double e) {
     const std::size_t n = count(d);
     const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
+    if (d.n <= kWordRelationLimit)
+        return SmallRelation(d, e).violations(classes);
     const BitsAt bits = bitsAt(d, e);
     // i revealed preferred to j with j related back directly puts both in one component.
     std::vector<AxiomCounts> parts = forPairsInComponents<AxiomCounts>(
@@ -103,6 +108,8 @@ AxiomCounts violationsAt(const Demand& d, double e) {
 }
 
 bool holdsAt(Axiom axiom, const Demand& d, double e, const std::vector<std::ptrdiff_t>& classes) {
+    if (d.n <= kWordRelationLimit)
+        return SmallRelation(d, e).holds(axiom, classes);
     const std::size_t n = count(d);
     if (axiom == Axiom::Warp && n < kBitsFrom) {
         for (std::size_t i = 0; i < n; ++i)

@@ -30,8 +30,9 @@ AxiomCounts violationsAt(const Demand& d, double e);
 
 // Whether the axiom holds at e, in n^2 steps (through the strongly connected components
 // of R0: GARP fails exactly when a strict relation joins two observations of one
-// component, SARP when any relation joins two different bundles of one). `classes` are the
-// bundle classes of the data (bundleClasses).
+// component, SARP when any relation joins two different bundles of one; up to
+// kWordRelationLimit observations, on one word a row, small_relation.h). `classes` are
+// the bundle classes of the data (bundleClasses); GARP reads none and may be given none.
 bool holdsAt(Axiom axiom, const Demand& d, double e, const std::vector<std::ptrdiff_t>& classes);
 
 // The strongly connected components of the direct relation at e = 1 that hold a GARP

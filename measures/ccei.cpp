@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/parallel.h"
+#include "measures/small_relation.h"
 
 namespace kavrel::measures {
 namespace {
@@ -46,14 +47,10 @@ std::vector<double> candidates(const Demand& d) {
     return values;
 }
 
-}  // namespace
-
-double ccei(Axiom axiom, const Demand& d, const std::atomic<bool>* cancel) {
-    const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
-    // Most data sets of a panel pass: no search for them.
-    if (holdsAt(axiom, d, 1.0, classes))
-        return 1.0;
-    std::vector<double> values = candidates(d);
+// The index of an axiom that fails at e = 1, from the candidates `values` (reordered as
+// the search goes).
+double searchCandidates(Axiom axiom, const Demand& d, const std::vector<std::ptrdiff_t>& classes,
+                        std::vector<double> values, const std::atomic<bool>* cancel) {
     // The axiom holds on a first stretch of the candidates in increasing order: find the
     // last candidate where it holds and the first where it fails. The candidates still in
     // question stay in values[first, last), all between the two found so far.
@@ -91,6 +88,42 @@ double ccei(Axiom axiom, const Demand& d, const std::atomic<bool>* cancel) {
     if (between > holds && between < fails && !holdsAt(axiom, d, between, classes))
         return holds;
     return fails;
+}
+
+}  // namespace
+
+double ccei(Axiom axiom, const Demand& d, const std::atomic<bool>* cancel) {
+    // GARP reads no bundles.
+    const std::vector<std::ptrdiff_t> classes =
+        axiom == Axiom::Garp ? std::vector<std::ptrdiff_t>() : bundleClasses(d);
+    // Most data sets of a panel pass: no search for them.
+    if (holdsAt(axiom, d, 1.0, classes))
+        return 1.0;
+    return searchCandidates(axiom, d, classes, candidates(d), cancel);
+}
+
+CceiIndices cceiOfEach(const Demand& d, const std::atomic<bool>* cancel) {
+    const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
+    constexpr Axiom axioms[] = {Axiom::Garp, Axiom::Warp, Axiom::Sarp};
+    bool passes[3];
+    if (d.n <= kWordRelationLimit) {
+        const SmallRelation atOne(d, 1.0);
+        for (std::size_t k = 0; k < 3; ++k)
+            passes[k] = atOne.holds(axioms[k], classes);
+    } else {
+        for (std::size_t k = 0; k < 3; ++k)
+            passes[k] = holdsAt(axioms[k], d, 1.0, classes);
+    }
+    double indices[3] = {1.0, 1.0, 1.0};
+    std::vector<double> values;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (passes[k])
+            continue;
+        if (values.empty())
+            values = candidates(d);
+        indices[k] = searchCandidates(axioms[k], d, classes, values, cancel);
+    }
+    return {indices[0], indices[1], indices[2]};
 }
 
 }  // namespace kavrel::measures

@@ -25,4 +25,13 @@ namespace kavrel::measures {
 // answer: the caller that set it discards it.
 double ccei(Axiom axiom, const Demand& d, const std::atomic<bool>* cancel = nullptr);
 
+// The three indices, each the one ccei gives, with what they share made once: the bundle
+// classes, the candidates, and (for data of at most kWordRelationLimit observations) the
+// relations at e = 1 that most data sets pass. One search after the other, on the calling
+// thread: for small data sets, where sharing out would cost more than it saves.
+struct CceiIndices {
+    double garp = 1, warp = 1, sarp = 1;
+};
+CceiIndices cceiOfEach(const Demand& d, const std::atomic<bool>* cancel = nullptr);
+
 }  // namespace kavrel::measures

@@ -5,6 +5,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/block.h"
 #include "core/expenditure.h"
 #include "core/parallel.h"
@@ -31,6 +35,25 @@ class Random {
     std::uint64_t state_;
 };
 
+// quantity[g] = share[g] / sum * budget / price[g], or 0 where the price is not positive
+// (a NaN price too): two goods at a time where the processor divides two doubles in one
+// instruction, each lane rounded as the same operations one at a time are.
+void spend(const double* share, double sum, double budget, const double* price,
+           std::ptrdiff_t goods, double* quantity) {
+    std::ptrdiff_t g = 0;
+#if defined(__SSE2__)
+    const __m128d sums = _mm_set1_pd(sum), budgets = _mm_set1_pd(budget);
+    for (; g + 2 <= goods; g += 2) {
+        const __m128d prices = _mm_loadu_pd(price + g);
+        const __m128d spent =
+            _mm_div_pd(_mm_mul_pd(_mm_div_pd(_mm_loadu_pd(share + g), sums), budgets), prices);
+        _mm_storeu_pd(quantity + g, _mm_and_pd(_mm_cmpgt_pd(prices, _mm_setzero_pd()), spent));
+    }
+#endif
+    for (; g < goods; ++g)
+        quantity[g] = price[g] > 0 ? share[g] / sum * budget / price[g] : 0.0;
+}
+
 // Fills `quantities` (n x goods) with draw k of `seed`: in each observation, shares of
 // its budget from the flat Dirichlet distribution (exponential draws divided by their
 // sum), each spent on its good at the observation's price.
@@ -47,12 +70,7 @@ void fillDraw(const Demand& d, std::uint64_t seed, std::int64_t k, std::vector<d
             std::fill(shares.begin(), shares.end(), 1.0);
             sum = static_cast<double>(goods);
         }
-        const double budget = d.own(i);
-        for (std::ptrdiff_t g = 0; g < goods; ++g) {
-            const double price = d.prices[i * goods + g];
-            quantities[i * goods + g] =
-                price > 0 ? shares[static_cast<std::size_t>(g)] / sum * budget / price : 0.0;
-        }
+        spend(shares.data(), sum, d.own(i), d.prices + i * goods, goods, quantities + i * goods);
     }
 }
 

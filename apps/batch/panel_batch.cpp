@@ -79,7 +79,11 @@ int runPanel(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     std::vector<pictures::SubjectValues> pictured;
     for (std::size_t first = 0; first < mine.size(); first += kBatch) {
         const std::size_t size = std::min(kBatch, mine.size() - first);
-        const std::size_t count = core::threadsForRows(size, 64);
+        // Many more parts than threads, each taken by the next thread that comes free, so
+        // that subjects slow to measure, or a thread that other work on the machine holds
+        // up, keep no other thread waiting.
+        const std::size_t threads = core::threadsForRows(size, 64);
+        const std::size_t count = threads == 1 ? 1 : std::min(size, threads * 16);
         std::vector<std::string> rows(count);
         std::vector<std::vector<pictures::SubjectValues>> values(count);
         core::forRowParts(size, count, [&](std::size_t part, std::size_t from, std::size_t to) {

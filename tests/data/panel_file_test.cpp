@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "data/fields.h"
 #include "tests/support/test_files.h"
 
 namespace kavrel::data {
@@ -164,6 +165,54 @@ TEST(PanelFile, ATextOfSeveralPartsIsNumberedLineByLine) {
               std::vector<std::string>{
                   "Line " + std::to_string(kLines + 2) +
                   ", field 6: 'x' is not a number and was read as 0 (1 such field)"});
+}
+
+// The fields that the panel warns of are exactly those numberOfField does not read wholly,
+// whatever shape of number or near-number they have.
+TEST(PanelFile, WarnsOfTheFieldsThatAreNotWhollyNumbers) {
+    const char* fields[] = {"5",    "-5",  "+5",   "5.",    ".5",      "-.5",   ".",    "-",
+                            "-.",   "1e5", "1E-5", "1e+5",  "1e",      "1e+",   "1e-x", "1.5.2",
+                            "0x10", "inf", "nan",  "1e400", "-1e-400", "00012", "1,5",  "5\v",
+                            "\v5",  "5-",  "e5",   "1.e3",  "-0",      "0.000", "12a",  "١"};
+    for (const char* field : fields) {
+        SCOPED_TRACE(field);
+        const PanelFile file(std::string("a 1 ") + field + " 3\n", 0, 1);
+        // "1,5" is two fields: the line then holds one number too many.
+        std::size_t notWhole = 0;
+        for (std::string_view f : fieldsOf(field))
+            notWhole += numberOfField(f).whole ? 0 : 1;
+        EXPECT_EQ(file.warnings().size(), notWhole > 0 ? 1u : 0u);
+        if (notWhole > 0 && !file.warnings().empty()) {
+            EXPECT_NE(file.warnings()[0].find("(" + std::to_string(notWhole) + " such field"),
+                      std::string::npos);
+        }
+    }
+}
+
+// A subject that runs on across two parts and then across parts of blank lines only, and
+// comes again after another: one run, then a run of its own, and a warning that names both.
+TEST(PanelFile, ARunGoesOnAcrossPartsWithoutDataLines) {
+    const std::size_t kLines = 600000;  // about 4.8 MB
+    std::string text;
+    for (std::size_t k = 0; k < kLines; ++k)
+        text += "a 1 2 3\n";
+    const std::size_t blank = 9u << 20;  // two parts and more
+    text.append(blank, '\n');
+    text += "a 2 4 6\nb 1 2 3\na 3 2 1\n";
+    const PanelFile file(text, 0, 1);
+    ASSERT_EQ(file.subjects(), 3u);
+    const PanelSubject a = file.subject(0);
+    EXPECT_EQ(a.observations(), static_cast<std::ptrdiff_t>(kLines + 1));
+    EXPECT_EQ(a.labels.back(), 2);
+    EXPECT_EQ(a.quantities.back(), 6);
+    EXPECT_EQ(file.subject(1).id, "b");
+    EXPECT_EQ(file.subject(2).labels, std::vector<double>{3});
+    EXPECT_EQ(file.warnings(),
+              std::vector<std::string>{
+                  "subject 'a' has lines that are not consecutive (from line 1, and again from "
+                  "line " +
+                  std::to_string(kLines + blank + 3) +
+                  "): each run of its lines is analysed as a subject of its own"});
 }
 
 TEST(MappedFile, ReadsFilesWhateverTheySayOfTheirSize) {

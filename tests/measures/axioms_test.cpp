@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 
 #include "analysis/garp.h"
@@ -14,6 +18,8 @@ namespace {
 
 using testing::bruteViolations;
 using testing::randomDemand;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 void expectSame(const AxiomCounts& a, const AxiomCounts& b) {
     EXPECT_EQ(a.garp, b.garp);
@@ -73,6 +79,37 @@ TEST(AxiomsTest, BundlesBoughtTwiceAreOneBundle) {
         testing::demandOf(3, 2, {1, 2, 2, 1, 3, 1}, {1, 1, 2, 0, 1, 1});
     EXPECT_EQ(bundleClasses(data.view()), (std::vector<std::ptrdiff_t>{0, 1, 0}));
     expectSame(violationsAt(data.view(), 1.0), bruteViolations(data, 1.0));
+}
+
+TEST(AxiomsTest, BundleClassesAreTheFirstObservationOfTheSameBundle) {
+    // Quantities from 0, -0, 1 and two NaNs of other bits, on both sides of the 64
+    // observations up to which the bundles are compared pair by pair; 0 and -0 are one
+    // quantity, a NaN is only the NaN of its own bits.
+    const double otherNaN = std::bit_cast<double>(std::bit_cast<std::uint64_t>(kNaN) | 1u);
+    const double values[] = {0.0, -0.0, 1.0, kNaN, otherNaN};
+    auto same = [](double a, double b) {
+        return a == b || (std::isnan(a) &&
+                          std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b));
+    };
+    std::mt19937 random(10);
+    std::uniform_int_distribution<std::size_t> value(0, std::size(values) - 1);
+    for (int n : {1, 7, 64, 65, 150}) {
+        const std::ptrdiff_t goods = 2;
+        std::vector<double> quantities(static_cast<std::size_t>(n * goods));
+        for (double& q : quantities)
+            q = values[value(random)];
+        const testing::DemandData data =
+            testing::demandOf(n, goods, std::vector<double>(quantities.size(), 1.0), quantities);
+        std::vector<std::ptrdiff_t> first(static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < first.size(); ++i)
+            for (std::size_t j = 0; j <= i; ++j)
+                if (same(quantities[2 * i], quantities[2 * j]) &&
+                    same(quantities[2 * i + 1], quantities[2 * j + 1])) {
+                    first[i] = static_cast<std::ptrdiff_t>(j);
+                    break;
+                }
+        EXPECT_EQ(bundleClasses(data.view()), first) << n;
+    }
 }
 
 }  // namespace

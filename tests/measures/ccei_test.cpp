@@ -18,11 +18,31 @@ TEST(CceiTest, EqualsTheBruteForceBoundOnRandomData) {
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const testing::DemandData data = testing::randomDemand(random);
-        for (Axiom axiom : {Axiom::Garp, Axiom::Sarp, Axiom::Warp})
-            EXPECT_EQ(ccei(axiom, data.view()), testing::bruteIndex(axiom, data))
-                << static_cast<int>(axiom);
+        const CceiIndices each = cceiOfEach(data.view());
+        const std::pair<Axiom, double> indices[] = {
+            {Axiom::Garp, each.garp}, {Axiom::Sarp, each.sarp}, {Axiom::Warp, each.warp}};
+        for (const auto& [axiom, shared] : indices) {
+            const double brute = testing::bruteIndex(axiom, data);
+            EXPECT_EQ(ccei(axiom, data.view()), brute) << static_cast<int>(axiom);
+            EXPECT_EQ(shared, brute) << static_cast<int>(axiom);
+        }
         if (::testing::Test::HasFailure())
             return;
+    }
+}
+
+TEST(CceiTest, TheThreeAtOnceAreEachOnBothSidesOfAWord) {
+    // Noisy data of 40 to 90 observations: up to 64 the three share the word relation at
+    // e = 1, beyond it they ask holdsAt.
+    std::mt19937 random(32);
+    for (int n : {40, 64, 65, 90}) {
+        const testing::DemandData data =
+            testing::continuousDemand(random, n, 3, {0.5, 1.5}, {0.5, 1.5});
+        const CceiIndices each = cceiOfEach(data.view());
+        EXPECT_EQ(each.garp, ccei(Axiom::Garp, data.view())) << n;
+        EXPECT_EQ(each.warp, ccei(Axiom::Warp, data.view())) << n;
+        EXPECT_EQ(each.sarp, ccei(Axiom::Sarp, data.view())) << n;
+        EXPECT_LT(each.garp, 1.0) << n;  // a search was made
     }
 }
 

@@ -140,12 +140,17 @@ class JsonWriter {
             });
             if (writer.joinable())
                 writer.join();
-            // Without a thread of its own (the system gives none), the group goes out here.
-            try {
-                writer = std::jthread(write, g);
-            } catch (const std::system_error&) {
-                write(g);
+            // With one thread, or when the system gives none, the group goes out here.
+            bool handed = false;
+            if (core::threadCount() > 1) {
+                try {
+                    writer = std::jthread(write, g);
+                    handed = true;
+                } catch (const std::system_error&) {
+                }
             }
+            if (!handed)
+                write(g);
         }
         if (writer.joinable())
             writer.join();

@@ -217,10 +217,15 @@ std::optional<TableError> addRow(const Row& row, const std::vector<std::string>&
     return std::nullopt;
 }
 
-// The first row that is not wholly empty, as the header, or why there is none.
-std::optional<TableError> scanHeader(RowScanner& scanner, Row& header) {
+// A scanner of a CSV or TSV text past its header row, the first row that is not wholly
+// empty (read into `header`), or why the text has none.
+std::variant<RowScanner, TableError> pastHeader(std::string_view text, TableFormat format,
+                                                Row& header) {
+    if (format != TableFormat::Csv && format != TableFormat::Tsv)
+        return TableError{"the file is not a text with a header row"};
+    RowScanner scanner(text, format == TableFormat::Csv ? ',' : '\t');
     if (scanner.next(header))
-        return std::nullopt;
+        return scanner;
     return TableError{scanner.error().empty() ? "the file is empty: it has no header row"
                                               : scanner.error()};
 }
@@ -274,12 +279,11 @@ std::variant<Table, TableError> readTable(std::string_view text, TableFormat for
                                           const TableColumns& columns) {
     if (columns.prices.empty() || columns.prices.size() != columns.quantities.size())
         return TableError{"the price and the quantity columns must be as many, at least one each"};
-    if (format != TableFormat::Csv && format != TableFormat::Tsv)
-        return TableError{"the file is not a text with a header row"};
-    RowScanner scanner(text, format == TableFormat::Csv ? ',' : '\t');
     Row header;
-    if (auto error = scanHeader(scanner, header))
+    auto opened = pastHeader(text, format, header);
+    if (auto* error = std::get_if<TableError>(&opened))
         return *error;
+    RowScanner& scanner = std::get<RowScanner>(opened);
     const std::vector<std::string> names = chosenNames(columns);
     auto places = chosenPlaces(header.fields, names);
     if (auto* error = std::get_if<TableError>(&places))
@@ -305,11 +309,9 @@ std::variant<Table, TableError> readTable(std::string_view text, TableFormat for
 
 std::variant<std::vector<std::string>, TableError> headerNames(std::string_view text,
                                                                TableFormat format) {
-    if (format != TableFormat::Csv && format != TableFormat::Tsv)
-        return TableError{"the file is not a text with a header row"};
-    RowScanner scanner(text, format == TableFormat::Csv ? ',' : '\t');
     Row header;
-    if (auto error = scanHeader(scanner, header))
+    auto opened = pastHeader(text, format, header);
+    if (auto* error = std::get_if<TableError>(&opened))
         return *error;
     return std::move(header.fields);
 }

@@ -71,14 +71,8 @@ enum Way { MouseOnUnmarked, MouseOnMarked, SpaceKey, ArrowKey, AccessibleToggle 
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public QObject, public DesktopFixture {
     Q_OBJECT
-
-    QTemporaryDir directory;
-    std::unique_ptr<Desktop> desktop;
-    std::unique_ptr<ModalAnswers> answers;
-    std::vector<std::string> log;
-    WindowWidget* main = nullptr;
 
     // The listening dialog, shown beside the main window.
     WindowWidget* openListeningDialog() {
@@ -95,30 +89,15 @@ class AccessibilityTest : public QObject {
         takeAct(*main, a, log);
         QVERIFY2(answers->allAnswered(), "a modal window was not answered");
     }
-    bool logHasBox() const {
-        for (const std::string& entry : log)
-            if (entry.find("box") != std::string::npos)
-                return true;
-        return false;
-    }
 
   private slots:
     void initTestCase() { quietOffscreenWarnings(); }
 
-    void init() {
-        log.clear();
-        desktop = std::make_unique<Desktop>(directory.path().toStdString());
-        main = desktop->start();
-        QVERIFY(main);
-        answers = std::make_unique<ModalAnswers>(*desktop, log);
-    }
+    void init() { QVERIFY(startDesktop(true)); }
 
     void cleanup() {
-        if (answers)
-            QVERIFY2(answers->failures().isEmpty(), qPrintable(answers->failures().join("\n")));
-        answers.reset();
-        desktop.reset();
-        main = nullptr;
+        const QStringList failures = stopDesktop();
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
     }
 
     void everyWayOfMarkingIsHeardOnce_data() {
@@ -250,7 +229,7 @@ class AccessibilityTest : public QObject {
                 main->personClicked(ids::kBegin);
                 main->personClicked(ids::kCalculate);
                 settle(150);
-                QVERIFY(!logHasBox());
+                QVERIFY(!logHas("box"));
                 QVERIFY(!core::hCalcBox);
                 QVERIFY(!main->takesInput());
                 checked = true;
@@ -263,7 +242,7 @@ class AccessibilityTest : public QObject {
         QCOMPARE(main->model()->focus(), ids::kAbout);
         QCOMPARE(main->focusWidget(), controlWidget(*main, ids::kAbout));
         act(click(ids::kBegin), {box()});  // nothing loaded: the program says so
-        QVERIFY(logHasBox());
+        QVERIFY(logHas("box"));
     }
 
     // Begin pressed through assistive technology while Data Information is up does
@@ -274,7 +253,7 @@ class AccessibilityTest : public QObject {
                                      QAccessibleActionInterface::pressAction()));
             main->personClicked(ids::kBegin);
             settle(150);
-            QVERIFY(!logHasBox());
+            QVERIFY(!logHas("box"));
             QVERIFY(core::state().WarpNum.empty());
             QVERIFY(pressAccessibly(controlWidget(dialog, info::kSkip0 + 1),
                                     QAccessibleActionInterface::toggleAction()));

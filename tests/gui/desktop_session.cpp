@@ -294,6 +294,30 @@ void ModalAnswers::answer(QWidget* modal) {
     }
 }
 
+bool DesktopFixture::startDesktop(bool answered) {
+    log.clear();
+    desktop = std::make_unique<Desktop>(directory.path().toStdString());
+    main = desktop->start();
+    if (answered)
+        answers = std::make_unique<ModalAnswers>(*desktop, log);
+    return main != nullptr;
+}
+
+QStringList DesktopFixture::stopDesktop() {
+    QStringList failures = answers ? answers->failures() : QStringList();
+    answers.reset();
+    desktop.reset();
+    main = nullptr;
+    return failures;
+}
+
+bool DesktopFixture::logHas(const std::string& piece) const {
+    for (const std::string& entry : log)
+        if (entry.find(piece) != std::string::npos)
+            return true;
+    return false;
+}
+
 Session runDesktop(const Scenario& scenario, const std::filesystem::path& programDirectory,
                    QStringList& failures) {
     Session session;

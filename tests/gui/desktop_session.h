@@ -3,9 +3,13 @@
 #pragma once
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_widget.h"
@@ -68,6 +72,23 @@ class ModalAnswers : public QObject {
     QStringList failures_;
     std::filesystem::path pictures_;
     int pictured_ = 0;
+};
+
+// What a test class of the desktop holds for each test: the program started afresh in a
+// directory of its own, the modal windows answered as they come (when asked for), and
+// what the answers and looks logged.
+struct DesktopFixture {
+    // Starts the program; false when start-up failed.
+    bool startDesktop(bool answered);
+    // Ends the program; the answers' failures, if any.
+    QStringList stopDesktop();
+    bool logHas(const std::string& piece) const;
+
+    QTemporaryDir directory;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<ModalAnswers> answers;
+    std::vector<std::string> log;
+    platform::qt::WindowWidget* main = nullptr;
 };
 
 // Runs a whole scenario; failures of the answers land in `failures`.

@@ -24,13 +24,10 @@ namespace fs = std::filesystem;
 namespace ids = resources::mainwin;
 namespace info = resources::info;
 
-class ExportWidgetsTest : public QObject {
+class ExportWidgetsTest : public QObject, public DesktopFixture {
     Q_OBJECT
 
-    QTemporaryDir directory;
     QTemporaryDir settings;  // the user's configuration, for this test alone
-    std::unique_ptr<Desktop> desktop;
-    platform::qt::WindowWidget* main = nullptr;
 
     // Answers the next Save As dialog with `name` typed; lastShown: the directory it showed.
     void answerSaveDialog(const QString& name) {
@@ -59,15 +56,8 @@ class ExportWidgetsTest : public QObject {
         quietOffscreenWarnings();
         qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     }
-    void init() {
-        desktop = std::make_unique<Desktop>(directory.path().toStdString());
-        main = desktop->start();
-        QVERIFY(main);
-    }
-    void cleanup() {
-        desktop.reset();
-        main = nullptr;
-    }
+    void init() { QVERIFY(startDesktop(false)); }
+    void cleanup() { stopDesktop(); }
 
     void saveAsAddsTheKindsExtensionAndRemembersTheDirectory() {
         const fs::path first = fs::path(directory.path().toStdString()) / "first";
@@ -94,13 +84,12 @@ class ExportWidgetsTest : public QObject {
     }
 
     void theExportButtonWritesWhereTheDialogSays() {
-        std::vector<std::string> log;
-        ModalAnswers answers(*desktop, log);
+        ModalAnswers boxes(*desktop, log);
         auto act = [&](const Act& a, std::vector<Modal> modals) {
-            answers.expect(modals);
+            boxes.expect(modals);
             takeAct(*main, a, log);
-            QVERIFY2(answers.allAnswered(), "a modal window was not answered");
-            QVERIFY2(answers.failures().isEmpty(), qPrintable(answers.failures().join("\n")));
+            QVERIFY2(boxes.allAnswered(), "a modal window was not answered");
+            QVERIFY2(boxes.failures().isEmpty(), qPrintable(boxes.failures().join("\n")));
         };
         act(click(ids::kOpen),
             {pickFile(fs::path(KAVREL_EXAMPLES) / "method1.txt"),

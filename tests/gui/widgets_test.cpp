@@ -104,14 +104,8 @@ class BlockWatch : public QObject {
 
 }  // namespace
 
-class WidgetsTest : public QObject {
+class WidgetsTest : public QObject, public DesktopFixture {
     Q_OBJECT
-
-    QTemporaryDir directory;
-    std::unique_ptr<Desktop> desktop;
-    std::unique_ptr<ModalAnswers> answers;
-    std::vector<std::string> log;
-    WindowWidget* main = nullptr;
 
     void act(const Act& a, std::vector<Modal> modals = {}) {
         answers->expect(modals);
@@ -128,30 +122,15 @@ class WidgetsTest : public QObject {
         open(acts);
         act(click(ids::kBegin));
     }
-    bool logHas(const std::string& piece) const {
-        for (const std::string& entry : log)
-            if (entry.find(piece) != std::string::npos)
-                return true;
-        return false;
-    }
 
   private slots:
     void initTestCase() { quietOffscreenWarnings(); }
 
-    void init() {
-        log.clear();
-        desktop = std::make_unique<Desktop>(directory.path().toStdString());
-        main = desktop->start();
-        QVERIFY(main);
-        answers = std::make_unique<ModalAnswers>(*desktop, log);
-    }
+    void init() { QVERIFY(startDesktop(true)); }
 
     void cleanup() {
-        if (answers)
-            QVERIFY2(answers->failures().isEmpty(), qPrintable(answers->failures().join("\n")));
-        answers.reset();
-        desktop.reset();
-        main = nullptr;
+        const QStringList failures = stopDesktop();
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
     }
 
     void underlinedLettersAndTabWorkTheMainWindow() {

@@ -74,12 +74,8 @@ struct Seen {
     bool done = false;
 };
 
-class WorkTest : public QObject {
+class WorkTest : public QObject, public DesktopFixture {
     Q_OBJECT
-
-    QTemporaryDir directory;
-    std::unique_ptr<Desktop> desktop;
-    WindowWidget* main = nullptr;
 
     // 2,000 observations of random prices and quantities, as read from a file.
     void loadRandomData() {
@@ -94,12 +90,11 @@ class WorkTest : public QObject {
     // Begin through its button; the box that says the Tsur test's chi-square lies beyond
     // its table is answered with OK.
     void begin() {
-        std::vector<std::string> log;
-        ModalAnswers answers(*desktop, log);
-        answers.expect({box()});
+        ModalAnswers boxes(*desktop, log);
+        boxes.expect({box()});
         press(*main, ids::kBegin);
-        QVERIFY2(answers.failures().isEmpty(), qPrintable(answers.failures().join("\n")));
-        QVERIFY2(answers.allAnswered(), "the chi-square box did not come");
+        QVERIFY2(boxes.failures().isEmpty(), qPrintable(boxes.failures().join("\n")));
+        QVERIFY2(boxes.allAnswered(), "the chi-square box did not come");
     }
 
     void press(WindowWidget& window, int id) {
@@ -111,16 +106,9 @@ class WorkTest : public QObject {
   private slots:
     void initTestCase() { quietOffscreenWarnings(); }
 
-    void init() {
-        desktop = std::make_unique<Desktop>(directory.path().toStdString());
-        main = desktop->start();
-        QVERIFY(main);
-    }
+    void init() { QVERIFY(startDesktop(false)); }
 
-    void cleanup() {
-        desktop.reset();
-        main = nullptr;
-    }
+    void cleanup() { stopDesktop(); }
 
     // Begin's tests run as long work and show their values once it has ended; the
     // result buttons are enabled only then.

@@ -45,8 +45,8 @@ char* putJsonNumber(char* to, double value) {
 }
 
 std::string jsonNumber(double value) {
-    std::string text = core::shortestForm(value);
-    return text.empty() ? "null" : text;
+    char text[kJsonNumberRoom];
+    return std::string(text, putJsonNumber(text, value));
 }
 
 void appendQuoted(std::string& out, std::string_view before, std::string_view text) {

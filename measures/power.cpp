@@ -10,7 +10,6 @@
 #endif
 
 #include "core/block.h"
-#include "core/expenditure.h"
 #include "core/parallel.h"
 #include "measures/axioms.h"
 
@@ -54,33 +53,64 @@ void spend(const double* share, double sum, double budget, const double* price,
         quantity[g] = price[g] > 0 ? share[g] / sum * budget / price[g] : 0.0;
 }
 
-// Fills `quantities` (n x goods) with draw k of `seed`: in each observation, shares of
-// its budget from the flat Dirichlet distribution (exponential draws divided by their
-// sum), each spent on its good at the observation's price.
-void fillDraw(const Demand& d, std::uint64_t seed, std::int64_t k, std::vector<double>& shares,
-              double* quantities) {
-    Random random(Random(seed ^ (static_cast<std::uint64_t>(k) * 0xd1b54a32d192ed03ULL)).next());
-    const std::ptrdiff_t n = d.n, goods = d.goods;
-    shares.resize(static_cast<std::size_t>(goods));
-    for (std::ptrdiff_t i = 0; i < n; ++i) {
-        double sum = 0;
-        for (double& share : shares)
-            sum += share = -std::log(random.open());
-        if (sum == 0) {  // every draw was exactly 1: equal shares
-            std::fill(shares.begin(), shares.end(), 1.0);
-            sum = static_cast<double>(goods);
-        }
-        spend(shares.data(), sum, d.own(i), d.prices + i * goods, goods, quantities + i * goods);
+// The generator of draw k of `seed`.
+Random drawRandom(std::uint64_t seed, std::int64_t k) {
+    return Random(Random(seed ^ (static_cast<std::uint64_t>(k) * 0xd1b54a32d192ed03ULL)).next());
+}
+
+// The next observation's bundle of a draw (`goods` values at `quantity`): shares of its
+// budget from the flat Dirichlet distribution (exponential draws divided by their sum),
+// each spent on its good at the observation's price.
+void drawBundle(Random& random, std::vector<double>& shares, double budget, const double* price,
+                double* quantity) {
+    double sum = 0;
+    for (double& share : shares)
+        sum += share = -std::log(random.open());
+    if (sum == 0) {  // every draw was exactly 1: equal shares
+        std::fill(shares.begin(), shares.end(), 1.0);
+        sum = static_cast<double>(shares.size());
     }
+    spend(shares.data(), sum, budget, price, static_cast<std::ptrdiff_t>(shares.size()), quantity);
+}
+
+// price . quantity as the expenditure matrix makes a cell: each product rounded, then
+// added in the order of the goods, from 0.
+double cell(const double* price, const double* quantity, std::ptrdiff_t goods) {
+    double sum = 0;
+    for (std::ptrdiff_t g = 0; g < goods; ++g)
+        sum += price[g] * quantity[g];
+    return sum;
 }
 
 // Whether draw k fails GARP; `shares`, `quantities` and `cost` are the part's own room.
+// The observations are drawn one at a time, in the draw's order, and each new one's cells
+// with those before it go into `cost` as the expenditure matrix has them. Two observations
+// related both ways directly, one of them strictly, violate GARP: most random draws show
+// such a pair early, and the rest of that draw is never made. A draw without one is
+// checked in full on the finished matrix.
 bool drawViolates(const Demand& d, std::uint64_t seed, std::int64_t k, std::vector<double>& shares,
                   std::vector<double>& quantities, core::Matrix& cost) {
     const std::ptrdiff_t n = d.n, goods = d.goods;
-    fillDraw(d, seed, k, shares, quantities.data());
-    core::fillExpenditures(d.prices, goods, quantities.data(), goods, n, goods, cost, n);
-    const Demand drawn{cost, n, n, d.prices, quantities.data(), goods};
+    Random random = drawRandom(seed, k);
+    shares.resize(static_cast<std::size_t>(goods));
+    double* x = quantities.data();
+    for (std::ptrdiff_t m = 0; m < n; ++m) {
+        const double* price = d.prices + m * goods;
+        const double* bundle = x + m * goods;
+        drawBundle(random, shares, d.own(m), price, x + m * goods);
+        double* row = cost.data() + m * n;
+        const double own = row[m] = cell(price, bundle, goods);
+        for (std::ptrdiff_t j = 0; j < m; ++j) {
+            // own >= there: m R0 j; back <= theirs: j R0 m (a NaN sets neither).
+            const double there = row[j] = cell(price, x + j * goods, goods);
+            const double back = cost[static_cast<std::size_t>(j * n + m)] =
+                cell(d.prices + j * goods, bundle, goods);
+            const double theirs = cost[static_cast<std::size_t>(j * n + j)];
+            if ((own > there && theirs >= back) || (own >= there && theirs > back))
+                return true;
+        }
+    }
+    const Demand drawn{cost, n, n, d.prices, x, goods};
     return !holdsAt(Axiom::Garp, drawn, 1.0, {});
 }
 
@@ -126,9 +156,12 @@ Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std:
 }
 
 std::vector<double> drawnQuantities(const Demand& d, std::uint64_t seed, std::int64_t k) {
-    std::vector<double> shares,
+    std::vector<double> shares(static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.goods, 0))),
         quantities(static_cast<std::size_t>(std::max<std::ptrdiff_t>(d.n, 0) * d.goods));
-    fillDraw(d, seed, k, shares, quantities.data());
+    Random random = drawRandom(seed, k);
+    for (std::ptrdiff_t i = 0; i < d.n; ++i)
+        drawBundle(random, shares, d.own(i), d.prices + i * d.goods,
+                   quantities.data() + i * d.goods);
     return quantities;
 }
 

@@ -78,30 +78,46 @@ TEST(PowerTest, AgreesWithTheClosedFormOfTwoCrossingLines) {
 
 // Each drawn bundle costs exactly its observation's budget at its prices (up to rounding),
 // and these draws are the ones counted: the test's own GARP check over them finds as
-// many violations as the power.
+// many violations as the power, whether a draw ends at its first pair related both ways
+// or is checked in full, on data of one word a row and beyond, and with a good of price 0.
 TEST(PowerTest, EveryDrawSpendsItsBudgetAndIsTheOneCounted) {
     std::mt19937 random(3);
-    const testing::DemandData data = testing::continuousDemand(random, 6, 4, {0.5, 5}, {0.5, 5});
-    const Demand d = data.view();
-    const std::int64_t draws = 400;
-    std::int64_t violating = 0;
-    for (std::int64_t k = 0; k < draws; ++k) {
-        const std::vector<double> x = drawnQuantities(d, 21, k);
-        ASSERT_EQ(x.size(), static_cast<std::size_t>(d.n * d.goods));
-        for (std::ptrdiff_t i = 0; i < d.n; ++i) {
-            double spent = 0;
-            for (std::ptrdiff_t g = 0; g < d.goods; ++g) {
-                EXPECT_GE(x[static_cast<std::size_t>(i * d.goods + g)], 0);
-                spent += d.prices[i * d.goods + g] * x[static_cast<std::size_t>(i * d.goods + g)];
+    struct Case {
+        int n, goods;
+        testing::Range prices;
+    };
+    for (const Case c : {Case{6, 4, {0.5, 5}}, Case{70, 3, {0.995, 1.005}}, Case{12, 3, {0, 2}}}) {
+        testing::DemandData data = testing::continuousDemand(random, c.n, c.goods, c.prices, {0.5, 5});
+        if (c.prices.low == 0)  // observation 1 gives nothing for its second good
+            data.prices[static_cast<std::size_t>(c.goods + 1)] = 0;
+        data = testing::demandOf(c.n, c.goods, data.prices, data.quantities);
+        const Demand d = data.view();
+        const std::int64_t draws = 300;
+        std::int64_t violating = 0;
+        for (std::int64_t k = 0; k < draws; ++k) {
+            const std::vector<double> x = drawnQuantities(d, 21, k);
+            ASSERT_EQ(x.size(), static_cast<std::size_t>(d.n * d.goods));
+            for (std::ptrdiff_t i = 0; i < d.n; ++i) {
+                double spent = 0;
+                for (std::ptrdiff_t g = 0; g < d.goods; ++g) {
+                    EXPECT_GE(x[static_cast<std::size_t>(i * d.goods + g)], 0);
+                    spent += d.prices[i * d.goods + g] * x[static_cast<std::size_t>(i * d.goods + g)];
+                }
+                if (i == 1 && c.prices.low == 0)  // its second good's share buys nothing
+                    EXPECT_LT(spent, d.own(i)) << "draw " << k;
+                else
+                    EXPECT_NEAR(spent, d.own(i), 1e-12 * d.own(i)) << "draw " << k << ", observation " << i;
             }
-            EXPECT_NEAR(spent, d.own(i), 1e-12 * d.own(i)) << "draw " << k << ", observation " << i;
+            const testing::DemandData drawn = testing::demandOf(d.n, d.goods, data.prices, x);
+            violating += testing::bruteViolations(drawn, 1.0).garp > 0 ? 1 : 0;
         }
-        const testing::DemandData drawn = testing::demandOf(d.n, d.goods, data.prices, x);
-        violating += testing::bruteViolations(drawn, 1.0).garp > 0 ? 1 : 0;
+        const Power power = bronarsPower(d, draws, 21);
+        EXPECT_EQ(power.bronars, static_cast<double>(violating) / static_cast<double>(draws)) << c.n;
+        EXPECT_GT(violating, 0) << c.n;
+        if (c.n == 70) {  // prices this close leave some draws without a violation
+            EXPECT_LT(violating, draws);
+        }
     }
-    const Power power = bronarsPower(d, draws, 21);
-    EXPECT_EQ(power.bronars, static_cast<double>(violating) / static_cast<double>(draws));
-    EXPECT_GT(violating, 0);
 }
 
 }  // namespace

@@ -129,16 +129,33 @@ PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods) : go
 
 void PanelFile::group() {
     // A part's stretches are its subjects' runs, but that its first may go on with the
-    // last run of the parts before it.
+    // last run of the parts before it (whose id is that of their last stretch).
+    std::vector<std::size_t> start(parts_.size() + 1, 0);  // each part's first run
+    std::vector<char> goesOn(parts_.size(), 0);
+    std::string_view lastId;
+    bool any = false;
     for (std::size_t p = 0; p < parts_.size(); ++p) {
         const std::vector<Stretch>& stretches = parts_[p].stretches;
-        for (std::size_t k = 0; k < stretches.size(); ++k) {
-            if (k == 0 && !runs_.empty() && firstStretch(runs_.back()).id == stretches[k].id)
-                runs_.back().count += stretches[k].count;
-            else
-                runs_.push_back({p, k, stretches[k].count});
-        }
+        start[p + 1] = start[p];
+        if (stretches.empty())
+            continue;
+        goesOn[p] = any && stretches.front().id == lastId;
+        start[p + 1] += stretches.size() - static_cast<std::size_t>(goesOn[p]);
+        lastId = stretches.back().id;
+        any = true;
     }
+    runs_.resize(start.back());
+    core::forRowRanges(parts_.size(), 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t p = first; p < last; ++p) {
+            const std::vector<Stretch>& stretches = parts_[p].stretches;
+            for (std::size_t k = static_cast<std::size_t>(goesOn[p]); k < stretches.size(); ++k)
+                runs_[start[p] + k - static_cast<std::size_t>(goesOn[p])] = {p, k,
+                                                                             stretches[k].count};
+        }
+    });
+    for (std::size_t p = 0; p < parts_.size(); ++p)
+        if (goesOn[p])
+            runs_[start[p] - 1].count += parts_[p].stretches.front().count;
 }
 
 std::size_t PanelFile::firstLine(const Run& run) const {
@@ -146,9 +163,14 @@ std::size_t PanelFile::firstLine(const Run& run) const {
 }
 
 void PanelFile::warnOfScatteredSubjects() {
+    std::vector<std::size_t> hashes(runs_.size());
+    core::forRowRanges(runs_.size(), 1 << 12, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k)
+            hashes[k] = firstStretch(runs_[k]).hash;
+    });
     const std::vector<std::pair<std::size_t, std::size_t>> scattered = repeatedIds(
         runs_.size(), [this](std::size_t k) { return firstStretch(runs_[k]).id; },
-        [this](std::size_t k) { return firstStretch(runs_[k]).hash; });
+        [&hashes](std::size_t k) { return hashes[k]; }, repeatedIdParts(runs_.size()));
     for (std::size_t k = 0; k < std::min(scattered.size(), kNamedScatteredSubjects); ++k) {
         const Run& first = runs_[scattered[k].second];
         warnings_.push_back(core::format(

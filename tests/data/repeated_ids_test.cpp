@@ -1,5 +1,6 @@
 // The ids that come again against each pair of places looked at, with hashes that tell
-// the ids apart, that collide in the table's slots, and that are all one.
+// the ids apart, that collide in the table's slots, and that are all one, in one table
+// and shared out among several.
 #include "data/repeated_ids.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +41,14 @@ TEST(RepeatedIds, AreTheSecondAndFirstPlaceOfEachIdThatComesAgain) {
             std::vector<std::string> ids(count);
             for (std::string& id : ids)
                 id = "s" + std::to_string(pick(random));
-            for (const auto& hash : hashes) {
-                const Pairs found = repeatedIds(
-                    count, [&](std::size_t k) -> const std::string& { return ids[k]; },
-                    [&](std::size_t k) { return hash(ids[k]); });
-                EXPECT_EQ(found, literally(ids)) << count << " ids from " << spread;
-            }
+            for (const auto& hash : hashes)
+                for (std::size_t parts : {1, 3}) {
+                    const Pairs found = repeatedIds(
+                        count, [&](std::size_t k) -> const std::string& { return ids[k]; },
+                        [&](std::size_t k) { return hash(ids[k]); }, parts);
+                    EXPECT_EQ(found, literally(ids))
+                        << count << " ids from " << spread << " in " << parts << " parts";
+                }
         }
     }
 }

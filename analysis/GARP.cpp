@@ -20,8 +20,10 @@ GarpViolations garpViolations(const core::Matrix& cost, std::ptrdiff_t columns, 
     GarpViolations found;
     if (closed >= n) {
         const auto rows = static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0));
-        found.pairs = violatingPairsOfComponents(strongComponents(relation, rows), cost, columns, n,
-                                                 own.data());
+        found.pairs = rows <= core::BitRelation::kWordBits
+                          ? violatingPairsInOneWord(relation, cost, columns, n, own.data())
+                          : violatingPairsOfComponents(strongComponents(relation, rows), cost,
+                                                       columns, n, own.data());
         found.closureOwed = true;
         return found;
     }

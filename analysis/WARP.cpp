@@ -16,27 +16,55 @@ std::size_t rowCount(std::ptrdiff_t n) {
 
 }  // namespace
 
+namespace {
+
+// Word w of row i of cheaper[i][j]: bundle j cost observation i less than it spent, its
+// ratio below 1.
+std::uint64_t cheaperWord(const core::Matrix& cost, std::ptrdiff_t columns, std::size_t rows,
+                          std::size_t i, std::size_t w) {
+    constexpr std::size_t kBits = core::BitRelation::kWordBits;
+    const double* costs = core::rowStart(cost, columns, static_cast<std::ptrdiff_t>(i) + 1);
+    const double own = costs[i];
+    std::uint64_t bits = 0;
+    const std::size_t to = std::min(w * kBits + kBits, rows);
+    for (std::size_t j = w * kBits; j < to; ++j)
+        bits |= static_cast<std::uint64_t>(warpRatio(costs[j], own) < 1) << (j - w * kBits);
+    return bits;
+}
+
+// The pairs of at most 64 observations, their rows of cheaper[i][j] one word each.
+std::vector<ObservationPair> warpPairsInOneWord(const core::Matrix& cost, std::ptrdiff_t columns,
+                                                std::size_t rows) {
+    std::uint64_t cheaper[core::BitRelation::kWordBits];
+    for (std::size_t i = 0; i < rows; ++i)
+        cheaper[i] = cheaperWord(cost, columns, rows, i, 0);
+    std::vector<ObservationPair> pairs;
+    for (std::size_t i = 0; i < rows; ++i)
+        for (std::uint64_t left = cheaper[i] & (~std::uint64_t{0} << i << 1); left != 0;
+             left &= left - 1) {
+            const auto j = static_cast<std::size_t>(__builtin_ctzll(left));
+            if ((cheaper[j] >> i) & 1u)
+                pairs.push_back({static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1)});
+        }
+    return pairs;
+}
+
+}  // namespace
+
 std::vector<ObservationPair> warpPairs(const core::Matrix& cost, std::ptrdiff_t columns,
                                        std::ptrdiff_t n) {
     const std::size_t rows = rowCount(n);
     constexpr std::size_t kBits = core::BitRelation::kWordBits;
-    // cheaper[i][j]: bundle j cost observation i less than it spent, its ratio below 1;
-    // a pair i < j violates when each bundle was cheaper at the other's prices. Row i of
+    if (rows <= kBits)
+        return warpPairsInOneWord(cost, columns, rows);
+    // A pair i < j violates when each bundle was cheaper at the other's prices. Row i of
     // the transpose holds column i, so the test of a row is a word AND.
     core::BitRelation cheaper(rows), back(rows);
     core::forRowRanges(rows, core::kRowsPerThread, [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) {
-            const double* costs = core::rowStart(cost, columns, static_cast<std::ptrdiff_t>(i) + 1);
-            const double own = costs[i];
             std::uint64_t* row = cheaper.row(i);
-            for (std::size_t w = 0; w * kBits < rows; ++w) {
-                std::uint64_t bits = 0;
-                const std::size_t to = std::min(w * kBits + kBits, rows);
-                for (std::size_t j = w * kBits; j < to; ++j)
-                    bits |= static_cast<std::uint64_t>(warpRatio(costs[j], own) < 1)
-                            << (j - w * kBits);
-                row[w] = bits;
-            }
+            for (std::size_t w = 0; w * kBits < rows; ++w)
+                row[w] = cheaperWord(cost, columns, rows, i, w);
         }
     });
     transposeBits(cheaper, rows, back);

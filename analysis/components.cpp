@@ -164,6 +164,29 @@ std::vector<ObservationPair> violatingPairsOfComponents(const Components& compon
     return pairs;
 }
 
+std::vector<ObservationPair> violatingPairsInOneWord(const core::BitRelation& direct,
+                                                     const core::Matrix& cost,
+                                                     std::ptrdiff_t columns, std::ptrdiff_t n,
+                                                     const double* own) {
+    const std::size_t rows = rowCount(n);
+    std::uint64_t reach[kBits];
+    for (std::size_t i = 0; i < rows; ++i)
+        reach[i] = direct.row(i)[0];
+    for (std::size_t k = 0; k < rows; ++k)
+        for (std::size_t i = 0; i < rows; ++i)
+            reach[i] |= reach[k] & (std::uint64_t{0} - ((reach[i] >> k) & 1u));
+    // i and j != i share a component when each reaches the other.
+    std::vector<ObservationPair> pairs;
+    for (std::size_t i = 0; i < rows; ++i)
+        for (std::uint64_t left = reach[i] & ~(std::uint64_t{1} << i); left != 0; left &= left - 1) {
+            const auto j = static_cast<std::size_t>(std::countr_zero(left));
+            if (((reach[j] >> i) & 1u) &&
+                own[j] > core::rowStart(cost, columns, static_cast<std::ptrdiff_t>(j) + 1)[i])
+                pairs.push_back({static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1)});
+        }
+    return pairs;
+}
+
 bool anyViolatingPairOfComponents(const Components& components, const core::Matrix& cost,
                                   std::ptrdiff_t columns, std::ptrdiff_t n, const double* own) {
     const ComponentMembers members = membersOf(components);

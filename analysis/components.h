@@ -46,6 +46,12 @@ std::vector<ObservationPair> violatingPairsOfComponents(const Components& compon
                                                         const core::Matrix& cost,
                                                         std::ptrdiff_t columns, std::ptrdiff_t n,
                                                         const double* own);
+// The same pairs for at most 64 observations (a row of `direct`, their direct relation, in
+// one word): the closure by Warshall's loop on the words, without the components.
+std::vector<ObservationPair> violatingPairsInOneWord(const core::BitRelation& direct,
+                                                     const core::Matrix& cost,
+                                                     std::ptrdiff_t columns, std::ptrdiff_t n,
+                                                     const double* own);
 // Whether there is any such pair.
 bool anyViolatingPairOfComponents(const Components& components, const core::Matrix& cost,
                                   std::ptrdiff_t columns, std::ptrdiff_t n, const double* own);

@@ -1,6 +1,7 @@
 // The components of a bit relation against its closure, and the GARP violations found
 // from them against the scan over the closure: random relations across the 64-bit word
-// boundaries, and expenditure matrices with ties, zeros, repeated bundles and NaN.
+// boundaries, and expenditure matrices with ties, zeros, repeated bundles and NaN; for at most
+// 64 observations, the violations from the closure on words as well.
 #include "analysis/components.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,11 @@ TEST(Components, GarpViolationsFromTheComponentsAreTheScanOverTheClosure) {
                 violatingPairs(direct, cost, rows, rows, own.data());
             EXPECT_EQ(violatingPairsOfComponents(components, cost, rows, rows, own.data()),
                       expected);
+            if (n <= 64) {
+                BitRelation again(n);
+                directRelation(cost, rows, rows, own.data(), again);
+                EXPECT_EQ(violatingPairsInOneWord(again, cost, rows, rows, own.data()), expected);
+            }
             EXPECT_EQ(anyViolatingPairOfComponents(components, cost, rows, rows, own.data()),
                       !expected.empty());
         }
@@ -151,9 +157,13 @@ TEST(Components, GarpViolationsMatchTheClosureOnEveryRelationOfUpToFourObservati
             BitRelation direct(n);
             directRelation(cost, rows, rows, own.data(), direct);
             const Components components = strongComponents(direct, n);
+            const std::vector<ObservationPair> inOneWord =
+                violatingPairsInOneWord(direct, cost, rows, rows, own.data());
             closeBits(direct);
-            wrong += violatingPairsOfComponents(components, cost, rows, rows, own.data()) !=
-                     violatingPairs(direct, cost, rows, rows, own.data());
+            const std::vector<ObservationPair> expected =
+                violatingPairs(direct, cost, rows, rows, own.data());
+            wrong += violatingPairsOfComponents(components, cost, rows, rows, own.data()) != expected;
+            wrong += inOneWord != expected;
         }
         EXPECT_EQ(wrong, 0) << n << " observations";
     }

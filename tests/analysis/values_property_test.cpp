@@ -49,6 +49,16 @@ TEST(ValuesProperty, TheEngineEqualsTheDescribedLoops) {
     }
 }
 
+// Data about one machine word of observations, on both sides of it.
+TEST(ValuesProperty, AroundOneWordOfObservationsTheValuesStayTheSame) {
+    std::mt19937 random(64);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (!agrees(randomCosts(random, 60, 68)))
+            return;
+    }
+}
+
 // Data large enough that the rows are shared out among several threads.
 TEST(ValuesProperty, SharedOutAmongThreadsTheValuesStayTheSame) {
     std::mt19937 random(7);

@@ -1,6 +1,7 @@
 #include "engine/show.h"
 
-#include <cinttypes>
+#include <algorithm>
+#include <charconv>
 
 #include "core/number_text.h"
 #include "engine/verdict.h"
@@ -24,7 +25,11 @@ std::string textOf(const Shown& shown, const std::optional<double>& value) {
 }
 
 std::string ofTotal(std::int64_t count, std::int64_t total) {
-    return core::format("%" PRId64 " of %" PRId64, count, total);
+    char text[48];
+    char* end = std::to_chars(text, text + 20, count).ptr;
+    end = std::copy_n(" of ", 4, end);
+    end = std::to_chars(end, text + sizeof text, total).ptr;
+    return std::string(text, end);
 }
 
 RunTexts textsOf(const TestValues& v, double observations) {

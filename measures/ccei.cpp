@@ -90,6 +90,95 @@ double searchCandidates(Axiom axiom, const Demand& d, const std::vector<std::ptr
     return fails;
 }
 
+// The three searches of searchCandidates side by side, for at most kWordRelationLimit
+// observations: over the candidates sorted once (the middle of those left is then the one
+// nth_element would pick), each step's relation made once for the searches that look at
+// the same e, as they mostly do while their indices agree. An axiom that `passes` at e = 1
+// is not searched: its index is 1.
+void searchSideBySide(const Demand& d, const std::vector<std::ptrdiff_t>& classes,
+                      const Axiom (&axioms)[3], const bool (&passes)[3], double (&indices)[3],
+                      std::vector<double> values, const std::atomic<bool>* cancel) {
+    struct Search {
+        bool open = false, anyHolds = false, anyFails = false;
+        double holds = 0, fails = 1;
+        std::size_t first = 0, last = 0;
+    };
+    std::sort(values.begin(), values.end());
+    Search searches[3];
+    for (std::size_t k = 0; k < 3; ++k)
+        if (!passes[k])
+            searches[k] = {true, false, false, 0, 1, 0, values.size()};
+    // Whether each open search's axiom holds at its e, one relation an e.
+    auto test = [&](const double (&at)[3], const bool (&asking)[3], bool (&held)[3]) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!asking[k])
+                continue;
+            std::size_t same = 0;
+            while (same < k && !(asking[same] && at[same] == at[k]))
+                ++same;
+            if (same < k)
+                continue;  // answered with the relation of that search
+            const SmallRelation relation(d, at[k]);
+            for (std::size_t m = k; m < 3; ++m)
+                if (asking[m] && at[m] == at[k])
+                    held[m] = relation.holds(axioms[m], classes);
+        }
+    };
+    for (;;) {
+        double at[3] = {};
+        bool asking[3] = {}, held[3] = {};
+        for (std::size_t k = 0; k < 3; ++k) {
+            Search& s = searches[k];
+            asking[k] = s.open && s.first < s.last;
+            if (asking[k])
+                at[k] = values[s.first + (s.last - s.first) / 2];
+        }
+        if (!asking[0] && !asking[1] && !asking[2])
+            break;
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            for (std::size_t k = 0; k < 3; ++k)
+                if (searches[k].open)
+                    indices[k] = searches[k].holds;
+            return;
+        }
+        test(at, asking, held);
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!asking[k])
+                continue;
+            Search& s = searches[k];
+            const std::size_t middle = s.first + (s.last - s.first) / 2;
+            if (held[k]) {
+                s.anyHolds = true;
+                s.holds = at[k];
+                s.first = middle + 1;
+            } else {
+                s.anyFails = true;
+                s.fails = at[k];
+                s.last = middle;
+            }
+        }
+    }
+    // Between the two neighbouring candidates, as searchCandidates decides.
+    double between[3] = {};
+    bool asking[3] = {}, held[3] = {};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Search& s = searches[k];
+        if (!s.open)
+            continue;
+        if (!s.anyFails || !s.anyHolds) {
+            indices[k] = s.anyFails ? 0.0 : 1.0;
+            continue;
+        }
+        between[k] = s.holds + (s.fails - s.holds) / 2;
+        asking[k] = between[k] > s.holds && between[k] < s.fails;
+        indices[k] = s.fails;
+    }
+    test(between, asking, held);
+    for (std::size_t k = 0; k < 3; ++k)
+        if (asking[k] && !held[k])
+            indices[k] = searches[k].holds;
+}
+
 }  // namespace
 
 double ccei(Axiom axiom, const Demand& d, const std::atomic<bool>* cancel) {
@@ -115,6 +204,11 @@ CceiIndices cceiOfEach(const Demand& d, const std::atomic<bool>* cancel) {
             passes[k] = holdsAt(axioms[k], d, 1.0, classes);
     }
     double indices[3] = {1.0, 1.0, 1.0};
+    if (d.n <= kWordRelationLimit) {
+        if (!passes[0] || !passes[1] || !passes[2])
+            searchSideBySide(d, classes, axioms, passes, indices, candidates(d), cancel);
+        return {indices[0], indices[1], indices[2]};
+    }
     std::vector<double> values;
     for (std::size_t k = 0; k < 3; ++k) {
         if (passes[k])

@@ -27,7 +27,8 @@ double ccei(Axiom axiom, const Demand& d, const std::atomic<bool>* cancel = null
 
 // The three indices, each the one ccei gives, with what they share made once: the bundle
 // classes, the candidates, and (for data of at most kWordRelationLimit observations) the
-// relations at e = 1 that most data sets pass. One search after the other, on the calling
+// relations at e = 1 that most data sets pass, and the searches' relations, the three
+// searches then going side by side over the candidates sorted once. On the calling
 // thread: for small data sets, where sharing out would cost more than it saves.
 struct CceiIndices {
     double garp = 1, warp = 1, sarp = 1;

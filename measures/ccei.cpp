@@ -119,9 +119,10 @@ void searchSideBySide(const Demand& d, const std::vector<std::ptrdiff_t>& classe
             if (same < k)
                 continue;  // answered with the relation of that search
             const SmallRelation relation(d, at[k]);
+            const bool acyclic = relation.acyclic();
             for (std::size_t m = k; m < 3; ++m)
                 if (asking[m] && at[m] == at[k])
-                    held[m] = relation.holds(axioms[m], classes);
+                    held[m] = acyclic || relation.holdsDespiteCycles(axioms[m], classes);
         }
     };
     for (;;) {
@@ -192,23 +193,25 @@ double ccei(Axiom axiom, const Demand& d, const std::atomic<bool>* cancel) {
 }
 
 CceiIndices cceiOfEach(const Demand& d, const std::atomic<bool>* cancel) {
-    const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
     constexpr Axiom axioms[] = {Axiom::Garp, Axiom::Warp, Axiom::Sarp};
     bool passes[3];
-    if (d.n <= kWordRelationLimit) {
-        const SmallRelation atOne(d, 1.0);
-        for (std::size_t k = 0; k < 3; ++k)
-            passes[k] = atOne.holds(axioms[k], classes);
-    } else {
-        for (std::size_t k = 0; k < 3; ++k)
-            passes[k] = holdsAt(axioms[k], d, 1.0, classes);
-    }
     double indices[3] = {1.0, 1.0, 1.0};
     if (d.n <= kWordRelationLimit) {
+        // No cycle at e = 1, no violation of any axiom: most subjects of a panel, which
+        // then need neither the bundles' classes nor the candidates.
+        const SmallRelation atOne(d, 1.0);
+        if (atOne.acyclic())
+            return {};
+        const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
+        for (std::size_t k = 0; k < 3; ++k)
+            passes[k] = atOne.holdsDespiteCycles(axioms[k], classes);
         if (!passes[0] || !passes[1] || !passes[2])
             searchSideBySide(d, classes, axioms, passes, indices, candidates(d), cancel);
         return {indices[0], indices[1], indices[2]};
     }
+    const std::vector<std::ptrdiff_t> classes = bundleClasses(d);
+    for (std::size_t k = 0; k < 3; ++k)
+        passes[k] = holdsAt(axioms[k], d, 1.0, classes);
     std::vector<double> values;
     for (std::size_t k = 0; k < 3; ++k) {
         if (passes[k])

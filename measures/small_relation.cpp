@@ -116,8 +116,11 @@ bool SmallRelation::acyclic() const {
 
 bool SmallRelation::holds(Axiom axiom, const std::vector<std::ptrdiff_t>& classes) const {
     // Every violation lies on a cycle of R0 (a WARP one on a cycle of two).
-    if (acyclic())
-        return true;
+    return acyclic() || holdsDespiteCycles(axiom, classes);
+}
+
+bool SmallRelation::holdsDespiteCycles(Axiom axiom,
+                                       const std::vector<std::ptrdiff_t>& classes) const {
     if (axiom == Axiom::Warp) {
         for (std::size_t i = 0; i < n_; ++i)
             if (anyBack(weak_[i] & ~(bitOf(i) | (bitOf(i) - 1)), weak_, i, classes))

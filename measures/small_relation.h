@@ -29,6 +29,9 @@ class SmallRelation {
     // Whether the axiom holds at e, as holdsAt tells: `classes` are the bundle classes of
     // the data (bundleClasses; GARP reads none, and may be given none).
     bool holds(Axiom axiom, const std::vector<std::ptrdiff_t>& classes) const;
+    // The same for a relation whose R0 has a cycle (acyclic() is false): what holds asks
+    // after that, for callers that ask several axioms of one relation.
+    bool holdsDespiteCycles(Axiom axiom, const std::vector<std::ptrdiff_t>& classes) const;
     // The violations of each axiom at e, as violationsAt counts them.
     AxiomCounts violations(const std::vector<std::ptrdiff_t>& classes) const;
 

@@ -48,6 +48,11 @@ void forRowRanges(std::size_t rows, std::size_t rowsPerThread, Work&& work) {
 template <typename Found, typename Work>
 std::vector<Found> collectRowRanges(std::size_t rows, std::size_t rowsPerThread, Work&& work) {
     const std::size_t parts = threadsForRows(rows, rowsPerThread);
+    if (parts == 1) {
+        std::vector<Found> all;
+        work(std::size_t{0}, rows, all);
+        return all;
+    }
     std::vector<std::vector<Found>> found(parts);
     forRowParts(rows, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
         // Filled here and moved once: the vectors of neighbouring parts share cache lines.

@@ -40,6 +40,8 @@ bool anyViolation(const TsurInputs& in, const std::vector<double>& own, std::opt
     const auto n = static_cast<std::size_t>(std::max<std::ptrdiff_t>(in.n, 0));
     BitRelation related(n);
     directRelation(in.cost, in.columns, in.n, own.data(), related);
+    if (n <= BitRelation::kWordBits)
+        return anyViolatingPairInOneWord(related, in.cost, in.columns, in.n, own.data());
     return anyViolatingPairOfComponents(strongComponents(related, n), in.cost, in.columns, in.n,
                                         own.data());
 }

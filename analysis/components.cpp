@@ -164,10 +164,15 @@ std::vector<ObservationPair> violatingPairsOfComponents(const Components& compon
     return pairs;
 }
 
-std::vector<ObservationPair> violatingPairsInOneWord(const core::BitRelation& direct,
-                                                     const core::Matrix& cost,
-                                                     std::ptrdiff_t columns, std::ptrdiff_t n,
-                                                     const double* own) {
+namespace {
+
+// Calls found(i, j) (from 0) for the violations of at most 64 observations in the order i
+// then j, from the closure of `direct` by Warshall's loop on its words; stops when it
+// answers false.
+template <typename Found>
+void forViolationsInOneWord(const core::BitRelation& direct, const core::Matrix& cost,
+                            std::ptrdiff_t columns, std::ptrdiff_t n, const double* own,
+                            Found&& found) {
     const std::size_t rows = rowCount(n);
     std::uint64_t reach[kBits];
     for (std::size_t i = 0; i < rows; ++i)
@@ -176,15 +181,38 @@ std::vector<ObservationPair> violatingPairsInOneWord(const core::BitRelation& di
         for (std::size_t i = 0; i < rows; ++i)
             reach[i] |= reach[k] & (std::uint64_t{0} - ((reach[i] >> k) & 1u));
     // i and j != i share a component when each reaches the other.
-    std::vector<ObservationPair> pairs;
     for (std::size_t i = 0; i < rows; ++i)
         for (std::uint64_t left = reach[i] & ~(std::uint64_t{1} << i); left != 0; left &= left - 1) {
             const auto j = static_cast<std::size_t>(std::countr_zero(left));
             if (((reach[j] >> i) & 1u) &&
-                own[j] > core::rowStart(cost, columns, static_cast<std::ptrdiff_t>(j) + 1)[i])
-                pairs.push_back({static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1)});
+                own[j] > core::rowStart(cost, columns, static_cast<std::ptrdiff_t>(j) + 1)[i] &&
+                !found(i, j))
+                return;
         }
+}
+
+}  // namespace
+
+std::vector<ObservationPair> violatingPairsInOneWord(const core::BitRelation& direct,
+                                                     const core::Matrix& cost,
+                                                     std::ptrdiff_t columns, std::ptrdiff_t n,
+                                                     const double* own) {
+    std::vector<ObservationPair> pairs;
+    forViolationsInOneWord(direct, cost, columns, n, own, [&](std::size_t i, std::size_t j) {
+        pairs.push_back({static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1)});
+        return true;
+    });
     return pairs;
+}
+
+bool anyViolatingPairInOneWord(const core::BitRelation& direct, const core::Matrix& cost,
+                               std::ptrdiff_t columns, std::ptrdiff_t n, const double* own) {
+    bool any = false;
+    forViolationsInOneWord(direct, cost, columns, n, own, [&](std::size_t, std::size_t) {
+        any = true;
+        return false;
+    });
+    return any;
 }
 
 bool anyViolatingPairOfComponents(const Components& components, const core::Matrix& cost,

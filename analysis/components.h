@@ -52,6 +52,9 @@ std::vector<ObservationPair> violatingPairsInOneWord(const core::BitRelation& di
                                                      const core::Matrix& cost,
                                                      std::ptrdiff_t columns, std::ptrdiff_t n,
                                                      const double* own);
+// Whether there is any of them.
+bool anyViolatingPairInOneWord(const core::BitRelation& direct, const core::Matrix& cost,
+                               std::ptrdiff_t columns, std::ptrdiff_t n, const double* own);
 // Whether there is any such pair.
 bool anyViolatingPairOfComponents(const Components& components, const core::Matrix& cost,
                                   std::ptrdiff_t columns, std::ptrdiff_t n, const double* own);

@@ -123,6 +123,8 @@ TEST(Components, GarpViolationsFromTheComponentsAreTheScanOverTheClosure) {
                 BitRelation again(n);
                 directRelation(cost, rows, rows, own.data(), again);
                 EXPECT_EQ(violatingPairsInOneWord(again, cost, rows, rows, own.data()), expected);
+                EXPECT_EQ(anyViolatingPairInOneWord(again, cost, rows, rows, own.data()),
+                          !expected.empty());
             }
             EXPECT_EQ(anyViolatingPairOfComponents(components, cost, rows, rows, own.data()),
                       !expected.empty());

@@ -82,35 +82,89 @@ double cell(const double* price, const double* quantity, std::ptrdiff_t goods) {
     return sum;
 }
 
-// Whether draw k fails GARP; `shares`, `quantities` and `cost` are the part's own room.
-// The observations are drawn one at a time, in the draw's order, and each new one's cells
-// with those before it go into `cost` as the expenditure matrix has them. Two observations
-// related both ways directly, one of them strictly, violate GARP: most random draws show
-// such a pair early, and the rest of that draw is never made. A draw without one is
-// checked in full on the finished matrix.
-bool drawViolates(const Demand& d, std::uint64_t seed, std::int64_t k, std::vector<double>& shares,
-                  std::vector<double>& quantities, core::Matrix& cost) {
+// What a part of the draws works in: a draw's shares, its quantities row by row and good
+// by good (`byGood`: good g of observation j at g * n + j), and its expenditure matrix.
+struct DrawRoom {
+    std::vector<double> shares, quantities, byGood;
+    core::Matrix cost;
+};
+
+// Whether two observations, with own expenditures `own` and `theirs`, each the cost of the
+// other's bundle at its prices `there` and `back`, are related both ways directly, one of
+// them strictly (a NaN relates neither way).
+bool bothWays(double own, double there, double theirs, double back) {
+    return (own > there && theirs >= back) || (own >= there && theirs > back);
+}
+
+// The cells of observation m with each j < m into `cost` (n x n): E[m][j] at m's prices,
+// E[j][m] at j's (`pricesByGood`, good by good as `byGood`); whether some such pair is
+// related both ways, one of them strictly, at which the cells stop. Two j at a time where
+// the processor multiplies and adds two doubles in one instruction, each lane making its
+// cell as cell() does.
+bool cellsBefore(std::ptrdiff_t m, std::ptrdiff_t n, std::ptrdiff_t goods, const double* price,
+                 const double* bundle, const double* pricesByGood, const double* byGood,
+                 double* cost) {
+    double* row = cost + m * n;
+    const double own = row[m];
+    std::ptrdiff_t j = 0;
+#if defined(__SSE2__)
+    const __m128d owns = _mm_set1_pd(own);
+    for (; j + 2 <= m; j += 2) {
+        __m128d there = _mm_setzero_pd(), back = _mm_setzero_pd();
+        for (std::ptrdiff_t g = 0; g < goods; ++g) {
+            there = _mm_add_pd(there, _mm_mul_pd(_mm_set1_pd(price[g]),
+                                                 _mm_loadu_pd(byGood + g * n + j)));
+            back = _mm_add_pd(back, _mm_mul_pd(_mm_loadu_pd(pricesByGood + g * n + j),
+                                               _mm_set1_pd(bundle[g])));
+        }
+        _mm_storeu_pd(row + j, there);
+        _mm_storel_pd(cost + j * n + m, back);
+        _mm_storeh_pd(cost + (j + 1) * n + m, back);
+        const __m128d theirs = _mm_set_pd(cost[(j + 1) * n + j + 1], cost[j * n + j]);
+        const __m128d related =
+            _mm_or_pd(_mm_and_pd(_mm_cmpgt_pd(owns, there), _mm_cmpge_pd(theirs, back)),
+                      _mm_and_pd(_mm_cmpge_pd(owns, there), _mm_cmpgt_pd(theirs, back)));
+        if (_mm_movemask_pd(related) != 0)
+            return true;
+    }
+#endif
+    for (; j < m; ++j) {
+        double there = 0, back = 0;
+        for (std::ptrdiff_t g = 0; g < goods; ++g) {
+            there += price[g] * byGood[g * n + j];
+            back += pricesByGood[g * n + j] * bundle[g];
+        }
+        row[j] = there;
+        cost[j * n + m] = back;
+        if (bothWays(own, there, cost[j * n + j], back))
+            return true;
+    }
+    return false;
+}
+
+// Whether draw k fails GARP. The observations are drawn one at a time, in the draw's
+// order, and each new one's cells with those before it go into the room's matrix as the
+// expenditure matrix has them. Two observations related both ways directly, one of them
+// strictly, violate GARP: most random draws show such a pair early, and the rest of that
+// draw is never made. A draw without one is checked in full on the finished matrix.
+bool drawViolates(const Demand& d, const std::vector<double>& pricesByGood, std::uint64_t seed,
+                  std::int64_t k, DrawRoom& room) {
     const std::ptrdiff_t n = d.n, goods = d.goods;
     Random random = drawRandom(seed, k);
-    shares.resize(static_cast<std::size_t>(goods));
-    double* x = quantities.data();
+    room.shares.resize(static_cast<std::size_t>(goods));
+    double* x = room.quantities.data();
     for (std::ptrdiff_t m = 0; m < n; ++m) {
         const double* price = d.prices + m * goods;
-        const double* bundle = x + m * goods;
-        drawBundle(random, shares, d.own(m), price, x + m * goods);
-        double* row = cost.data() + m * n;
-        const double own = row[m] = cell(price, bundle, goods);
-        for (std::ptrdiff_t j = 0; j < m; ++j) {
-            // own >= there: m R0 j; back <= theirs: j R0 m (a NaN sets neither).
-            const double there = row[j] = cell(price, x + j * goods, goods);
-            const double back = cost[static_cast<std::size_t>(j * n + m)] =
-                cell(d.prices + j * goods, bundle, goods);
-            const double theirs = cost[static_cast<std::size_t>(j * n + j)];
-            if ((own > there && theirs >= back) || (own >= there && theirs > back))
-                return true;
-        }
+        double* bundle = x + m * goods;
+        drawBundle(random, room.shares, d.own(m), price, bundle);
+        for (std::ptrdiff_t g = 0; g < goods; ++g)
+            room.byGood[static_cast<std::size_t>(g * n + m)] = bundle[g];
+        room.cost[static_cast<std::size_t>(m * n + m)] = cell(price, bundle, goods);
+        if (cellsBefore(m, n, goods, price, bundle, pricesByGood.data(), room.byGood.data(),
+                        room.cost.data()))
+            return true;
     }
-    const Demand drawn{cost, n, n, d.prices, x, goods};
+    const Demand drawn{room.cost, n, n, d.prices, x, goods};
     return !holdsAt(Axiom::Garp, drawn, 1.0, {});
 }
 
@@ -127,18 +181,23 @@ Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std:
     if (parts == 0)
         parts = core::threadsForRows(total, 16);
     std::vector<std::int64_t> violating(parts, 0);
+    // The prices good by good, for the cells of a column.
+    const auto cells = static_cast<std::size_t>(d.n * d.goods);
+    std::vector<double> pricesByGood(cells);
+    for (std::ptrdiff_t j = 0; j < d.n; ++j)
+        for (std::ptrdiff_t g = 0; g < d.goods; ++g)
+            pricesByGood[static_cast<std::size_t>(g * d.n + j)] = d.prices[j * d.goods + g];
     core::forRowParts(total, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
-        std::vector<double> shares, quantities(static_cast<std::size_t>(d.n * d.goods));
-        core::Matrix cost;
-        if (!cost.obtain(static_cast<std::size_t>(d.n * d.n)))
+        DrawRoom room;
+        room.quantities.resize(cells);
+        room.byGood.resize(cells);
+        if (!room.cost.obtain(static_cast<std::size_t>(d.n * d.n)))
             throw std::bad_alloc();
         std::int64_t count = 0;
         for (std::size_t k = first; k < last; ++k) {
             if (cancel && cancel->load(std::memory_order_relaxed))
                 break;
-            count += drawViolates(d, seed, static_cast<std::int64_t>(k), shares, quantities, cost)
-                         ? 1
-                         : 0;
+            count += drawViolates(d, pricesByGood, seed, static_cast<std::int64_t>(k), room) ? 1 : 0;
         }
         violating[part] = count;
     });

@@ -12,6 +12,7 @@
 #include "core/block.h"
 #include "core/parallel.h"
 #include "measures/axioms.h"
+#include "measures/draw_order.h"
 
 namespace kavrel::measures {
 namespace {
@@ -27,6 +28,8 @@ class Random {
         z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
         return z ^ (z >> 31);
     }
+    // As if next() had been called `steps` times.
+    void skip(std::uint64_t steps) { state_ += steps * 0x9e3779b97f4a7c15ULL; }
     // Uniform in (0, 1].
     double open() { return (static_cast<double>(next() >> 11) + 1) * 0x1.0p-53; }
 
@@ -83,7 +86,8 @@ double cell(const double* price, const double* quantity, std::ptrdiff_t goods) {
 }
 
 // What a part of the draws works in: a draw's shares, its quantities row by row and good
-// by good (`byGood`: good g of observation j at g * n + j), and its expenditure matrix.
+// by good (`byGood`: good g of the t-th observation drawn at g * n + t), and its
+// expenditure matrix, its observations in the order they are drawn.
 struct DrawRoom {
     std::vector<double> shares, quantities, byGood;
     core::Matrix cost;
@@ -142,29 +146,32 @@ bool cellsBefore(std::ptrdiff_t m, std::ptrdiff_t n, std::ptrdiff_t goods, const
     return false;
 }
 
-// Whether draw k fails GARP. The observations are drawn one at a time, in the draw's
-// order, and each new one's cells with those before it go into the room's matrix as the
-// expenditure matrix has them. Two observations related both ways directly, one of them
+// Whether draw k fails GARP. The observations are drawn one at a time, in `order`, and
+// each new one's cells with those drawn before it go into the room's matrix as the
+// expenditure matrix has them (its rows and columns in that order). Two observations related both ways directly, one of them
 // strictly, violate GARP: most random draws show such a pair early, and the rest of that
 // draw is never made. A draw without one is checked in full on the finished matrix.
-bool drawViolates(const Demand& d, const std::vector<double>& pricesByGood, std::uint64_t seed,
-                  std::int64_t k, DrawRoom& room) {
+bool drawViolates(const Demand& d, const DrawOrder& order, std::uint64_t seed, std::int64_t k,
+                  DrawRoom& room) {
     const std::ptrdiff_t n = d.n, goods = d.goods;
-    Random random = drawRandom(seed, k);
+    const Random start = drawRandom(seed, k);
     room.shares.resize(static_cast<std::size_t>(goods));
     double* x = room.quantities.data();
-    for (std::ptrdiff_t m = 0; m < n; ++m) {
-        const double* price = d.prices + m * goods;
-        double* bundle = x + m * goods;
-        drawBundle(random, room.shares, d.own(m), price, bundle);
+    for (std::ptrdiff_t t = 0; t < n; ++t) {
+        const auto m = static_cast<std::uint64_t>(order.observations[static_cast<std::size_t>(t)]);
+        Random random = start;
+        random.skip(m * static_cast<std::uint64_t>(goods));
+        const double* price = order.prices.data() + t * goods;
+        double* bundle = x + t * goods;
+        drawBundle(random, room.shares, order.budgets[static_cast<std::size_t>(t)], price, bundle);
         for (std::ptrdiff_t g = 0; g < goods; ++g)
-            room.byGood[static_cast<std::size_t>(g * n + m)] = bundle[g];
-        room.cost[static_cast<std::size_t>(m * n + m)] = cell(price, bundle, goods);
-        if (cellsBefore(m, n, goods, price, bundle, pricesByGood.data(), room.byGood.data(),
+            room.byGood[static_cast<std::size_t>(g * n + t)] = bundle[g];
+        room.cost[static_cast<std::size_t>(t * n + t)] = cell(price, bundle, goods);
+        if (cellsBefore(t, n, goods, price, bundle, order.pricesByGood.data(), room.byGood.data(),
                         room.cost.data()))
             return true;
     }
-    const Demand drawn{room.cost, n, n, d.prices, x, goods};
+    const Demand drawn{room.cost, n, n, order.prices.data(), x, goods};
     return !holdsAt(Axiom::Garp, drawn, 1.0, {});
 }
 
@@ -181,12 +188,8 @@ Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std:
     if (parts == 0)
         parts = core::threadsForRows(total, 16);
     std::vector<std::int64_t> violating(parts, 0);
-    // The prices good by good, for the cells of a column.
     const auto cells = static_cast<std::size_t>(d.n * d.goods);
-    std::vector<double> pricesByGood(cells);
-    for (std::ptrdiff_t j = 0; j < d.n; ++j)
-        for (std::ptrdiff_t g = 0; g < d.goods; ++g)
-            pricesByGood[static_cast<std::size_t>(g * d.n + j)] = d.prices[j * d.goods + g];
+    const DrawOrder order = drawOrder(d);
     core::forRowParts(total, parts, [&](std::size_t part, std::size_t first, std::size_t last) {
         DrawRoom room;
         room.quantities.resize(cells);
@@ -197,7 +200,7 @@ Power bronarsPower(const Demand& d, std::int64_t draws, std::uint64_t seed, std:
         for (std::size_t k = first; k < last; ++k) {
             if (cancel && cancel->load(std::memory_order_relaxed))
                 break;
-            count += drawViolates(d, pricesByGood, seed, static_cast<std::int64_t>(k), room) ? 1 : 0;
+            count += drawViolates(d, order, seed, static_cast<std::int64_t>(k), room) ? 1 : 0;
         }
         violating[part] = count;
     });

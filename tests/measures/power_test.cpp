@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <random>
 
 #include "measures/axioms.h"
+#include "measures/draw_order.h"
 #include "tests/measures/random_demand.h"
 
 namespace kavrel::measures {
@@ -116,6 +119,33 @@ TEST(PowerTest, EveryDrawSpendsItsBudgetAndIsTheOneCounted) {
         EXPECT_GT(violating, 0) << c.n;
         if (c.n == 70) {  // prices this close leave some draws without a violation
             EXPECT_LT(violating, draws);
+        }
+    }
+}
+
+// The order of a draw's observations takes each once, with its prices and budget, on data
+// with prices of 0 (no distance to cross) and beyond one word of observations.
+TEST(PowerTest, TheDrawOrderTakesEveryObservationOnceWithItsPricesAndBudget) {
+    std::mt19937 random(8);
+    for (int n : {1, 2, 9, 64, 65}) {
+        testing::DemandData data = testing::continuousDemand(random, n, 3, {0.5, 2}, {0.5, 2});
+        if (n == 9)
+            data.prices[3] = data.prices[7] = 0;
+        data = testing::demandOf(n, 3, data.prices, data.quantities);
+        const Demand d = data.view();
+        const DrawOrder order = drawOrder(d);
+        std::vector<std::ptrdiff_t> sorted = order.observations;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<std::ptrdiff_t> every(static_cast<std::size_t>(n));
+        std::iota(every.begin(), every.end(), std::ptrdiff_t{0});
+        EXPECT_EQ(sorted, every) << n;
+        for (std::size_t t = 0; t < order.observations.size(); ++t) {
+            const std::ptrdiff_t m = order.observations[t];
+            EXPECT_EQ(order.budgets[t], d.own(m));
+            for (std::size_t g = 0; g < 3; ++g) {
+                EXPECT_EQ(order.prices[t * 3 + g], d.prices[m * 3 + static_cast<std::ptrdiff_t>(g)]);
+                EXPECT_EQ(order.pricesByGood[g * static_cast<std::size_t>(n) + t], order.prices[t * 3 + g]);
+            }
         }
     }
 }

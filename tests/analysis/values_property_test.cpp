@@ -40,33 +40,29 @@ bool same(double a, double b) {
 // Compares the engine with the described loops on one data set; false after a fault.
 bool agrees(const Square& e);
 
-TEST(ValuesProperty, TheEngineEqualsTheDescribedLoops) {
-    std::mt19937 random(20261223);
-    for (int round = 0; round < 3000; ++round) {
+// `rounds` random data sets of `smallest` to `largest` observations; the first that
+// disagrees tells the fault, and the rest would repeat it.
+void agreesOnRandomData(unsigned seed, int rounds, int smallest, int largest) {
+    std::mt19937 random(seed);
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        if (!agrees(randomCosts(random)))
-            return;  // one data set tells the fault; the rest would repeat it
+        if (!agrees(randomCosts(random, smallest, largest)))
+            return;
     }
+}
+
+TEST(ValuesProperty, TheEngineEqualsTheDescribedLoops) {
+    agreesOnRandomData(20261223, 3000, 1, 7);
 }
 
 // Data about one machine word of observations, on both sides of it.
 TEST(ValuesProperty, AroundOneWordOfObservationsTheValuesStayTheSame) {
-    std::mt19937 random(64);
-    for (int round = 0; round < 20; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        if (!agrees(randomCosts(random, 60, 68)))
-            return;
-    }
+    agreesOnRandomData(64, 20, 60, 68);
 }
 
 // Data large enough that the rows are shared out among several threads.
 TEST(ValuesProperty, SharedOutAmongThreadsTheValuesStayTheSame) {
-    std::mt19937 random(7);
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        if (!agrees(randomCosts(random, 300, 520)))
-            return;
-    }
+    agreesOnRandomData(7, 3, 300, 520);
 }
 
 bool agrees(const Square& e) {

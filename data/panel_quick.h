@@ -1,0 +1,146 @@
+// The common line of a panel file read a field at a time: a subject id, then short plain
+// decimals (quickNumber), each followed by separators or the line's end, and at most one CR
+// before the line feed. It gives only what the plain walk (panel_line.h) gives for such a
+// line; a line of any other form it leaves to that walk.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "data/fields.h"
+
+namespace kavrel::data::panel {
+
+// The characters are looked at sixteen at a time with SSE2 (every x86-64 has it); on other
+// machines every line goes the plain way.
+#if defined(__SSE2__)
+inline constexpr bool kQuickLines = true;
+#else
+inline constexpr bool kQuickLines = false;
+#endif
+
+// Eight characters from `at`, the first in the lowest byte where SSE2 is.
+inline std::uint64_t eightAt(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The whole number the first `count` (0 to 8) characters of a word write, all digits
+// (Lemire's eight digits in three multiplications).
+inline std::uint64_t digitsOf(std::uint64_t word, unsigned count) {
+    std::uint64_t values = word & 0x0F0F0F0F0F0F0F0F;
+    // Left by 8 x (8 - count) in two steps, as one shift of 64 is not defined: the digits
+    // end at the word's top, zeros before them.
+    const unsigned half = 32 - 4 * count;
+    values = (values << half) << half;
+    values = (values * (1 + (10 << 8))) >> 8;
+    values = ((values & 0x00FF00FF00FF00FF) * (1 + (100ULL << 16))) >> 16;
+    return ((values & 0x0000FFFF0000FFFF) * (1 + (10000ULL << 32))) >> 32;
+}
+
+// A short plain decimal: its digits as one whole number, and how many of them follow
+// the point.
+struct QuickNumber {
+    std::uint64_t digits = 0;
+    unsigned scale = 0;
+    bool negative = false;
+
+    // As shortDecimal reads it: the same whole number divided by the same power of ten.
+    double value() const {
+        static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+        const double magnitude = static_cast<double>(digits) / kTens[scale];
+        return negative ? -magnitude : magnitude;
+    }
+};
+
+#if defined(__SSE2__)
+// The characters of sixteen from `at` that are digits, points and minus signs, a bit each,
+// the first lowest.
+struct NumberCharacters {
+    unsigned digits, points, minus;
+};
+inline NumberCharacters numberCharactersAt(const char* at) {
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    auto bits = [](__m128i is) { return static_cast<unsigned>(_mm_movemask_epi8(is)); };
+    const __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(text, _mm_set1_epi8('0' - 1)),
+                                         _mm_cmplt_epi8(text, _mm_set1_epi8('9' + 1)));
+    return {bits(digits), bits(_mm_cmpeq_epi8(text, _mm_set1_epi8('.'))),
+            bits(_mm_cmpeq_epi8(text, _mm_set1_epi8('-')))};
+}
+
+// The end of the short plain decimal from `at` (up to 15 characters: an optional minus,
+// at most 8 digits, an optional point and at most 8 digits, a digit at least), the first
+// character after it neither a digit, a point nor a minus; nullptr when there is none.
+// Reads 24 characters from `at`, none at or past `textEnd`.
+[[gnu::always_inline]] inline const char* quickNumber(const char* at, const char* textEnd,
+                                                   QuickNumber& number) {
+    static constexpr std::uint64_t kTens[] = {1,      10,      100,      1000,     10000,
+                                              100000, 1000000, 10000000, 100000000};
+    if (textEnd - at < 24)
+        return nullptr;
+    const NumberCharacters is = numberCharactersAt(at);
+    const unsigned length =
+        static_cast<unsigned>(std::countr_zero(~(is.digits | is.points | is.minus)));
+    const unsigned within = (1u << length) - 1;
+    const unsigned point = is.points & within;
+    if (length == 16 || (is.digits & within) == 0 || (is.minus & within & ~1u) != 0 ||
+        (point & (point - 1)) != 0)
+        return nullptr;
+    const unsigned sign = is.minus & 1;
+    const unsigned pointAt = point != 0 ? static_cast<unsigned>(std::countr_zero(point)) : length;
+    const unsigned wholeDigits = pointAt - sign;
+    number.scale = point != 0 ? length - pointAt - 1 : 0;
+    if (wholeDigits > 8 || number.scale > 8)
+        return nullptr;
+    number.negative = sign != 0;
+    number.digits = digitsOf(eightAt(at + sign), wholeDigits) * kTens[number.scale] +
+                    digitsOf(eightAt(at + length - number.scale), number.scale);
+    return at + length;
+}
+#else
+inline const char* quickNumber(const char*, const char*, QuickNumber&) {
+    return nullptr;
+}
+#endif
+
+// For a line (without its line feed) of the common form: sets `id` to its first field,
+// calls number(QuickNumber) for each field after it and returns true. For a line of any other
+// form returns false, perhaps after some calls of number. The characters after the line up
+// to `textEnd` may be read.
+template <typename Number>
+bool quickLine(std::string_view line, const char* textEnd, std::string_view& id, Number&& number) {
+    if (!kQuickLines)
+        return false;
+    const char* at = line.data();
+    const char* end = at + line.size();
+    if (end > at && end[-1] == '\r')
+        --end;
+    const char* idEnd = at;
+    for (; idEnd < end && !isFieldSeparator(*idEnd); ++idEnd)
+        if (isLineBreak(*idEnd))
+            return false;
+    if (idEnd == at)
+        return false;
+    id = std::string_view(at, static_cast<std::size_t>(idEnd - at));
+    for (at = idEnd;;) {
+        while (at < end && isFieldSeparator(*at))
+            ++at;
+        if (at == end)
+            return true;
+        QuickNumber value;
+        const char* stop = quickNumber(at, textEnd, value);
+        if (stop == nullptr || stop > end || (stop < end && !isFieldSeparator(*stop)))
+            return false;
+        number(value);
+        at = stop;
+    }
+}
+
+}  // namespace kavrel::data::panel

@@ -80,7 +80,7 @@ inline NumberCharacters numberCharactersAt(const char* at) {
 // character after it neither a digit, a point nor a minus; nullptr when there is none.
 // Reads 24 characters from `at`, none at or past `textEnd`.
 [[gnu::always_inline]] inline const char* quickNumber(const char* at, const char* textEnd,
-                                                   QuickNumber& number) {
+                                                      QuickNumber& number) {
     static constexpr std::uint64_t kTens[] = {1,      10,      100,      1000,     10000,
                                               100000, 1000000, 10000000, 100000000};
     if (textEnd - at < 24)
@@ -94,14 +94,28 @@ inline NumberCharacters numberCharactersAt(const char* at) {
         (point & (point - 1)) != 0)
         return nullptr;
     const unsigned sign = is.minus & 1;
-    const unsigned pointAt = point != 0 ? static_cast<unsigned>(std::countr_zero(point)) : length;
-    const unsigned wholeDigits = pointAt - sign;
-    number.scale = point != 0 ? length - pointAt - 1 : 0;
-    if (wholeDigits > 8 || number.scale > 8)
-        return nullptr;
+    const unsigned characters = length - sign;
+    const std::uint64_t word = eightAt(at + sign);
+    if (point == 0) {
+        if (characters > 8)
+            return nullptr;
+        number.scale = 0;
+        number.digits = digitsOf(word, characters);
+    } else {
+        const unsigned pointAt = static_cast<unsigned>(std::countr_zero(point)) - sign;
+        number.scale = characters - pointAt - 1;
+        if (characters <= 8) {
+            // The digits before the point moved up over it: one word of digits.
+            const std::uint64_t before = ~std::uint64_t{0} >> (56 - 8 * pointAt);
+            number.digits = digitsOf(((word << 8) & before) | (word & ~before), characters);
+        } else {
+            if (pointAt > 8 || number.scale > 8)
+                return nullptr;
+            number.digits = digitsOf(word, pointAt) * kTens[number.scale] +
+                            digitsOf(eightAt(at + length - number.scale), number.scale);
+        }
+    }
     number.negative = sign != 0;
-    number.digits = digitsOf(eightAt(at + sign), wholeDigits) * kTens[number.scale] +
-                    digitsOf(eightAt(at + length - number.scale), number.scale);
     return at + length;
 }
 #else

@@ -66,7 +66,7 @@ PartRead readPart(std::string_view text, const char* textEnd) {
     forEachLine(text, 0, [&](std::size_t number, std::string_view line) {
         read.lines = number;
         std::string_view id;
-        if (!panel::quickLine(line, textEnd, id, [](const panel::QuickNumber&) {}) &&
+        if (!panel::quickShape(line, textEnd, id) &&
             !readLineThePlainWay(line, number, id, read.notNumbers))
             return;  // a line without fields
         if (stretches.empty() || stretches.back().id != id)

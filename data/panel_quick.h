@@ -118,7 +118,92 @@ inline NumberCharacters numberCharactersAt(const char* at) {
     number.negative = sign != 0;
     return at + length;
 }
+
+// The characters of 64 from `at` of the kinds that tell a number's shape, a bit each, the
+// first lowest.
+struct Kinds {
+    std::uint64_t digits = 0, points = 0, minus = 0, separators = 0, returns = 0;
+};
+inline Kinds kindsAt(const char* at) {
+    Kinds kinds;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
+        auto is = [&text](char c) { return _mm_cmpeq_epi8(text, _mm_set1_epi8(c)); };
+        auto add = [k](std::uint64_t& bits, __m128i in) {
+            bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(in))} << (16 * k);
+        };
+        add(kinds.digits, _mm_and_si128(_mm_cmpgt_epi8(text, _mm_set1_epi8('0' - 1)),
+                                        _mm_cmplt_epi8(text, _mm_set1_epi8('9' + 1))));
+        add(kinds.points, is('.'));
+        add(kinds.minus, is('-'));
+        add(kinds.separators, _mm_or_si128(_mm_or_si128(is(' '), is('\t')), is(',')));
+        add(kinds.returns, is('\r'));
+    }
+    return kinds;
+}
+
+// a + b + carry, the carry set to the carry out.
+inline std::uint64_t addWithCarry(std::uint64_t a, std::uint64_t b, std::uint64_t& carry) {
+    const std::uint64_t sum = a + b;
+    const std::uint64_t total = sum + carry;
+    carry = static_cast<std::uint64_t>(sum < a) | static_cast<std::uint64_t>(total < sum);
+    return total;
+}
+
+// For a line (without its line feed) with at most one CR before its end, whose fields after
+// the first are each wholly a number of the shape numberShapeEnd reads without an exponent
+// (a minus, digits with a point, a digit at least): sets `id` to its first field and returns
+// true; false for any other line. The characters after the line up to `textEnd` may be read.
+//
+// The fields are told 64 characters at a time from bits: a minus only where a field starts,
+// after each point the next point or separator a separator, and after each field's start the
+// next digit or separator a digit (the carry of a sum runs through the characters between).
+inline bool quickShape(std::string_view line, const char* textEnd, std::string_view& id) {
+    const char* const start = line.data();
+    const char* end = start + line.size();
+    if (end > start && end[-1] == '\r')
+        --end;
+    if (end == start)
+        return false;
+    // From the block before: its last character a separator, a point, and the sums' carries.
+    std::uint64_t separatorBefore = 0, pointBefore = 0, pointCarry = 0, digitCarry = 0;
+    for (const char* block = start; block < end; block += 64) {
+        if (textEnd - block < 64)
+            return false;
+        const Kinds kinds = kindsAt(block);
+        const auto left = static_cast<std::size_t>(end - block);
+        const std::uint64_t past = left >= 64 ? 0 : ~std::uint64_t{0} << left;
+        // The id and the characters past the line are taken for separators.
+        std::uint64_t separators = kinds.separators | past;
+        if (block == start) {
+            const std::uint64_t idBits = (separators & (0 - separators)) - 1;
+            if ((separators & 1) != 0 || idBits == ~std::uint64_t{0} ||
+                (kinds.returns & idBits) != 0)
+                return false;
+            id = std::string_view(start, static_cast<std::size_t>(std::countr_zero(separators)));
+            separators |= idBits;
+        }
+        const std::uint64_t digits = kinds.digits & ~separators,
+                            points = kinds.points & ~separators, minus = kinds.minus & ~separators;
+        const std::uint64_t starts = ~separators & ((separators << 1) | separatorBefore);
+        const std::uint64_t afterPoint =
+            addWithCarry((points << 1) | pointBefore, ~(points | separators), pointCarry) &
+            (points | separators);
+        const std::uint64_t afterStart =
+            addWithCarry(starts, ~(digits | separators), digitCarry) & (digits | separators);
+        if (~(digits | points | minus | separators) != 0 || (minus & ~starts) != 0 ||
+            (afterPoint & points) != 0 || (afterStart & separators) != 0)
+            return false;
+        separatorBefore = separators >> 63;
+        pointBefore = points >> 63;
+    }
+    return digitCarry == 0;  // else the last field, at the end of a block, has no digit
+}
+
 #else
+inline bool quickShape(std::string_view, const char*, std::string_view&) {
+    return false;
+}
 inline const char* quickNumber(const char*, const char*, QuickNumber&) {
     return nullptr;
 }

@@ -1,7 +1,8 @@
-// The common line of a panel file read a field at a time: a subject id, then short plain
-// decimals (quickNumber), each followed by separators or the line's end, and at most one CR
-// before the line feed. It gives only what the plain walk (panel_line.h) gives for such a
-// line; a line of any other form it leaves to that walk.
+// The common lines of a panel file read quickly: a subject id, then short plain decimals,
+// separated by spaces, tabs or commas, at most one CR before the line feed. quickShape tells
+// the first pass that every field after the id is wholly a number; quickLine reads the
+// numbers for the second. Each takes a line only where it gives what the plain walk
+// (panel_line.h) gives, and leaves any other line to that walk.
 #pragma once
 
 #include <bit>

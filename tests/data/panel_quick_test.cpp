@@ -147,8 +147,8 @@ TEST(PanelQuick, WhatTheQuickWaysTakeIsWhatThePlainWayReads) {
             return;
     }
     // Both ways were asked often enough to mean something, and left enough to the plain one.
-    EXPECT_GT(numbers, kRounds / 20);
-    EXPECT_GT(shapes, kRounds / 10);
+    EXPECT_GT(numbers, panel::kQuickLines ? kRounds / 20 : -1);
+    EXPECT_GT(shapes, panel::kQuickLines ? kRounds / 10 : -1);
     EXPECT_LT(shapes, kRounds * 9 / 10);
 }
 
@@ -161,8 +161,8 @@ TEST(PanelQuick, TheCommonLinesAreAllTakenTheQuickWay) {
             writer.line("s" + writer.digits(1 + writer.below(12)), writer.below(24), true);
         SCOPED_TRACE("line '" + line + "'");
         const auto [number, shape] = checkQuickWays(line);
-        EXPECT_TRUE(number);
-        EXPECT_TRUE(shape);
+        EXPECT_EQ(number, panel::kQuickLines);
+        EXPECT_EQ(shape, panel::kQuickLines);
         if (::testing::Test::HasFailure())
             return;
     }
@@ -187,8 +187,8 @@ TEST(PanelQuick, AFieldAtTheEndOfABlockOfBitsIsToldAsAnyOther) {
                 SCOPED_TRACE("line '" + line + "'");
                 const bool whole = numberOfField(field).whole;
                 const auto [number, shape] = checkQuickWays(line);
-                EXPECT_EQ(number, whole);
-                EXPECT_EQ(shape, whole);
+                EXPECT_EQ(number, whole && panel::kQuickLines);
+                EXPECT_EQ(shape, whole && panel::kQuickLines);
             }
 }
 

@@ -79,13 +79,10 @@ inline NumberCharacters numberCharactersAt(const char* at) {
 // The end of the short plain decimal from `at` (up to 15 characters: an optional minus,
 // at most 8 digits, an optional point and at most 8 digits, a digit at least), the first
 // character after it neither a digit, a point nor a minus; nullptr when there is none.
-// Reads 24 characters from `at`, none at or past `textEnd`.
-[[gnu::always_inline]] inline const char* quickNumber(const char* at, const char* textEnd,
-                                                      QuickNumber& number) {
+// Reads 24 characters from `at`: the caller sees that they are in the text.
+[[gnu::always_inline]] inline const char* quickNumber(const char* at, QuickNumber& number) {
     static constexpr std::uint64_t kTens[] = {1,      10,      100,      1000,     10000,
                                               100000, 1000000, 10000000, 100000000};
-    if (textEnd - at < 24)
-        return nullptr;
     const NumberCharacters is = numberCharactersAt(at);
     const unsigned length =
         static_cast<unsigned>(std::countr_zero(~(is.digits | is.points | is.minus)));
@@ -205,7 +202,7 @@ inline bool quickShape(std::string_view line, const char* textEnd, std::string_v
 inline bool quickShape(std::string_view, const char*, std::string_view&) {
     return false;
 }
-inline const char* quickNumber(const char*, const char*, QuickNumber&) {
+inline const char* quickNumber(const char*, QuickNumber&) {
     return nullptr;
 }
 #endif
@@ -220,6 +217,8 @@ bool quickLine(std::string_view line, const char* textEnd, std::string_view& id,
         return false;
     const char* at = line.data();
     const char* end = at + line.size();
+    if (textEnd - end < 24)
+        return false;  // a number may start just before the end: its 24 characters
     if (end > at && end[-1] == '\r')
         --end;
     const char* idEnd = at;
@@ -235,7 +234,7 @@ bool quickLine(std::string_view line, const char* textEnd, std::string_view& id,
         if (at == end)
             return true;
         QuickNumber value;
-        const char* stop = quickNumber(at, textEnd, value);
+        const char* stop = quickNumber(at, value);
         if (stop == nullptr || stop > end || (stop < end && !isFieldSeparator(*stop)))
             return false;
         number(value);

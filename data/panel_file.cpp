@@ -208,10 +208,6 @@ std::pair<std::size_t, std::size_t> firstCostTooLarge(const PanelSubject& s, std
     return {n, n};
 }
 
-}  // namespace
-
-namespace {
-
 // A line's numbers after its id, read into one row of a subject.
 struct LineRead {
     bool fields = false;    // false for a line without fields
@@ -227,6 +223,8 @@ struct Row {
     std::size_t goods;
 };
 
+// Reads the line the quick way, or else the plain way, which writes over what the quick
+// one may have left in the row.
 LineRead readLine(std::string_view line, const char* textEnd, const Row& row) {
     LineRead read;
     std::size_t count = 0;  // a local, so that the row's stores need not reload it

@@ -228,18 +228,20 @@ bool quickLine(std::string_view line, const char* textEnd, std::string_view& id,
     if (idEnd == at)
         return false;
     id = std::string_view(at, static_cast<std::size_t>(idEnd - at));
-    for (at = idEnd;;) {
-        while (at < end && isFieldSeparator(*at))
+    // `at` is past a separator, or at the end.
+    for (at = idEnd + 1; at < end;) {
+        if (isFieldSeparator(*at)) {
             ++at;
-        if (at == end)
-            return true;
+            continue;
+        }
         QuickNumber value;
         const char* stop = quickNumber(at, value);
         if (stop == nullptr || stop > end || (stop < end && !isFieldSeparator(*stop)))
             return false;
         number(value);
-        at = stop;
+        at = stop + 1;
     }
+    return true;
 }
 
 }  // namespace kavrel::data::panel

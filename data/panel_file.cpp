@@ -17,6 +17,7 @@
 #include "core/parallel.h"
 #include "data/fields.h"
 #include "data/panel_line.h"
+#include "data/panel_quick.h"
 #include "data/repeated_ids.h"
 
 namespace kavrel::data {
@@ -34,32 +35,39 @@ struct PartRead {
 
 using panel::forEachLine;
 
+// The fields of a line after its id that are not wholly numbers, noted the plain way;
+// false for a line without fields.
+bool readLineThePlainWay(std::string_view line, std::size_t number, std::string_view& id,
+                         NotNumbers& notNumbers) {
+    long field = 0;
+    panel::forEachFieldOf(
+        line,
+        [&](std::string_view fieldText) {
+            field = 1;
+            id = fieldText;
+        },
+        [&](std::size_t at) { return panel::numberShapeEnd(line, at); },
+        [&](std::size_t) { ++field; },
+        [&](std::string_view fieldText) {
+            const FieldNumber value = numberOfField(fieldText);
+            if (!value.whole)
+                notNumbers.note(static_cast<long>(number), ++field, fieldText, value.value);
+            else
+                ++field;
+        });
+    return field > 0;
+}
+
 // The part's stretches and the fields that are not numbers; the numbers themselves are
-// read when a subject is made.
-PartRead readPart(std::string_view text) {
+// read when a subject is made. The characters after the part up to `textEnd` may be read.
+PartRead readPart(std::string_view text, const char* textEnd) {
     PartRead read;
     std::vector<Stretch>& stretches = read.part.stretches;
     forEachLine(text, 0, [&](std::size_t number, std::string_view line) {
         read.lines = number;
         std::string_view id;
-        long field = 0;
-        panel::forEachFieldOf(
-            line,
-            [&](std::string_view fieldText) {
-                field = 1;
-                id = fieldText;
-            },
-            [&](std::size_t at) { return panel::numberShapeEnd(line, at); },
-            [&](std::size_t) { ++field; },
-            [&](std::string_view fieldText) {
-                const FieldNumber value = numberOfField(fieldText);
-                if (!value.whole)
-                    read.notNumbers.note(static_cast<long>(number), ++field, fieldText,
-                                         value.value);
-                else
-                    ++field;
-            });
-        if (field == 0)
+        if (!panel::quickShape(line, textEnd, id) &&
+            !readLineThePlainWay(line, number, id, read.notNumbers))
             return;  // a line without fields
         if (stretches.empty() || stretches.back().id != id)
             stretches.push_back({id, std::hash<std::string_view>{}(id), line, number, 0});
@@ -101,15 +109,17 @@ constexpr std::size_t kNamedScatteredSubjects = 10;
 
 }  // namespace
 
-PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods) : goods_(goods) {
+PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods)
+    : goods_(goods), textEnd_(text.data() + text.size()) {
     const auto [data, skipped] = afterHeader(text, skip);
     const std::vector<std::string_view> pieces = piecesOf(data);
     std::vector<PartRead> read(pieces.size());
     // One part a task (forRowParts hands a single part, even of no rows, to its caller).
     if (!pieces.empty())
-        core::forRowParts(
-            pieces.size(), pieces.size(),
-            [&](std::size_t p, std::size_t, std::size_t) { read[p] = readPart(pieces[p]); });
+        core::forRowParts(pieces.size(), pieces.size(),
+                          [&](std::size_t p, std::size_t, std::size_t) {
+                              read[p] = readPart(pieces[p], textEnd_);
+                          });
     // The lines of each part are numbered on from those of the parts before it.
     std::size_t before = skipped;
     NotNumbers notNumbers;
@@ -220,12 +230,76 @@ std::pair<std::size_t, std::size_t> firstCostTooLarge(const PanelSubject& s, std
     return {n, n};
 }
 
+// A line's numbers after its id, read into one row of a subject.
+struct LineRead {
+    bool fields = false;    // false for a line without fields
+    std::size_t count = 0;  // the numbers, those after the quantities only counted
+    bool finite = true;
+};
+
+// Where a line's numbers go: the label, the prices and the quantities of its row.
+struct Row {
+    double* label;
+    double* prices;
+    double* quantities;
+    std::size_t goods;
+};
+
+// Reads the line the quick way, or else the plain way, which writes over what the quick
+// one may have left in the row.
+LineRead readLine(std::string_view line, const char* textEnd, const Row& row) {
+    LineRead read;
+    std::size_t count = 0;  // a local, so that the row's stores need not reload it
+    auto put = [&](double value) {
+        if (count == 0)
+            *row.label = value;
+        else if (count <= row.goods)
+            row.prices[count - 1] = value;
+        else if (count <= 2 * row.goods)
+            row.quantities[count - 1 - row.goods] = value;
+        ++count;
+    };
+    std::string_view id;
+    if (panel::quickLine(line, textEnd, id, [&](const panel::QuickNumber& n) { put(n.value()); })) {
+        read.fields = true;
+    } else {
+        count = 0;
+        double value = 0;
+        auto take = [&](double v) {
+            put(v);
+            read.finite = read.finite && std::isfinite(v);
+        };
+        panel::forEachFieldOf(
+            line, [&](std::string_view) { read.fields = true; },
+            [&](std::size_t at) { return panel::plainNumberEnd(line, at, value); },
+            [&](std::size_t) { take(value); },
+            [&](std::string_view fieldText) { take(numberOfField(fieldText).value); });
+    }
+    read.count = count;
+    return read;
+}
+
+// Why a line so read cannot go into its subject; empty when it can.
+std::string lineError(std::size_t line, const LineRead& read, std::size_t goods) {
+    const std::size_t wanted = 1 + 2 * goods;
+    if (read.count != wanted)
+        return "line " + std::to_string(line) + ": " + std::to_string(read.count) +
+               " numbers after the subject id, " + std::to_string(wanted) +
+               " expected (a label, the prices, the quantities)";
+    if (!read.finite)
+        return "line " + std::to_string(line) +
+               ": a number is too large (the largest is about 1.8e308)";
+    return {};
+}
+
+// The file's text is mapped: another program may change it after the first reading.
+const char* const kChangedText = "the file has changed while it was read";
+
 }  // namespace
 
 PanelSubject PanelFile::subject(std::size_t k) const {
     const Run& run = runs_[k];
     const auto goods = static_cast<std::size_t>(std::max<std::ptrdiff_t>(goods_, 0));
-    const std::size_t wanted = 1 + 2 * goods;
     PanelSubject s;
     s.id = firstStretch(run).id;
     auto fail = [&s](std::string error) {
@@ -235,12 +309,12 @@ PanelSubject PanelFile::subject(std::size_t k) const {
         s.error = std::move(error);
         return std::move(s);
     };
-    s.labels.reserve(run.count);
-    s.prices.reserve(run.count * goods);
-    s.quantities.reserve(run.count * goods);
+    // The first reading counted the run's lines with fields: its rows.
+    s.labels.resize(run.count);
+    s.prices.resize(run.count * goods);
+    s.quantities.resize(run.count * goods);
     std::vector<std::size_t> lines;
     lines.reserve(run.count);
-    std::vector<double> x;  // the numbers of a line
     // The run's stretches: its first, and the first of each part after it while lines
     // are left.
     for (std::size_t p = run.part, stretch = run.stretch, left = run.count; left > 0; stretch = 0) {
@@ -250,30 +324,19 @@ PanelSubject PanelFile::subject(std::size_t k) const {
         forEachLine(st.text, before, [&](std::size_t number, std::string_view line) {
             if (!error.empty())
                 return;
-            x.clear();
-            bool any = false;
-            double value = 0;
-            panel::forEachFieldOf(
-                line, [&](std::string_view) { any = true; },
-                [&](std::size_t at) { return panel::plainNumberEnd(line, at, value); },
-                [&](std::size_t) { x.push_back(value); },
-                [&](std::string_view fieldText) { x.push_back(numberOfField(fieldText).value); });
-            if (!any)
-                return;  // a line without fields
-            if (x.size() != wanted) {
-                error = "line " + std::to_string(number) + ": " + std::to_string(x.size()) +
-                        " numbers after the subject id, " + std::to_string(wanted) +
-                        " expected (a label, the prices, the quantities)";
-            } else if (!std::all_of(x.begin(), x.end(),
-                                    [](double v) { return std::isfinite(v); })) {
-                error = "line " + std::to_string(number) +
-                        ": a number is too large (the largest is about 1.8e308)";
-            } else {
-                s.labels.push_back(x[0]);
-                s.prices.insert(s.prices.end(), x.begin() + 1, x.begin() + 1 + goods);
-                s.quantities.insert(s.quantities.end(), x.begin() + 1 + goods, x.end());
-                lines.push_back(number);
+            const std::size_t r = lines.size();
+            if (r == run.count) {
+                error = kChangedText;
+                return;
             }
+            const LineRead read = readLine(line, textEnd_,
+                                           {&s.labels[r], s.prices.data() + r * goods,
+                                            s.quantities.data() + r * goods, goods});
+            if (!read.fields)
+                return;
+            error = lineError(number, read, goods);
+            if (error.empty())
+                lines.push_back(number);
         });
         if (!error.empty())
             return fail(std::move(error));
@@ -281,6 +344,8 @@ PanelSubject PanelFile::subject(std::size_t k) const {
         while (left > 0 && parts_[++p].stretches.empty()) {
         }
     }
+    if (lines.size() != run.count)
+        return fail(kChangedText);
     const auto [bundle, prices] = firstCostTooLarge(s, goods);
     if (bundle < lines.size())
         return fail("line " + std::to_string(lines[bundle]) +

@@ -69,6 +69,7 @@ class PanelFile {
     std::size_t firstLine(const Run& run) const;  // in the file, from 1
 
     std::ptrdiff_t goods_;
+    const char* textEnd_;  // of the whole text: a line's quick reading may look past its end
     std::vector<Part> parts_;
     std::vector<Run> runs_;
     std::vector<std::string> warnings_;

@@ -65,10 +65,23 @@ std::optional<std::string> LineReader::next(std::size_t limit) {
     if (peek() == EOF)
         return std::nullopt;
     std::string piece;
-    while (piece.size() < limit) {
-        int c = get();
-        if (c == EOF)
-            break;
+    while (piece.size() < limit && peek() != EOF) {
+        // The buffered characters before the next line feed or CR go in whole; that one
+        // character goes in by itself, a CR LF as one line feed.
+        const char* from = buffer_.data() + at_;
+        const std::size_t room = std::min(filled_ - at_, limit - piece.size());
+        const void* feed = std::memchr(from, '\n', room);
+        const std::size_t toFeed =
+            feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - from) : room;
+        const void* cr = std::memchr(from, '\r', toFeed);
+        const std::size_t plain =
+            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : toFeed;
+        if (plain > 0) {
+            piece.append(from, plain);
+            at_ += plain;
+            continue;
+        }
+        const int c = get();
         piece += static_cast<char>(c);
         if (c == '\n')
             break;

@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <new>
+#include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,50 @@ TEST_F(TextFileTest, ReadsPiecesUpToALineFeed) {
 TEST_F(TextFileTest, KeepsALoneCarriageReturn) {
     LineReader reader(write("a\rb\n"));
     EXPECT_EQ(reader.next(100), "a\rb\n");
+}
+
+// The pieces as one character at a time makes them: CR LF read as one line feed, each
+// piece ending after `limit` characters or a line feed.
+std::vector<std::string> piecesOneByOne(const std::string& text, std::size_t limit) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (std::size_t at = 0; at < text.size();) {
+        char c = text[at++];
+        if (c == '\r' && at < text.size() && text[at] == '\n')
+            c = text[at++];
+        piece += c;
+        if (c == '\n' || piece.size() == limit)
+            pieces.push_back(std::exchange(piece, {}));
+    }
+    if (!piece.empty())
+        pieces.push_back(piece);
+    return pieces;
+}
+
+// Long texts of lines, lone CRs and CR LFs, some of them across the reader's 64 KB
+// buffer, in pieces of several limits.
+TEST_F(TextFileTest, PiecesAreThoseOfACharacterAtATime) {
+    std::mt19937 random(12);
+    const char kinds[] = {'a', 'b', ' ', '\r', '\n'};
+    std::uniform_int_distribution<int> kind(0, 9);
+    for (int round = 0; round < 4; ++round) {
+        std::string text;
+        while (text.size() < (1u << 17) + 3) {
+            const int k = kind(random);
+            text += k < 5 ? 'x' : kinds[k - 5];
+        }
+        // A CR LF split by the buffer's edge, and a lone CR at it.
+        text[(1 << 16) - 1] = '\r';
+        text[1 << 16] = round % 2 == 0 ? '\n' : 'y';
+        const std::filesystem::path path = write(text);
+        for (std::size_t limit : {1u, 2u, 7u, 80u, 100000u}) {
+            LineReader reader(path);
+            std::vector<std::string> pieces;
+            while (std::optional<std::string> piece = reader.next(limit))
+                pieces.push_back(*piece);
+            EXPECT_EQ(pieces, piecesOneByOne(text, limit)) << "round " << round << ", limit " << limit;
+        }
+    }
 }
 
 TEST_F(TextFileTest, OnlyARegularFileIsOpen) {

@@ -44,7 +44,8 @@ std::vector<ObservationPair> warpPairsInOneWord(const core::Matrix& cost, std::p
              left &= left - 1) {
             const auto j = static_cast<std::size_t>(__builtin_ctzll(left));
             if ((cheaper[j] >> i) & 1u)
-                pairs.push_back({static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1)});
+                pairs.push_back(
+                    {static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1)});
         }
     return pairs;
 }

@@ -182,7 +182,8 @@ void forViolationsInOneWord(const core::BitRelation& direct, const core::Matrix&
             reach[i] |= reach[k] & (std::uint64_t{0} - ((reach[i] >> k) & 1u));
     // i and j != i share a component when each reaches the other.
     for (std::size_t i = 0; i < rows; ++i)
-        for (std::uint64_t left = reach[i] & ~(std::uint64_t{1} << i); left != 0; left &= left - 1) {
+        for (std::uint64_t left = reach[i] & ~(std::uint64_t{1} << i); left != 0;
+             left &= left - 1) {
             const auto j = static_cast<std::size_t>(std::countr_zero(left));
             if (((reach[j] >> i) & 1u) &&
                 own[j] > core::rowStart(cost, columns, static_cast<std::ptrdiff_t>(j) + 1)[i] &&

@@ -109,7 +109,7 @@ void searchSideBySide(const Demand& d, const std::vector<std::ptrdiff_t>& classe
         if (!passes[k])
             searches[k] = {true, false, false, 0, 1, 0, values.size()};
     // Whether each open search's axiom holds at its e, one relation an e.
-    auto test = [&](const double (&at)[3], const bool (&asking)[3], bool (&held)[3]) {
+    auto test = [&](const double(&at)[3], const bool(&asking)[3], bool(&held)[3]) {
         for (std::size_t k = 0; k < 3; ++k) {
             if (!asking[k])
                 continue;

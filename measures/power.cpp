@@ -116,10 +116,10 @@ bool cellsBefore(std::ptrdiff_t m, std::ptrdiff_t n, std::ptrdiff_t goods, const
     for (; j + 2 <= m; j += 2) {
         __m128d there = _mm_setzero_pd(), back = _mm_setzero_pd();
         for (std::ptrdiff_t g = 0; g < goods; ++g) {
-            there = _mm_add_pd(there, _mm_mul_pd(_mm_set1_pd(price[g]),
-                                                 _mm_loadu_pd(byGood + g * n + j)));
-            back = _mm_add_pd(back, _mm_mul_pd(_mm_loadu_pd(pricesByGood + g * n + j),
-                                               _mm_set1_pd(bundle[g])));
+            there = _mm_add_pd(there,
+                               _mm_mul_pd(_mm_set1_pd(price[g]), _mm_loadu_pd(byGood + g * n + j)));
+            back = _mm_add_pd(
+                back, _mm_mul_pd(_mm_loadu_pd(pricesByGood + g * n + j), _mm_set1_pd(bundle[g])));
         }
         _mm_storeu_pd(row + j, there);
         _mm_storel_pd(cost + j * n + m, back);
@@ -148,9 +148,10 @@ bool cellsBefore(std::ptrdiff_t m, std::ptrdiff_t n, std::ptrdiff_t goods, const
 
 // Whether draw k fails GARP. The observations are drawn one at a time, in `order`, and
 // each new one's cells with those drawn before it go into the room's matrix as the
-// expenditure matrix has them (its rows and columns in that order). Two observations related both ways directly, one of them
-// strictly, violate GARP: most random draws show such a pair early, and the rest of that
-// draw is never made. A draw without one is checked in full on the finished matrix.
+// expenditure matrix has them (its rows and columns in that order). Two observations
+// related both ways directly, one of them strictly, violate GARP: most random draws show
+// such a pair early, and the rest of that draw is never made. A draw without one is
+// checked in full on the finished matrix.
 bool drawViolates(const Demand& d, const DrawOrder& order, std::uint64_t seed, std::int64_t k,
                   DrawRoom& room) {
     const std::ptrdiff_t n = d.n, goods = d.goods;

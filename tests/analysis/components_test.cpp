@@ -164,7 +164,8 @@ TEST(Components, GarpViolationsMatchTheClosureOnEveryRelationOfUpToFourObservati
             closeBits(direct);
             const std::vector<ObservationPair> expected =
                 violatingPairs(direct, cost, rows, rows, own.data());
-            wrong += violatingPairsOfComponents(components, cost, rows, rows, own.data()) != expected;
+            wrong +=
+                violatingPairsOfComponents(components, cost, rows, rows, own.data()) != expected;
             wrong += inOneWord != expected;
         }
         EXPECT_EQ(wrong, 0) << n << " observations";

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <new>
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_files.h"
@@ -80,7 +80,8 @@ TEST_F(TextFileTest, PiecesAreThoseOfACharacterAtATime) {
             std::vector<std::string> pieces;
             while (std::optional<std::string> piece = reader.next(limit))
                 pieces.push_back(*piece);
-            EXPECT_EQ(pieces, piecesOneByOne(text, limit)) << "round " << round << ", limit " << limit;
+            EXPECT_EQ(pieces, piecesOneByOne(text, limit))
+                << "round " << round << ", limit " << limit;
         }
     }
 }

@@ -90,7 +90,8 @@ TEST(PowerTest, EveryDrawSpendsItsBudgetAndIsTheOneCounted) {
         testing::Range prices;
     };
     for (const Case c : {Case{6, 4, {0.5, 5}}, Case{70, 3, {0.995, 1.005}}, Case{12, 3, {0, 2}}}) {
-        testing::DemandData data = testing::continuousDemand(random, c.n, c.goods, c.prices, {0.5, 5});
+        testing::DemandData data =
+            testing::continuousDemand(random, c.n, c.goods, c.prices, {0.5, 5});
         if (c.prices.low == 0)  // observation 1 gives nothing for its second good
             data.prices[static_cast<std::size_t>(c.goods + 1)] = 0;
         data = testing::demandOf(c.n, c.goods, data.prices, data.quantities);
@@ -104,18 +105,21 @@ TEST(PowerTest, EveryDrawSpendsItsBudgetAndIsTheOneCounted) {
                 double spent = 0;
                 for (std::ptrdiff_t g = 0; g < d.goods; ++g) {
                     EXPECT_GE(x[static_cast<std::size_t>(i * d.goods + g)], 0);
-                    spent += d.prices[i * d.goods + g] * x[static_cast<std::size_t>(i * d.goods + g)];
+                    spent +=
+                        d.prices[i * d.goods + g] * x[static_cast<std::size_t>(i * d.goods + g)];
                 }
                 if (i == 1 && c.prices.low == 0)  // its second good's share buys nothing
                     EXPECT_LT(spent, d.own(i)) << "draw " << k;
                 else
-                    EXPECT_NEAR(spent, d.own(i), 1e-12 * d.own(i)) << "draw " << k << ", observation " << i;
+                    EXPECT_NEAR(spent, d.own(i), 1e-12 * d.own(i))
+                        << "draw " << k << ", observation " << i;
             }
             const testing::DemandData drawn = testing::demandOf(d.n, d.goods, data.prices, x);
             violating += testing::bruteViolations(drawn, 1.0).garp > 0 ? 1 : 0;
         }
         const Power power = bronarsPower(d, draws, 21);
-        EXPECT_EQ(power.bronars, static_cast<double>(violating) / static_cast<double>(draws)) << c.n;
+        EXPECT_EQ(power.bronars, static_cast<double>(violating) / static_cast<double>(draws))
+            << c.n;
         EXPECT_GT(violating, 0) << c.n;
         if (c.n == 70) {  // prices this close leave some draws without a violation
             EXPECT_LT(violating, draws);
@@ -143,8 +147,10 @@ TEST(PowerTest, TheDrawOrderTakesEveryObservationOnceWithItsPricesAndBudget) {
             const std::ptrdiff_t m = order.observations[t];
             EXPECT_EQ(order.budgets[t], d.own(m));
             for (std::size_t g = 0; g < 3; ++g) {
-                EXPECT_EQ(order.prices[t * 3 + g], d.prices[m * 3 + static_cast<std::ptrdiff_t>(g)]);
-                EXPECT_EQ(order.pricesByGood[g * static_cast<std::size_t>(n) + t], order.prices[t * 3 + g]);
+                EXPECT_EQ(order.prices[t * 3 + g],
+                          d.prices[m * 3 + static_cast<std::ptrdiff_t>(g)]);
+                EXPECT_EQ(order.pricesByGood[g * static_cast<std::size_t>(n) + t],
+                          order.prices[t * 3 + g]);
             }
         }
     }

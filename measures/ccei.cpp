@@ -90,6 +90,60 @@ double searchCandidates(Axiom axiom, const Demand& d, const std::vector<std::ptr
     return fails;
 }
 
+// One of the searches of searchSideBySide: the candidates still in question are
+// values[first, last), all between the last where the axiom held and the first where it
+// failed so far.
+struct SideSearch {
+    bool open = false, anyHolds = false, anyFails = false;
+    double holds = 0, fails = 1;
+    std::size_t first = 0, last = 0;
+};
+
+// held[k] = whether axiom k holds at at[k], for each k asking: one relation an e, for the
+// searches that ask the same e.
+void answerAt(const Demand& d, const std::vector<std::ptrdiff_t>& classes, const Axiom (&axioms)[3],
+              const double (&at)[3], const bool (&asking)[3], bool (&held)[3]) {
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!asking[k])
+            continue;
+        std::size_t same = 0;
+        while (same < k && !(asking[same] && at[same] == at[k]))
+            ++same;
+        if (same < k)
+            continue;  // answered with the relation of that search
+        const SmallRelation relation(d, at[k]);
+        const bool acyclic = relation.acyclic();
+        for (std::size_t m = k; m < 3; ++m)
+            if (asking[m] && at[m] == at[k])
+                held[m] = acyclic || relation.holdsDespiteCycles(axioms[m], classes);
+    }
+}
+
+// The index of each open search once its candidates are all decided, as searchCandidates
+// takes it: 1 or 0 when the axiom never failed or never held; else, of the two
+// neighbouring candidates, the one that the axiom's answer between them tells.
+void settle(const Demand& d, const std::vector<std::ptrdiff_t>& classes, const Axiom (&axioms)[3],
+            const SideSearch (&searches)[3], double (&indices)[3]) {
+    double between[3] = {};
+    bool asking[3] = {}, held[3] = {};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const SideSearch& s = searches[k];
+        if (!s.open)
+            continue;
+        if (!s.anyFails || !s.anyHolds) {
+            indices[k] = s.anyFails ? 0.0 : 1.0;
+            continue;
+        }
+        between[k] = s.holds + (s.fails - s.holds) / 2;
+        asking[k] = between[k] > s.holds && between[k] < s.fails;
+        indices[k] = s.fails;
+    }
+    answerAt(d, classes, axioms, between, asking, held);
+    for (std::size_t k = 0; k < 3; ++k)
+        if (asking[k] && !held[k])
+            indices[k] = searches[k].holds;
+}
+
 // The three searches of searchCandidates side by side, for at most kWordRelationLimit
 // observations: over the candidates sorted once (the middle of those left is then the one
 // nth_element would pick), each step's relation made once for the searches that look at
@@ -98,38 +152,16 @@ double searchCandidates(Axiom axiom, const Demand& d, const std::vector<std::ptr
 void searchSideBySide(const Demand& d, const std::vector<std::ptrdiff_t>& classes,
                       const Axiom (&axioms)[3], const bool (&passes)[3], double (&indices)[3],
                       std::vector<double> values, const std::atomic<bool>* cancel) {
-    struct Search {
-        bool open = false, anyHolds = false, anyFails = false;
-        double holds = 0, fails = 1;
-        std::size_t first = 0, last = 0;
-    };
     std::sort(values.begin(), values.end());
-    Search searches[3];
+    SideSearch searches[3];
     for (std::size_t k = 0; k < 3; ++k)
         if (!passes[k])
             searches[k] = {true, false, false, 0, 1, 0, values.size()};
-    // Whether each open search's axiom holds at its e, one relation an e.
-    auto test = [&](const double(&at)[3], const bool(&asking)[3], bool(&held)[3]) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            if (!asking[k])
-                continue;
-            std::size_t same = 0;
-            while (same < k && !(asking[same] && at[same] == at[k]))
-                ++same;
-            if (same < k)
-                continue;  // answered with the relation of that search
-            const SmallRelation relation(d, at[k]);
-            const bool acyclic = relation.acyclic();
-            for (std::size_t m = k; m < 3; ++m)
-                if (asking[m] && at[m] == at[k])
-                    held[m] = acyclic || relation.holdsDespiteCycles(axioms[m], classes);
-        }
-    };
     for (;;) {
         double at[3] = {};
         bool asking[3] = {}, held[3] = {};
         for (std::size_t k = 0; k < 3; ++k) {
-            Search& s = searches[k];
+            const SideSearch& s = searches[k];
             asking[k] = s.open && s.first < s.last;
             if (asking[k])
                 at[k] = values[s.first + (s.last - s.first) / 2];
@@ -142,11 +174,11 @@ void searchSideBySide(const Demand& d, const std::vector<std::ptrdiff_t>& classe
                     indices[k] = searches[k].holds;
             return;
         }
-        test(at, asking, held);
+        answerAt(d, classes, axioms, at, asking, held);
         for (std::size_t k = 0; k < 3; ++k) {
+            SideSearch& s = searches[k];
             if (!asking[k])
                 continue;
-            Search& s = searches[k];
             const std::size_t middle = s.first + (s.last - s.first) / 2;
             if (held[k]) {
                 s.anyHolds = true;
@@ -159,25 +191,7 @@ void searchSideBySide(const Demand& d, const std::vector<std::ptrdiff_t>& classe
             }
         }
     }
-    // Between the two neighbouring candidates, as searchCandidates decides.
-    double between[3] = {};
-    bool asking[3] = {}, held[3] = {};
-    for (std::size_t k = 0; k < 3; ++k) {
-        const Search& s = searches[k];
-        if (!s.open)
-            continue;
-        if (!s.anyFails || !s.anyHolds) {
-            indices[k] = s.anyFails ? 0.0 : 1.0;
-            continue;
-        }
-        between[k] = s.holds + (s.fails - s.holds) / 2;
-        asking[k] = between[k] > s.holds && between[k] < s.fails;
-        indices[k] = s.fails;
-    }
-    test(between, asking, held);
-    for (std::size_t k = 0; k < 3; ++k)
-        if (asking[k] && !held[k])
-            indices[k] = searches[k].holds;
+    settle(d, classes, axioms, searches, indices);
 }
 
 }  // namespace

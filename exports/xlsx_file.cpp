@@ -8,9 +8,50 @@
 #include <string>
 
 #include "core/side_file.h"
+#include "platform/shared_library.h"
 
 namespace kavrel::exports {
 namespace {
+
+// The workbook library's functions, taken from it the first time a workbook is written
+// rather than loaded (with the libraries it needs in turn) at every start of the program.
+// Only their types come from its header (decltype), so that nothing links to it.
+struct Xlsx {
+    platform::SharedLibrary library{KAVREL_XLSXWRITER_LIBRARY};
+    decltype(&::workbook_new_opt) workbook_new_opt =
+        library.function<decltype(::workbook_new_opt)>("workbook_new_opt");
+    decltype(&::workbook_add_format) workbook_add_format =
+        library.function<decltype(::workbook_add_format)>("workbook_add_format");
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet =
+        library.function<decltype(::workbook_add_worksheet)>("workbook_add_worksheet");
+    decltype(&::workbook_close) workbook_close =
+        library.function<decltype(::workbook_close)>("workbook_close");
+    decltype(&::format_set_bold) format_set_bold =
+        library.function<decltype(::format_set_bold)>("format_set_bold");
+    decltype(&::worksheet_freeze_panes) worksheet_freeze_panes =
+        library.function<decltype(::worksheet_freeze_panes)>("worksheet_freeze_panes");
+    decltype(&::worksheet_write_number) worksheet_write_number =
+        library.function<decltype(::worksheet_write_number)>("worksheet_write_number");
+    decltype(&::worksheet_write_string) worksheet_write_string =
+        library.function<decltype(::worksheet_write_string)>("worksheet_write_string");
+    decltype(&::worksheet_write_boolean) worksheet_write_boolean =
+        library.function<decltype(::worksheet_write_boolean)>("worksheet_write_boolean");
+    decltype(&::lxw_strerror) lxw_strerror =
+        library.function<decltype(::lxw_strerror)>("lxw_strerror");
+
+    bool complete() const {
+        return workbook_new_opt && workbook_add_format && workbook_add_worksheet &&
+               workbook_close && format_set_bold && worksheet_freeze_panes &&
+               worksheet_write_number && worksheet_write_string && worksheet_write_boolean &&
+               lxw_strerror;
+    }
+};
+
+// The library, opened once for the whole process (safe to ask from several threads).
+Xlsx& xlsx() {
+    static Xlsx functions;
+    return functions;
+}
 
 // A row's cells into a worksheet, the first failure kept.
 class SheetRow : public CellSink {
@@ -22,16 +63,16 @@ class SheetRow : public CellSink {
     }
     void number(double value) override {
         if (std::isfinite(value))
-            keep(worksheet_write_number(sheet_, row_, column_, value, format_));
+            keep(xlsx().worksheet_write_number(sheet_, row_, column_, value, format_));
         ++column_;
     }
     void integer(std::int64_t value) override { number(static_cast<double>(value)); }
     void text(std::string_view value) override {
         const std::string zeroEnded(value);
-        keep(worksheet_write_string(sheet_, row_, column_++, zeroEnded.c_str(), format_));
+        keep(xlsx().worksheet_write_string(sheet_, row_, column_++, zeroEnded.c_str(), format_));
     }
     void boolean(bool value) override {
-        keep(worksheet_write_boolean(sheet_, row_, column_++, value ? 1 : 0, format_));
+        keep(xlsx().worksheet_write_boolean(sheet_, row_, column_++, value ? 1 : 0, format_));
     }
     void empty() override { ++column_; }
     lxw_error error() const { return error_; }
@@ -55,16 +96,16 @@ class Workbook {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.use_zip64 = LXW_TRUE;
-        book_ = workbook_new_opt(file.c_str(), &options);
+        book_ = xlsx().workbook_new_opt(file.c_str(), &options);
         if (book_) {
-            bold_ = workbook_add_format(book_);
+            bold_ = xlsx().workbook_add_format(book_);
             if (bold_)
-                format_set_bold(bold_);
+                xlsx().format_set_bold(bold_);
         }
     }
     ~Workbook() {
         if (book_)
-            workbook_close(book_);
+            xlsx().workbook_close(book_);
     }
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
@@ -73,7 +114,7 @@ class Workbook {
     // The first failure of the table's worksheets, or none.
     lxw_error add(const Table& table, std::size_t rowsPerSheet);
     lxw_error close() {
-        lxw_error error = workbook_close(book_);
+        lxw_error error = xlsx().workbook_close(book_);
         book_ = nullptr;
         return error;
     }
@@ -103,11 +144,11 @@ lxw_error Workbook::add(const Table& table, std::size_t rowsPerSheet) {
 
 lxw_error Workbook::addSheet(const Table& table, const std::string& name, std::size_t from,
                              std::size_t to) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book_, name.c_str());
+    lxw_worksheet* sheet = xlsx().workbook_add_worksheet(book_, name.c_str());
     if (!sheet)
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
     // A matrix's labels stay in sight both ways, a list's header downwards.
-    worksheet_freeze_panes(sheet, 1, table.labelledRows ? 1 : 0);
+    xlsx().worksheet_freeze_panes(sheet, 1, table.labelledRows ? 1 : 0);
     SheetRow header(sheet, bold_);
     table.header(header);
     if (header.error())
@@ -136,6 +177,9 @@ core::Outcome writeXlsx(const std::filesystem::path& target, const std::vector<T
                                           " columns, more than a worksheet's " +
                                           std::to_string(kSheetColumns) + ": export it as CSV");
     rowsPerSheet = std::clamp<std::size_t>(rowsPerSheet, 1, kSheetRows);
+    if (!xlsx().complete())
+        return failed(target,
+                      "the workbook library cannot be loaded (" + xlsx().library.error() + ")");
     core::SideFile side(target);
     if (!side.isOpen())
         return failed(target, "its directory does not take a new file");
@@ -144,9 +188,9 @@ core::Outcome writeXlsx(const std::filesystem::path& target, const std::vector<T
         return failed(target, "the workbook cannot be made");
     for (const Table& table : tables)
         if (lxw_error error = book.add(table, rowsPerSheet))
-            return failed(target, lxw_strerror(error));
+            return failed(target, xlsx().lxw_strerror(error));
     if (lxw_error error = book.close())
-        return failed(target, lxw_strerror(error));
+        return failed(target, xlsx().lxw_strerror(error));
     if (::fsync(side.fd()) != 0 || !side.moveOverTarget())
         return failed(target, "the file cannot be completed");
     return core::Outcome::done();

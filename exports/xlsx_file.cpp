@@ -18,26 +18,20 @@ namespace {
 // Only their types come from its header (decltype), so that nothing links to it.
 struct Xlsx {
     platform::SharedLibrary library{KAVREL_XLSXWRITER_LIBRARY};
-    decltype(&::workbook_new_opt) workbook_new_opt =
-        library.function<decltype(::workbook_new_opt)>("workbook_new_opt");
-    decltype(&::workbook_add_format) workbook_add_format =
-        library.function<decltype(::workbook_add_format)>("workbook_add_format");
-    decltype(&::workbook_add_worksheet) workbook_add_worksheet =
-        library.function<decltype(::workbook_add_worksheet)>("workbook_add_worksheet");
-    decltype(&::workbook_close) workbook_close =
-        library.function<decltype(::workbook_close)>("workbook_close");
-    decltype(&::format_set_bold) format_set_bold =
-        library.function<decltype(::format_set_bold)>("format_set_bold");
-    decltype(&::worksheet_freeze_panes) worksheet_freeze_panes =
-        library.function<decltype(::worksheet_freeze_panes)>("worksheet_freeze_panes");
-    decltype(&::worksheet_write_number) worksheet_write_number =
-        library.function<decltype(::worksheet_write_number)>("worksheet_write_number");
-    decltype(&::worksheet_write_string) worksheet_write_string =
-        library.function<decltype(::worksheet_write_string)>("worksheet_write_string");
-    decltype(&::worksheet_write_boolean) worksheet_write_boolean =
-        library.function<decltype(::worksheet_write_boolean)>("worksheet_write_boolean");
-    decltype(&::lxw_strerror) lxw_strerror =
-        library.function<decltype(::lxw_strerror)>("lxw_strerror");
+    // Each function's name given once: its member, its type from the header, its symbol.
+#define KAVREL_XLSX_FUNCTION(name) \
+    decltype(&::name) name = library.function<decltype(::name)>(#name)
+    KAVREL_XLSX_FUNCTION(workbook_new_opt);
+    KAVREL_XLSX_FUNCTION(workbook_add_format);
+    KAVREL_XLSX_FUNCTION(workbook_add_worksheet);
+    KAVREL_XLSX_FUNCTION(workbook_close);
+    KAVREL_XLSX_FUNCTION(format_set_bold);
+    KAVREL_XLSX_FUNCTION(worksheet_freeze_panes);
+    KAVREL_XLSX_FUNCTION(worksheet_write_number);
+    KAVREL_XLSX_FUNCTION(worksheet_write_string);
+    KAVREL_XLSX_FUNCTION(worksheet_write_boolean);
+    KAVREL_XLSX_FUNCTION(lxw_strerror);
+#undef KAVREL_XLSX_FUNCTION
 
     bool complete() const {
         return workbook_new_opt && workbook_add_format && workbook_add_worksheet &&

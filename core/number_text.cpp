@@ -231,11 +231,9 @@ void appendShortestForm(std::string& out, double value) {
 }
 
 std::string countText(double count, int digits) {
-    // 10^digits, exact in a double up to 10^22 as pow gives it.
-    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const double limit = digits >= 0 && digits <= 22 ? kTens[digits] : std::pow(10.0, digits);
+    // 10^digits, as pow gives it: from the table where it is exact.
+    const double limit =
+        digits >= 0 && digits <= 22 ? kExactPowersOfTen[digits] : std::pow(10.0, digits);
     if (std::fabs(count) < limit)
         return digitForm(count, digits);
     return format("%.0f", count);

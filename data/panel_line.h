@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/number_text.h"
 #include "data/fields.h"
 
 namespace kavrel::data::panel {
@@ -71,14 +72,17 @@ inline std::size_t numberShapeEnd(std::string_view line, std::size_t at) {
     return at;
 }
 
+// The decimal of `digits` (below 2^53) with `scale` (at most 22) of them after the point:
+// both m and 10^s are exact doubles, so that m / 10^s, one division rounded to nearest, is
+// the number correctly rounded, the value from_chars reads (Clinger 1990).
+inline double decimalValue(std::uint64_t digits, unsigned scale, bool negative) {
+    const double magnitude = static_cast<double>(digits) / core::kExactPowersOfTen[scale];
+    return negative ? -magnitude : magnitude;
+}
+
 // A decimal number without an exponent, of at most 15 digits, 22 of them after the point
-// at most, from `first`: its end and value, or nullptr. Its digits as a whole number m
-// (below 2^53) and 10^s are exact doubles, so that m / 10^s, one division rounded to
-// nearest, is the number correctly rounded: the value from_chars reads (Clinger 1990).
+// at most, from `first`: its end and value (decimalValue), or nullptr.
 inline const char* shortDecimal(const char* first, const char* last, double& value) {
-    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* at = first;
     const bool negative = at < last && *at == '-';
     if (negative)
@@ -93,8 +97,7 @@ inline const char* shortDecimal(const char* first, const char* last, double& val
     if (count == 0 || count > 15 ||
         (at < last && (isDigit(*at) || *at == '.' || *at == 'e' || *at == 'E')))
         return nullptr;
-    const double magnitude = static_cast<double>(digits) / kTens[scale];
-    value = negative ? -magnitude : magnitude;
+    value = decimalValue(digits, static_cast<unsigned>(scale), negative);
     return at;
 }
 

@@ -15,6 +15,7 @@
 #endif
 
 #include "data/fields.h"
+#include "data/panel_line.h"
 
 namespace kavrel::data::panel {
 
@@ -53,12 +54,8 @@ struct QuickNumber {
     unsigned scale = 0;
     bool negative = false;
 
-    // As shortDecimal reads it: the same whole number divided by the same power of ten.
-    double value() const {
-        static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-        const double magnitude = static_cast<double>(digits) / kTens[scale];
-        return negative ? -magnitude : magnitude;
-    }
+    // As shortDecimal reads it.
+    double value() const { return decimalValue(digits, scale, negative); }
 };
 
 #if defined(__SSE2__)

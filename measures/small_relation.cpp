@@ -127,31 +127,22 @@ bool SmallRelation::holdsDespiteCycles(Axiom axiom,
                 return false;
         return true;
     }
-    // Two observations related both ways directly, one of them strictly (GARP) or of two
-    // bundles (SARP), violate without the closure: most data that fail show it so.
-    for (std::size_t i = 0; i < n_; ++i) {
-        if (axiom == Axiom::Sarp) {
-            if (anyBack(weak_[i], weak_, i, classes))
-                return false;
-            continue;
+    // GARP: i P0 j while j reaches i back; SARP: i R0 j, another bundle, while j reaches i
+    // back. Reached back directly first, without the closure: most data that fail show it so.
+    auto anyReachedBack = [&](const Rows& back) {
+        for (std::size_t i = 0; i < n_; ++i) {
+            if (axiom == Axiom::Sarp) {
+                if (anyBack(weak_[i], back, i, classes))
+                    return true;
+                continue;
+            }
+            for (std::uint64_t left = strict_[i]; left != 0; left &= left - 1)
+                if (has(back[static_cast<std::size_t>(std::countr_zero(left))], i))
+                    return true;
         }
-        for (std::uint64_t left = strict_[i]; left != 0; left &= left - 1)
-            if (has(weak_[static_cast<std::size_t>(std::countr_zero(left))], i))
-                return false;
-    }
-    const Rows reach = closure();
-    for (std::size_t i = 0; i < n_; ++i) {
-        if (axiom == Axiom::Sarp) {
-            if (anyBack(weak_[i], reach, i, classes))
-                return false;
-            continue;
-        }
-        // GARP: i P0 j while j reaches i.
-        for (std::uint64_t left = strict_[i]; left != 0; left &= left - 1)
-            if (has(reach[static_cast<std::size_t>(std::countr_zero(left))], i))
-                return false;
-    }
-    return true;
+        return false;
+    };
+    return !anyReachedBack(weak_) && !anyReachedBack(closure());
 }
 
 AxiomCounts SmallRelation::violations(const std::vector<std::ptrdiff_t>& classes) const {

@@ -36,33 +36,13 @@ void fillEight(const double* price, const double* byGood, std::ptrdiff_t rows, s
     row[j + 7] = s7;
 }
 
-// The same for cells j to j + 3.
-void fillFour(const double* price, const double* byGood, std::ptrdiff_t rows, std::ptrdiff_t goods,
-              std::ptrdiff_t j, double* row) {
-    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-    for (std::ptrdiff_t k = 0; k < goods; ++k) {
-        const double p = price[k];
-        const double* q = byGood + k * rows + j;
-        s0 += p * q[0];
-        s1 += p * q[1];
-        s2 += p * q[2];
-        s3 += p * q[3];
-    }
-    row[j] = s0;
-    row[j + 1] = s1;
-    row[j + 2] = s2;
-    row[j + 3] = s3;
-}
-
-// Row `row` of the expenditure matrix at `price`: eight cells at a time, then four, then
-// one.
+// Row `row` of the expenditure matrix at `price`: eight cells at a time, then the last
+// ones (fewer than eight) one by one.
 void fillRow(const double* price, const double* byGood, std::ptrdiff_t rows, std::ptrdiff_t goods,
              double* row) {
     std::ptrdiff_t j = 0;
     for (; j + 8 <= rows; j += 8)
         fillEight(price, byGood, rows, goods, j, row);
-    for (; j + 4 <= rows; j += 4)
-        fillFour(price, byGood, rows, goods, j, row);
     for (; j < rows; ++j) {
         double sum = 0;
         for (std::ptrdiff_t k = 0; k < goods; ++k)

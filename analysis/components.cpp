@@ -5,6 +5,7 @@
 #include <bit>
 #include <utility>
 
+#include "analysis/closure.h"
 #include "analysis/transpose.h"
 #include "core/parallel.h"
 
@@ -177,9 +178,7 @@ void forViolationsInOneWord(const core::BitRelation& direct, const core::Matrix&
     std::uint64_t reach[kBits];
     for (std::size_t i = 0; i < rows; ++i)
         reach[i] = direct.row(i)[0];
-    for (std::size_t k = 0; k < rows; ++k)
-        for (std::size_t i = 0; i < rows; ++i)
-            reach[i] |= reach[k] & (std::uint64_t{0} - ((reach[i] >> k) & 1u));
+    closeWords(reach, rows);
     // i and j != i share a component when each reaches the other.
     for (std::size_t i = 0; i < rows; ++i)
         for (std::uint64_t left = reach[i] & ~(std::uint64_t{1} << i); left != 0;

@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "analysis/closure.h"
+
 namespace kavrel::measures {
 namespace {
 
@@ -75,11 +77,7 @@ SmallRelation::SmallRelation(const Demand& d, double e)
 
 SmallRelation::Rows SmallRelation::closure() const {
     Rows reach = weak_;
-    for (std::size_t k = 0; k < n_; ++k) {
-        const std::uint64_t through = reach[k];
-        for (std::size_t i = 0; i < n_; ++i)
-            reach[i] |= through & (std::uint64_t{0} - ((reach[i] >> k) & 1u));
-    }
+    analysis::closeWords(reach.data(), n_);
     return reach;
 }
 

@@ -100,12 +100,13 @@ void Control::addStrings(EntryStore&& entries) {
 
 long Control::findPrefix(const std::string& prefix) const {
     auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        const std::string_view entry = items_[i];
+    long index = 0;
+    for (std::string_view entry : items_) {
         if (entry.size() >= prefix.size() &&
             std::equal(prefix.begin(), prefix.end(), entry.begin(),
                        [&](char a, char b) { return lower(a) == lower(b); }))
-            return static_cast<long>(i);
+            return index;
+        ++index;
     }
     return -1;
 }

@@ -1,10 +1,12 @@
-// The entries of a list: their characters in a few large blocks, and for each entry where
-// it starts and how long it is (8 bytes). A list of millions of short result lines then
-// costs little more than its characters. A run of entries made elsewhere (on another
-// thread, say) joins a list with its block, without a copy of its characters, and a block
-// can be shared with whoever else keeps the same lines (it is never changed while it is
-// shared). Entries keep their insertion order; putting one in among the others moves only
-// the places, never the characters.
+// The entries of a list: their characters in a few large blocks. A run of entries made
+// elsewhere (on another thread, say) joins a list with its block, without a copy of its
+// characters, and a block can be shared with whoever else keeps the same lines (it is
+// never changed while it is shared). A list made only of such runs keeps, besides the
+// characters, where every sixteenth entry of a run starts (half a byte an entry): the
+// others are found from there by their line feeds, so a list of millions of short result
+// lines costs little more than its characters. Once an entry is put in one by one, each
+// entry's place and length are kept (8 bytes). Entries keep their insertion order;
+// putting one in among the others moves only the places, never the characters.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +27,8 @@ class EntryStore {
     // add up to the size of chars).
     static EntryStore ofLines(std::string chars, std::vector<std::uint32_t> lengths);
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return ofRuns() ? runEntries_ : entries_.size(); }
+    bool empty() const { return size() == 0; }
     // Characters of all entries together.
     std::size_t characters() const { return characters_; }
 
@@ -47,17 +49,23 @@ class EntryStore {
     void insert(std::size_t position, std::string_view entry);
     // Appends every entry of `more`, in its order, taking its blocks; `more` is left empty.
     void append(EntryStore&& more);
-    // Room for `entries` more entries.
+    // Room for `entries` more entries put in one by one.
     void reserve(std::size_t entries);
     // Empties the store and gives its memory back.
     void clear();
 
-    // Walks the entries in order as string views; it remembers the block of the last
-    // entry, where the next one usually lies.
+    // Where the last entry looked up lies, where the next one is usually found.
+    struct Cursor {
+        std::size_t block = static_cast<std::size_t>(-1);
+        std::size_t k = 0;         // with runs: the entry ...
+        std::uint64_t offset = 0;  // ... starts here in its block
+    };
+
+    // Walks the entries in order as string views.
     class const_iterator {
       public:
         const_iterator(const EntryStore& store, std::size_t k) : store_(&store), k_(k) {}
-        std::string_view operator*() const { return store_->entry(k_, block_); }
+        std::string_view operator*() const { return store_->entry(k_, cursor_); }
         const_iterator& operator++() {
             ++k_;
             return *this;
@@ -67,19 +75,35 @@ class EntryStore {
       private:
         const EntryStore* store_;
         std::size_t k_;
-        mutable std::size_t block_ = 0;
+        mutable Cursor cursor_;
     };
     const_iterator begin() const { return {*this, 0}; }
     const_iterator end() const { return {*this, size()}; }
 
   private:
-    // Entry k; `block` is where to look first, and becomes the entry's block.
-    std::string_view entry(std::size_t k, std::size_t& block) const;
+    // Entry k; `cursor` is where to look first, and becomes the entry's place.
+    std::string_view entry(std::size_t k, Cursor& cursor) const;
+    std::string_view entryOfRuns(std::size_t k, Cursor& cursor) const;
+    // Every entry's place and length, kept from now on instead of the runs' marks.
+    void keepEveryPlace();
 
     // The blocks lie one after the other in one range of places: block b holds the
     // places bases_[b] onwards. New characters go at the end of the last block.
     std::vector<std::shared_ptr<std::string>> blocks_;
     std::vector<std::uint64_t> bases_;
+
+    // A list made only of runs: block r holds run r, whose first entry is entry
+    // runFirst_[r] of the list; marks_ from runMarks_[r] on hold the offsets in the block
+    // of its entries 0, 16, 32 and so on. None when each place is kept in entries_.
+    static constexpr std::size_t kMarkEvery = 16;
+    std::vector<std::size_t> runFirst_;
+    std::vector<std::size_t> runMarks_;
+    std::vector<std::uint64_t> marks_;
+    std::size_t runEntries_ = 0;
+    bool ofRuns() const { return !runFirst_.empty(); }
+    // The marks of a run of entries with these lengths, each followed by a line feed.
+    void markRun(const std::vector<std::uint32_t>& lengths);
+
     // Each entry's place and length in one word: the place above the low kLengthBits bits,
     // the length in them; a length of kLongLength or more is kLongLength there and stands
     // in long_ under the entry's place (no two such entries share a place).

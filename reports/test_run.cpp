@@ -45,14 +45,11 @@ const std::string& label(const std::vector<std::string>& labels, std::ptrdiff_t 
 }
 
 // Where the entries of one result list go: the panel's list and the entry list of the
-// results, entry for entry, sharing the characters. The list takes room for all of the
-// entries first, so that it never grows by copying itself when millions of them come.
+// results, entry for entry, sharing the characters.
 class EntryTarget {
   public:
-    EntryTarget(platform::Control& list, core::EntryList& entryList, std::size_t entries)
-        : list_(list), entryList_(entryList) {
-        list_.reserveItems(entries);
-    }
+    EntryTarget(platform::Control& list, core::EntryList& entryList)
+        : list_(list), entryList_(entryList) {}
 
     void take(platform::EntryStore& texts) {
         const platform::EntryStore::Lines lines = texts.lines();
@@ -86,8 +83,8 @@ void writeWarpPairs(core::AnalysisState& s, const std::vector<ObservationPair>& 
         texts[1].append(lj).append("(Q) - ").append(li).append("(P): ");
         core::appendDigitForm(texts[1], ratio(pair.j, pair.i), 4);
     };
-    EntryTarget ij(panel(ids::kWarpPairsIJ), s.WarpVioIJBuff, pairs.size());
-    EntryTarget ji(panel(ids::kWarpPairsJI), s.WarpVioJIBuff, pairs.size());
+    EntryTarget ij(panel(ids::kWarpPairsIJ), s.WarpVioIJBuff);
+    EntryTarget ji(panel(ids::kWarpPairsJI), s.WarpVioJIBuff);
     makeEntries<2>(pairs.size(), kEntriesPerPart, make, [&](auto& texts) {
         ij.take(texts[0]);
         ji.take(texts[1]);
@@ -115,7 +112,7 @@ void writeGarpViolations(core::AnalysisState& s, const std::vector<ObservationPa
         core::appendFixed(texts[0], core::element(s.ptr_Expenditure, s.columnsE, pair.j, pair.i), 0,
                           4);
     };
-    EntryTarget list(panel(ids::kGarpList), s.GarpVioBuff, violations.size());
+    EntryTarget list(panel(ids::kGarpList), s.GarpVioBuff);
     makeEntries<1>(violations.size(), kEntriesPerPart, make,
                    [&](auto& texts) { list.take(texts[0]); });
 }

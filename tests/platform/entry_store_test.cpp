@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -90,6 +91,60 @@ TEST(EntryStoreTest, KeepsLongEntriesWhole) {
     EXPECT_TRUE(store[5] == longest.substr(1));
     EXPECT_EQ(store[6], "");
     EXPECT_EQ(store.characters(), 2 * edge.size() + 2 * longest.size() + 1);
+}
+
+// Lists made of runs find each entry from the nearest mark by its line feeds; once an
+// entry comes one by one, they keep every place. Either way, every entry, looked up on its
+// own or walked to from anywhere, is the one that went in.
+TEST(EntryStoreTest, FindsEveryEntryOfRunsAndOfPlaces) {
+    std::mt19937 random(7);
+    auto word = [&] { return std::string(random() % 4, static_cast<char>('a' + random() % 26)); };
+    for (int round = 0; round < 40; ++round) {
+        EntryStore store;
+        std::vector<std::string> model;
+        const bool oneByOne = round % 2 == 1;  // an entry put in among runs, now and then
+        for (int step = 0; step < 12; ++step) {
+            if (oneByOne && random() % 5 == 0) {
+                const std::size_t at = random() % (model.size() + 1);
+                const std::string entry = word();
+                store.insert(at, entry);
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), entry);
+                continue;
+            }
+            // Runs of 0 to 70 entries: none, fewer than a mark's distance, several marks.
+            std::vector<std::string> run(random() % 71);
+            for (std::string& entry : run)
+                entry = word();
+            store.append(lines(run));
+            model.insert(model.end(), run.begin(), run.end());
+        }
+        ASSERT_EQ(store.size(), model.size());
+        EXPECT_EQ(entryTexts(store), model);
+        std::size_t characters = 0;
+        std::string text;
+        for (std::size_t k = 0; k < model.size(); ++k) {
+            EXPECT_EQ(store[k], model[k]) << k;
+            characters += model[k].size();
+            text += model[k] + "\n";
+        }
+        EXPECT_EQ(store.characters(), characters);
+        std::string appended;
+        store.appendLines(appended);
+        EXPECT_EQ(appended, text);
+        for (int walk = 0; walk < 10 && !model.empty(); ++walk) {
+            const std::size_t from = random() % model.size();
+            EntryStore::const_iterator entry(store, from);
+            for (std::size_t k = from; k < model.size(); ++k, ++entry)
+                ASSERT_EQ(*entry, model[k]) << from << " " << k;
+        }
+    }
+}
+
+// Entries that hold line feeds of their own are kept whole all the same.
+TEST(EntryStoreTest, KeepsEntriesWithLineFeedsOfTheirOwn) {
+    EntryStore store = EntryStore::ofLines("a\nb\nc\n", {3, 1});
+    store.append(lines({"d", "e"}));
+    EXPECT_EQ(entryTexts(store), (std::vector<std::string>{"a\nb", "c", "d", "e"}));
 }
 
 TEST(EntryStoreTest, RefusesLengthsThatDoNotMatchTheCharacters) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -145,12 +147,15 @@ char* putWithCrLf(std::string_view text, char* to) {
 
 // Writes a file's text with CR LF line ends. The text is gathered a few megabytes at a
 // time and turned into CR LF on all cores, each slice into a room of its own, and the
-// slices go out in order: no copy of the whole text is made, and only the pages written
-// are ever touched.
+// slices go out in order on a thread of their own while the next few megabytes are
+// gathered: no copy of the whole text is made, and only the pages written are ever
+// touched.
 class CrLfWriter {
   public:
-    explicit CrLfWriter(int fd)
-        : fd_(fd), gathered_(new char[kGather]), converted_(new char[2 * kGather]) {}
+    explicit CrLfWriter(int fd) : fd_(fd), gathered_(new char[kGather]) {
+        for (Converted& room : converted_)
+            room.chars.reset(new char[2 * kGather]);
+    }
 
     void put(std::string_view text) {
         while (!text.empty()) {
@@ -165,25 +170,50 @@ class CrLfWriter {
     // Everything handed to the system; false when a write failed.
     bool finish() {
         sendGathered();
+        if (sender_.joinable())
+            sender_.join();
         return written_;
     }
 
   private:
     static constexpr std::size_t kGather = 4 << 20, kSlice = 256 << 10;
 
+    // Gathered text in CR LF: slice k at chars + 2 k kSlice, room enough for a line feed
+    // in each byte, and sizes[k] long.
+    struct Converted {
+        std::unique_ptr<char[]> chars;
+        std::vector<std::size_t> sizes;
+    };
+
     void sendGathered() {
+        Converted& room = converted_[next_];
         const std::size_t slices = (filled_ + kSlice - 1) / kSlice;
-        std::vector<std::size_t> sizes(slices);
+        room.sizes.assign(slices, 0);
         const std::string_view text(gathered_.get(), filled_);
-        // Slice k goes to converted_ + 2 k kSlice, room enough for a line feed in each byte.
         forRowParts(slices, slices, [&](std::size_t k, std::size_t, std::size_t) {
-            char* to = converted_.get() + 2 * k * kSlice;
-            sizes[k] =
+            char* to = room.chars.get() + 2 * k * kSlice;
+            room.sizes[k] =
                 static_cast<std::size_t>(putWithCrLf(text.substr(k * kSlice, kSlice), to) - to);
         });
-        for (std::size_t k = 0; k < slices; ++k)
-            send(converted_.get() + 2 * k * kSlice, sizes[k]);
         filled_ = 0;
+        // The text before goes out of the other room; this one follows it.
+        if (sender_.joinable())
+            sender_.join();
+        auto sendRoom = [this, &room] {
+            for (std::size_t k = 0; k < room.sizes.size(); ++k)
+                send(room.chars.get() + 2 * k * kSlice, room.sizes[k]);
+        };
+        bool handed = false;
+        if (threadCount() > 1) {
+            try {
+                sender_ = std::jthread(sendRoom);
+                handed = true;
+            } catch (const std::system_error&) {
+            }
+        }
+        if (!handed)
+            sendRoom();
+        next_ ^= 1;
     }
 
     void send(const char* data, std::size_t size) {
@@ -202,12 +232,16 @@ class CrLfWriter {
     }
 
     int fd_;
-    std::unique_ptr<char[]> gathered_;   // kGather characters of the text, filled_ of them
-    std::unique_ptr<char[]> converted_;  // room for them with CR LF
+    std::unique_ptr<char[]> gathered_;  // kGather characters of the text, filled_ of them
+    std::array<Converted, 2> converted_;
+    std::size_t next_ = 0;  // the room the next gathered text goes to
     std::size_t filled_ = 0;
+    // The sender's, read once it has been joined: whether all of it went out.
     bool written_ = true;
     std::uint64_t sent_ = 0;      // bytes handed to the system
     std::uint64_t flushing_ = 0;  // bytes the disk has been asked to take so far
+    // Last, so that it is joined before the rest goes.
+    std::jthread sender_;
 };
 
 }  // namespace

@@ -9,12 +9,11 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/number_text.h"
 #include "core/parallel.h"
+#include "core/pipeline.h"
 #include "platform/entry_store.h"
 
 namespace kavrel::batch {
@@ -105,8 +104,8 @@ class JsonWriter {
 
     // The lines of an array of `count` elements: run(from, to, lead, text) appends the
     // elements from..to-1 to `text`, each after lead(k), its line feed and indentation.
-    // The runs are made on all cores, a group of them at a time; while one group goes out
-    // on a thread of its own, in order, the next is made.
+    // The runs are made on all cores, a group of them at a time; while the groups go out
+    // on a thread of their own, in order, the next ones are made.
     template <typename Run>
     void lineRuns(const char* key, std::size_t count, Run&& run) {
         member(key);
@@ -119,41 +118,34 @@ class JsonWriter {
         const std::string first = "\n" + indent() + "  ";
         const std::string next = "," + first;
         auto lead = [&](std::size_t k) -> const std::string& { return k == 0 ? first : next; };
-        constexpr std::size_t kLinesPerRun = 1 << 11, kRunsPerGroup = 32;
+        constexpr std::size_t kLinesPerRun = 1 << 11, kRunsPerGroup = 32, kGroupsAhead = 4;
         constexpr std::size_t kLinesPerGroup = kLinesPerRun * kRunsPerGroup;
-        std::array<std::vector<std::string>, 2> groups{std::vector<std::string>(kRunsPerGroup),
-                                                       std::vector<std::string>(kRunsPerGroup)};
-        std::array<std::size_t, 2> used{};
-        auto write = [this, &groups, &used](std::size_t g) {
-            for (std::size_t r = 0; r < used[g]; ++r)
-                out_.write(groups[g][r].data(), static_cast<std::streamsize>(groups[g][r].size()));
+        struct Group {
+            std::vector<std::string> runs = std::vector<std::string>(kRunsPerGroup);
+            std::size_t used = 0;
         };
-        std::jthread writer;
-        for (std::size_t start = 0, g = 0; start < count; start += kLinesPerGroup, g ^= 1) {
-            const std::size_t lines = std::min(count - start, kLinesPerGroup);
-            used[g] = (lines + kLinesPerRun - 1) / kLinesPerRun;
-            core::forRowParts(used[g], used[g], [&](std::size_t r, std::size_t, std::size_t) {
-                std::string& text = groups[g][r];
-                text.clear();
-                const std::size_t from = start + r * kLinesPerRun;
-                run(from, std::min(from + kLinesPerRun, start + lines), lead, text);
+        std::array<Group, kGroupsAhead> groups;
+        core::pipeline(
+            (count + kLinesPerGroup - 1) / kLinesPerGroup, kGroupsAhead,
+            [&](std::size_t g, std::size_t slot) {
+                const std::size_t start = g * kLinesPerGroup;
+                const std::size_t lines = std::min(count - start, kLinesPerGroup);
+                Group& group = groups[slot];
+                group.used = (lines + kLinesPerRun - 1) / kLinesPerRun;
+                core::forRowParts(
+                    group.used, group.used, [&](std::size_t r, std::size_t, std::size_t) {
+                        std::string& text = group.runs[r];
+                        text.clear();
+                        const std::size_t from = start + r * kLinesPerRun;
+                        run(from, std::min(from + kLinesPerRun, start + lines), lead, text);
+                    });
+            },
+            [&](std::size_t, std::size_t slot) {
+                const Group& group = groups[slot];
+                for (std::size_t r = 0; r < group.used; ++r)
+                    out_.write(group.runs[r].data(),
+                               static_cast<std::streamsize>(group.runs[r].size()));
             });
-            if (writer.joinable())
-                writer.join();
-            // With one thread, or when the system gives none, the group goes out here.
-            bool handed = false;
-            if (core::threadCount() > 1) {
-                try {
-                    writer = std::jthread(write, g);
-                    handed = true;
-                } catch (const std::system_error&) {
-                }
-            }
-            if (!handed)
-                write(g);
-        }
-        if (writer.joinable())
-            writer.join();
         pending_.append(1, '\n').append(indent()).append(1, ']');
     }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/thread_count.h"
 #include "tests/support/test_files.h"
 
 namespace kavrel::core {
@@ -129,18 +130,23 @@ TEST_F(TextFileTest, LargePiecesComeOutWithCrLfInOrder) {
         large += std::to_string(k) + (k % 7 == 0 ? "\n\n" : k % 5 == 0 ? "\r\n" : "\n");
     const std::vector<std::string> pieces = {
         "head\n", large, "", "\n", std::string(9, 'x'), large.substr(0, (4u << 20) + 3), "tail"};
-    const std::filesystem::path target = dir / "large.txt";
-    ASSERT_TRUE(replaceTextFile(target, [&](const TextPieces& emit) {
-        for (const std::string& piece : pieces)
-            emit(piece);
-    }));
     std::string expected;
     for (const std::string& piece : pieces)
         for (char c : piece)
             expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const std::string written = read(target);
-    ASSERT_EQ(written.size(), expected.size());
-    EXPECT_TRUE(written == expected);
+    // Written on the calling thread alone, and on a thread of its own while more is made.
+    for (std::size_t threads : {1, 4}) {
+        setThreadCount(threads);
+        const std::filesystem::path target = dir / "large.txt";
+        ASSERT_TRUE(replaceTextFile(target, [&](const TextPieces& emit) {
+            for (const std::string& piece : pieces)
+                emit(piece);
+        }));
+        const std::string written = read(target);
+        ASSERT_EQ(written.size(), expected.size()) << threads;
+        EXPECT_TRUE(written == expected) << threads;
+    }
+    setThreadCount(0);
 }
 
 TEST_F(TextFileTest, TheNewFileHasTheUsualPermissionsAndTheUmaskStays) {
@@ -159,7 +165,8 @@ TEST_F(TextFileTest, AWriterThatThrowsLeavesTheTargetAsItWas) {
     const std::filesystem::path target = write("the old results");
     EXPECT_THROW(replaceTextFile(target,
                                  [](const TextPieces& emit) {
-                                     emit(std::string(200000, 'y'));
+                                     // Enough to be on its way to the file meanwhile.
+                                     emit(std::string(9u << 20, 'y'));
                                      throw std::bad_alloc();
                                  }),
                  std::bad_alloc);

@@ -156,7 +156,10 @@ std::vector<ObservationPair> violatingPairsOfComponents(const Components& compon
     for (std::size_t i = 0; i < rows; ++i)
         for (std::size_t part = 0; part < parts; ++part)
             next += std::exchange(at[part][i], next);
-    std::vector<ObservationPair> pairs(next);
+    std::vector<ObservationPair> pairs;
+    pairs.reserve(next);
+    core::setUpPages(pairs.data(), next * sizeof(ObservationPair));
+    pairs.resize(next);
     core::forRowParts(parts, parts, [&](std::size_t part, std::size_t, std::size_t) {
         for (const ObservationPair& pair : found[part])
             pairs[at[part][static_cast<std::size_t>(pair.i) - 1]++] = pair;

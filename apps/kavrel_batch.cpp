@@ -27,7 +27,11 @@ int notEnoughMemory() {
 int run(const kavrel::batch::BatchOptions& options) {
     kavrel::core::setThreadCount(options.threads);
     try {
-        return options.panel ? kavrel::batch::runPanel(options) : kavrel::batch::runBatch(options);
+        if (options.panel)
+            return kavrel::batch::runPanel(options);
+        return kavrel::batch::runBatch(
+            options, std::cout, std::cerr,
+            kavrel::core::descriptorsApart(STDOUT_FILENO, STDERR_FILENO));
     } catch (const std::bad_alloc&) {
         // Outside the program's procedures (which take the out-of-memory path themselves):
         // the same words.

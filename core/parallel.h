@@ -43,6 +43,18 @@ void forRowRanges(std::size_t rows, std::size_t rowsPerThread, Work&& work) {
                 [&work](std::size_t, std::size_t first, std::size_t last) { work(first, last); });
 }
 
+// Sets up the pages of `bytes` bytes at `data`, memory just obtained and not used yet, on
+// all cores, by writing a zero into each: one thread would wait on the system for tens of
+// megabytes of fresh pages longer than it takes to fill them.
+inline void setUpPages(void* data, std::size_t bytes) {
+    constexpr std::size_t kPage = 4096, kPagesPerThread = 256;
+    auto* const memory = static_cast<unsigned char*>(data);
+    forRowRanges(bytes / kPage, kPagesPerThread, [memory](std::size_t first, std::size_t last) {
+        for (std::size_t page = first; page < last; ++page)
+            memory[page * kPage] = 0;
+    });
+}
+
 // Calls work(first, last, found) for the ranges of forRowRanges, each with a vector of its
 // own, and returns what they found, range after range: the order of a single pass.
 template <typename Found, typename Work>

@@ -41,6 +41,14 @@ void holdClosed(int fd) {
 
 }  // namespace
 
+bool descriptorsApart(int a, int b) {
+    struct stat first {};
+    struct stat second {};
+    if (fstat(a, &first) != 0 || fstat(b, &second) != 0)
+        return false;
+    return first.st_dev != second.st_dev || first.st_ino != second.st_ino;
+}
+
 StdoutSink::StdoutSink(int fd) : fd_(fd) {
     ignoreBrokenPipes();
     error_ = unwritable(fd);

@@ -52,6 +52,11 @@ class StdoutSink {
     std::vector<char> held_;
 };
 
+// Whether descriptors `a` and `b` write to different places (files, pipes, terminals): the
+// order of what each of them takes can then be seen by no one. False when either cannot
+// be told.
+bool descriptorsApart(int a, int b);
+
 // A stream buffer over a sink, for code that writes to a std::ostream: the stream's
 // flush (pubsync) fails when the sink has failed. The sink must outlive it.
 class SinkBuffer : public std::streambuf {

@@ -1,11 +1,17 @@
 #include "apps/batch/batch_run.h"
 
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
+
 #include "apps/batch/data_source.h"
 #include "apps/batch/panel_report.h"
 #include "apps/batch/table_text.h"
 #include "core/analysis_state.h"
 #include "core/program_directory.h"
 #include "core/shell_values.h"
+#include "core/thread_count.h"
 #include "data/reader.h"
 #include "engine/verdict.h"
 #include "exports/export_run.h"
@@ -47,8 +53,8 @@ headless::Script describe(const BatchOptions& o) {
 
 class Run {
   public:
-    Run(const BatchOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), out_(out), err_(err) {
+    Run(const BatchOptions& options, std::ostream& out, std::ostream& err, bool apart)
+        : options_(options), out_(out), err_(err), apart_(apart && &out != &err) {
         platform::install(&ui_);
         ui_.onBox([&err](const headless::ShownBox& box) {
             err << box.caption << ": " << box.text << '\n';
@@ -79,9 +85,12 @@ class Run {
             convert(transformation);
         if (!command(ids::kBegin).ok() || ended())
             return end(kExitFailure);
-        saved_ = command(ids::kSave).ok();
         PanelTexts panel = readPanel(*main_, core::state().iter);
         addValues(panel);
+        std::optional<JsonWriter> json;
+        if (options_.json)
+            json.emplace(out_);
+        saved_ = save(json ? &*json : nullptr, panel);
         // After Save, so that the summary's rereading of the panel cannot change the file.
         panel.summary = summary();
         panel.stats = statistics();
@@ -91,8 +100,8 @@ class Run {
         bool matricesWritten = !options_.matrices || writeMatrices();
         bool exported = exportRun(panel.measures);
         bool plotted = options_.plots.empty() || writeRunPlots(options_.plots, dataFile_, err_);
-        if (options_.json)
-            printJson(out_, panel);
+        if (json)
+            printJsonRest(*json, panel);
         else
             printText(out_, panel);
         return end(saved_ && matricesWritten && exported && plotted ? kExitWritten : kExitFailure);
@@ -116,6 +125,45 @@ class Run {
         for (const std::string& warning :
              data::descriptionWarnings(read.observationLines, read.anyNumber, core::state().rows))
             err_ << "kavrel-batch: warning: " << warning << '\n';
+    }
+
+    // The Save command. With JSON, and `out` and `err` apart, the tests' members of the
+    // JSON go out on a thread of their own meanwhile: two files side by side, each written
+    // as fast as the system takes its pages. Neither changes what the other reads.
+    bool save(JsonWriter* json, const PanelTexts& panel) {
+        if (!json || !apart_ || core::threadCount() <= 1) {
+            const bool saved = command(ids::kSave).ok();
+            if (json)
+                printJsonTests(*json, panel);
+            return saved;
+        }
+        std::exception_ptr failure;
+        bool saved = false;
+        {
+            // Save's box goes to `err` without first flushing `out`, which the thread
+            // writes (the thread has ended when the tie comes back).
+            struct Untied {
+                std::ostream& stream;
+                std::ostream* tied = stream.tie(nullptr);
+                ~Untied() { stream.tie(tied); }
+            } untied{err_};
+            std::jthread tests;
+            try {
+                tests = std::jthread([&] {
+                    try {
+                        printJsonTests(*json, panel);
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                });
+            } catch (const std::system_error&) {
+                printJsonTests(*json, panel);
+            }
+            saved = command(ids::kSave).ok();
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        return saved;
     }
 
     // The run's values beside the panel's texts: the tests' as Begin left them, over the
@@ -224,6 +272,7 @@ class Run {
     const BatchOptions& options_;
     std::ostream& out_;
     std::ostream& err_;
+    const bool apart_;  // see runBatch
     headless::HeadlessPlatform ui_;
     platform::Window* main_ = nullptr;
     std::string dataFile_;  // the path the program opens
@@ -232,12 +281,12 @@ class Run {
 
 }  // namespace
 
-int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, bool apart) {
     if (options.format)
         return runOverTable(options, err, [&](const BatchOptions& described) {
-            return Run(described, out, err)();
+            return Run(described, out, err, apart)();
         });
-    return Run(options, out, err)();
+    return Run(options, out, err, apart)();
 }
 
 }  // namespace kavrel::batch

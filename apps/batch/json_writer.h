@@ -98,6 +98,11 @@ class JsonWriter {
         out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
         pending_.clear();
     }
+    // What is held, and the line feed that ends the text.
+    void endLine() {
+        pending_ += '\n';
+        flush();
+    }
 
   private:
     static constexpr std::size_t kPiece = 1 << 20;

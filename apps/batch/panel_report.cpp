@@ -180,6 +180,11 @@ std::string notProven(measures::Stopped stopped) {
 
 void printJson(std::ostream& out, const PanelTexts& p) {
     JsonWriter json(out);
+    printJsonTests(json, p);
+    printJsonRest(json, p);
+}
+
+void printJsonTests(JsonWriter& json, const PanelTexts& p) {
     json.open();
     json.number("format_version", std::int64_t{kJsonFormatVersion});
     json.text("observations", p.observations);
@@ -209,6 +214,10 @@ void printJson(std::ostream& out, const PanelTexts& p) {
     if (p.values)
         writeTsurValues(json, p);
     json.close();
+    json.flush();
+}
+
+void printJsonRest(JsonWriter& json, const PanelTexts& p) {
     json.text("summary", p.summary);
     json.text("verdict", p.verdict ? std::string(1, p.verdict) : std::string());
     json.open("stats");
@@ -220,8 +229,7 @@ void printJson(std::ostream& out, const PanelTexts& p) {
     json.close();
     writeMeasures(json, p.measures);
     json.close();
-    json.flush();
-    out << '\n';
+    json.endLine();
 }
 
 void printText(std::ostream& out, const PanelTexts& p) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/batch/json_writer.h"
 #include "engine/measures_run.h"
 #include "engine/subject.h"
 #include "engine/test_run.h"
@@ -62,6 +63,10 @@ struct PanelTexts {
 PanelTexts readPanel(const platform::Window& main, std::int64_t iterations);
 // One JSON object, keys in the panel's order, written as it goes (two spaces a level).
 void printJson(std::ostream& out, const PanelTexts& panel);
+// The same in two parts: the tests' members (every list of the run), then the rest (the
+// summary, the statistics and the measures, which may be filled in between).
+void printJsonTests(JsonWriter& json, const PanelTexts& panel);
+void printJsonRest(JsonWriter& json, const PanelTexts& panel);
 // Labels and values, as a person reads the panel.
 void printText(std::ostream& out, const PanelTexts& panel);
 

@@ -187,6 +187,42 @@ TEST_F(BatchTest, EveryMessageGoesToStandardErrorInOrder) {
             run + "/warp.txt.\n");
 }
 
+// With standard output and standard error apart, the JSON's lists go out on a thread of
+// their own while Save writes the results file; sharing one place, the two keep their
+// order, every message before the JSON. Either way, and on one thread, each byte is the
+// same. (600 random observations: lists of more than one group of lines.)
+TEST_F(BatchTest, TheJsonListsGoOutBesideSaveWithoutChangingAByte) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> value(0.5, 5);
+    std::string data;
+    for (int k = 1; k <= 600; ++k) {
+        data += std::to_string(k);
+        for (int field = 0; field < 6; ++field)
+            data += " " + kavrel::core::format("%.3f", value(random));
+        data += "\n";
+    }
+    const fs::path file = kavrel::testing::writeFile(dir, "random.txt", data);
+    fs::create_directories(dir / "run");
+    const std::string arguments = out() + "--rows 600 --goods 3 --json '" + file.string() + "'";
+    const Outcome apart = run(arguments);
+    ASSERT_EQ(apart.status, 0) << apart.err;
+    ASSERT_GT(std::count(apart.out.begin(), apart.out.end(), '\n'), 2 * 65536);
+    const std::string saved = slurp(results());
+    const Outcome alone = run(arguments + " --threads 1");
+    EXPECT_EQ(alone.status, 0);
+    EXPECT_TRUE(alone.out == apart.out);
+    EXPECT_EQ(alone.err, apart.err);
+    EXPECT_TRUE(slurp(results()) == saved);
+
+    const std::string merged = (dir / "merged").string();
+    const int raw = std::system(
+        ("'" + std::string(KAVREL_BATCH) + "' " + arguments + " >'" + merged + "' 2>&1 </dev/null")
+            .c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
+    EXPECT_TRUE(slurp(merged) == apart.err + apart.out);
+    EXPECT_TRUE(slurp(results()) == saved);
+}
+
 TEST_F(BatchTest, WithoutJsonPrintsThePanelForAPerson) {
     fs::create_directories(dir / "run");
     Outcome o = run(out() + "--skip 1 --rows 12 --goods 3 '" + example("method1.txt") + "'");

@@ -121,5 +121,27 @@ TEST(StdoutSink, AStreamOverTheSinkFailsWithIt) {
     close(full);
 }
 
+// Two descriptors are apart only when they lead to different files, pipes or terminals.
+TEST(StdoutSink, DescriptorsAreApartWhenTheyLeadToDifferentPlaces) {
+    const std::filesystem::path dir = testing::freshTestDirectory();
+    const int one = open((dir / "one").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int other = open((dir / "other").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int again = open((dir / "one").c_str(), O_WRONLY | O_CLOEXEC);
+    const int copy = dup(one);
+    ASSERT_TRUE(one >= 0 && other >= 0 && again >= 0 && copy >= 0);
+    EXPECT_TRUE(descriptorsApart(one, other));
+    EXPECT_FALSE(descriptorsApart(one, one));
+    EXPECT_FALSE(descriptorsApart(one, copy));
+    EXPECT_FALSE(descriptorsApart(one, again));  // the same file, opened twice
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    EXPECT_TRUE(descriptorsApart(ends[1], one));
+    EXPECT_FALSE(descriptorsApart(ends[0], ends[1]));  // one pipe
+    for (int fd : {one, other, again, copy, ends[0], ends[1]})
+        close(fd);
+    EXPECT_FALSE(descriptorsApart(one, other));  // closed: cannot be told
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace kavrel::core

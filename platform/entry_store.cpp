@@ -1,6 +1,7 @@
 #include "platform/entry_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -16,6 +17,20 @@ std::uint32_t lengthOf(std::string_view entry) {
     if (entry.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("list entry too long");
     return static_cast<std::uint32_t>(entry.size());
+}
+
+// The line feeds in `text`, eight bytes at a time: a byte of a word is a line feed when
+// its exclusive or with one is zero, which the high bit of each byte below tells exactly.
+std::size_t lineFeedsIn(std::string_view text) {
+    constexpr std::uint64_t lows = 0x7f7f7f7f7f7f7f7f, lineFeeds = 0x0a0a0a0a0a0a0a0a;
+    std::size_t count = 0, k = 0;
+    for (; k + 8 <= text.size(); k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + k, 8);
+        const std::uint64_t x = word ^ lineFeeds;
+        count += static_cast<std::size_t>(std::popcount(~(((x & lows) + lows) | x | lows)));
+    }
+    return count + static_cast<std::size_t>(std::count(text.begin() + k, text.end(), '\n'));
 }
 
 }  // namespace
@@ -40,8 +55,7 @@ EntryStore EntryStore::ofLines(std::string chars, std::vector<std::uint32_t> len
         return store;
     // Entries found by their line feeds must hold none of their own; a store of other
     // entries keeps every place.
-    const bool runOfLines = endsOfLines && static_cast<std::size_t>(std::count(
-                                               chars.begin(), chars.end(), '\n')) == lengths.size();
+    const bool runOfLines = endsOfLines && lineFeedsIn(chars) == lengths.size();
     if (runOfLines) {
         store.runFirst_.push_back(0);
         store.runMarks_.push_back(0);

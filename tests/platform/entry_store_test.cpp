@@ -145,6 +145,13 @@ TEST(EntryStoreTest, KeepsEntriesWithLineFeedsOfTheirOwn) {
     EntryStore store = EntryStore::ofLines("a\nb\nc\n", {3, 1});
     store.append(lines({"d", "e"}));
     EXPECT_EQ(entryTexts(store), (std::vector<std::string>{"a\nb", "c", "d", "e"}));
+    // Told apart from bytes a line feed's bits are part of (0x8a, 0x0b), a word at a time.
+    const std::string near = "\x8a\x0b\x09\x1a\x8a\x8a\x0b\x08";
+    const std::string inside = near + "x\ny" + near;
+    const std::string chars = "abcdefghij\n" + inside + "\n" + near + "\n";
+    EntryStore words = EntryStore::ofLines(chars, {10, static_cast<std::uint32_t>(inside.size()),
+                                                   static_cast<std::uint32_t>(near.size())});
+    EXPECT_EQ(entryTexts(words), (std::vector<std::string>{"abcdefghij", inside, near}));
 }
 
 TEST(EntryStoreTest, RefusesLengthsThatDoNotMatchTheCharacters) {

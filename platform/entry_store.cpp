@@ -1,7 +1,6 @@
 #include "platform/entry_store.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -20,15 +19,17 @@ std::uint32_t lengthOf(std::string_view entry) {
 }
 
 // The line feeds in `text`, eight bytes at a time: a byte of a word is a line feed when
-// its exclusive or with one is zero, which the high bit of each byte below tells exactly.
+// its exclusive or with one is zero, which the high bit of each byte below tells exactly;
+// the product adds the eight bits up in the top byte.
 std::size_t lineFeedsIn(std::string_view text) {
-    constexpr std::uint64_t lows = 0x7f7f7f7f7f7f7f7f, lineFeeds = 0x0a0a0a0a0a0a0a0a;
+    constexpr std::uint64_t lows = 0x7f7f7f7f7f7f7f7f, ones = 0x0101010101010101;
     std::size_t count = 0, k = 0;
     for (; k + 8 <= text.size(); k += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + k, 8);
-        const std::uint64_t x = word ^ lineFeeds;
-        count += static_cast<std::size_t>(std::popcount(~(((x & lows) + lows) | x | lows)));
+        const std::uint64_t x = word ^ (ones * '\n');
+        const std::uint64_t feeds = (~(((x & lows) + lows) | x | lows) >> 7) * ones;
+        count += static_cast<std::size_t>(feeds >> 56);
     }
     return count + static_cast<std::size_t>(std::count(text.begin() + k, text.end(), '\n'));
 }

@@ -135,7 +135,7 @@ std::vector<ObservationPair> violatingPairsOfComponents(const Components& compon
     // Row by row the pairs come ordered by j, then i; a counting sort on i, stable, puts
     // them in the order i, then j. Each part of the rows counts its own pairs by i and
     // puts them where they go, the parts in order for each i.
-    const std::size_t parts = core::threadsForRows(rows, core::kRowsPerThread);
+    const std::size_t parts = core::partsForRows(rows, core::kRowsPerThread);
     std::vector<std::vector<ObservationPair>> found(parts);
     std::vector<std::vector<std::size_t>> at(parts);
     core::forRowParts(rows, parts, [&](std::size_t part, std::size_t first, std::size_t last) {

@@ -23,6 +23,14 @@ inline std::size_t threadsForRows(std::size_t rows, std::size_t rowsPerThread) {
                                    threadCount());
 }
 
+// How many ranges `rows` rows are shared out in, with at least `rowsPerThread` in each:
+// four for each thread, at most. A thread takes the next range as soon as it is free, so
+// a thread the system starts late, or one that shares its core, holds up no pass.
+inline std::size_t partsForRows(std::size_t rows, std::size_t rowsPerThread) {
+    return std::clamp<std::size_t>(rows / std::max<std::size_t>(rowsPerThread, 1), 1,
+                                   4 * threadCount());
+}
+
 // Calls work(part, first, last) for `parts` consecutive ranges of the rows 0..rows-1, on
 // the worker threads and the calling thread.
 template <typename Work>
@@ -36,10 +44,10 @@ void forRowParts(std::size_t rows, std::size_t parts, Work&& work) {
     });
 }
 
-// Calls work(first, last) for consecutive ranges of the rows 0..rows-1 (see threadsForRows).
+// Calls work(first, last) for consecutive ranges of the rows 0..rows-1 (see partsForRows).
 template <typename Work>
 void forRowRanges(std::size_t rows, std::size_t rowsPerThread, Work&& work) {
-    forRowParts(rows, threadsForRows(rows, rowsPerThread),
+    forRowParts(rows, partsForRows(rows, rowsPerThread),
                 [&work](std::size_t, std::size_t first, std::size_t last) { work(first, last); });
 }
 
@@ -59,7 +67,7 @@ inline void setUpPages(void* data, std::size_t bytes) {
 // own, and returns what they found, range after range: the order of a single pass.
 template <typename Found, typename Work>
 std::vector<Found> collectRowRanges(std::size_t rows, std::size_t rowsPerThread, Work&& work) {
-    const std::size_t parts = threadsForRows(rows, rowsPerThread);
+    const std::size_t parts = partsForRows(rows, rowsPerThread);
     if (parts == 1) {
         std::vector<Found> all;
         work(std::size_t{0}, rows, all);

@@ -63,7 +63,7 @@ class EntryTarget {
 };
 
 // Results a part of the texts holds: enough to outweigh handing it to a worker thread.
-constexpr std::size_t kEntriesPerPart = 1 << 14;
+constexpr std::size_t kEntriesPerPart = 1 << 12;
 
 // The two texts of a violating pair, "%s(P) - %s(Q): %s" and "%s(Q) - %s(P): %s" with the
 // labels and the 4-digit ratios, go to the lists and the entry lists together, so that

@@ -1,6 +1,7 @@
 #include "analysis/warp.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "analysis/transpose.h"
@@ -13,10 +14,6 @@ namespace {
 std::size_t rowCount(std::ptrdiff_t n) {
     return static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0));
 }
-
-}  // namespace
-
-namespace {
 
 // Word w of row i of cheaper[i][j]: bundle j cost observation i less than it spent, its
 // ratio below 1.
@@ -42,7 +39,7 @@ std::vector<ObservationPair> warpPairsInOneWord(const core::Matrix& cost, std::p
     for (std::size_t i = 0; i < rows; ++i)
         for (std::uint64_t left = cheaper[i] & (~std::uint64_t{0} << i << 1); left != 0;
              left &= left - 1) {
-            const auto j = static_cast<std::size_t>(__builtin_ctzll(left));
+            const auto j = static_cast<std::size_t>(std::countr_zero(left));
             if ((cheaper[j] >> i) & 1u)
                 pairs.push_back(
                     {static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1)});

@@ -1,5 +1,6 @@
 // Pieces of a long output made on all cores and handed on in their order on a thread of
-// their own, so that the writing of one piece and the making of the next go on together.
+// their own, so that the writing of one piece and the making of the next go on together;
+// and work of any kind that goes on beside the calling thread.
 // The maker may run several pieces ahead: a writer that waits on the system now and then
 // (fresh pages of a file's cache, a slow reader) then rarely waits for the maker as well.
 #pragma once
@@ -11,10 +12,47 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "core/thread_count.h"
 
 namespace kavrel::core {
+
+// Work that goes on beside the calling thread: on a thread of its own, or, with one thread
+// or when the system gives none, on the calling thread at once. start() first waits for
+// the work started before; wait() returns once the work is done and throws what it threw.
+class WorkBeside {
+  public:
+    template <typename Work>
+    void start(const Work& work) {
+        wait();
+        auto run = [this, work] {
+            try {
+                work();
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+        };
+        if (threadCount() > 1) {
+            try {
+                thread_ = std::jthread(run);
+                return;
+            } catch (const std::system_error&) {
+            }
+        }
+        run();
+    }
+    void wait() {
+        if (thread_.joinable())
+            thread_.join();
+        if (failure_)
+            std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
+
+  private:
+    std::exception_ptr failure_;
+    std::jthread thread_;  // last: joined before the failure goes
+};
 
 // Makes the pieces 0..count-1 in order with make(piece, slot) on the calling thread (which
 // may share the work among the cores), and hands each, in order, to send(piece, slot) on a

@@ -13,11 +13,11 @@
 #include <memory>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/parallel.h"
+#include "core/pipeline.h"
 #include "core/side_file.h"
 
 namespace kavrel::core {
@@ -170,8 +170,7 @@ class CrLfWriter {
     // Everything handed to the system; false when a write failed.
     bool finish() {
         sendGathered();
-        if (sender_.joinable())
-            sender_.join();
+        sender_.wait();
         return written_;
     }
 
@@ -197,22 +196,10 @@ class CrLfWriter {
         });
         filled_ = 0;
         // The text before goes out of the other room; this one follows it.
-        if (sender_.joinable())
-            sender_.join();
-        auto sendRoom = [this, &room] {
+        sender_.start([this, &room] {
             for (std::size_t k = 0; k < room.sizes.size(); ++k)
                 send(room.chars.get() + 2 * k * kSlice, room.sizes[k]);
-        };
-        bool handed = false;
-        if (threadCount() > 1) {
-            try {
-                sender_ = std::jthread(sendRoom);
-                handed = true;
-            } catch (const std::system_error&) {
-            }
-        }
-        if (!handed)
-            sendRoom();
+        });
         next_ ^= 1;
     }
 
@@ -236,12 +223,12 @@ class CrLfWriter {
     std::array<Converted, 2> converted_;
     std::size_t next_ = 0;  // the room the next gathered text goes to
     std::size_t filled_ = 0;
-    // The sender's, read once it has been joined: whether all of it went out.
+    // The sender's, read once it has ended: whether all of it went out.
     bool written_ = true;
     std::uint64_t sent_ = 0;      // bytes handed to the system
     std::uint64_t flushing_ = 0;  // bytes the disk has been asked to take so far
-    // Last, so that it is joined before the rest goes.
-    std::jthread sender_;
+    // Last, so that it has ended before the rest goes.
+    WorkBeside sender_;
 };
 
 }  // namespace

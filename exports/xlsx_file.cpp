@@ -33,11 +33,9 @@ struct Xlsx {
     KAVREL_XLSX_FUNCTION(lxw_strerror);
 #undef KAVREL_XLSX_FUNCTION
 
+    // Opened, and every function found: the library tells any failure to open or find.
     bool complete() const {
-        return workbook_new_opt && workbook_add_format && workbook_add_worksheet &&
-               workbook_close && format_set_bold && worksheet_freeze_panes &&
-               worksheet_write_number && worksheet_write_string && worksheet_write_boolean &&
-               lxw_strerror;
+        return library.error().empty();
     }
 };
 

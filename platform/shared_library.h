@@ -16,8 +16,8 @@ class SharedLibrary {
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
     bool isOpen() const { return handle_ != nullptr; }
-    // Why the library could not be opened, or why the last function asked for was not
-    // found; empty when all went well.
+    // Why the library could not be opened, or why the last function that was not found
+    // was not (a later one found does not clear it); empty as long as all went well.
     const std::string& error() const { return error_; }
 
     // The function of that name, of type F (a function type); nullptr when the library is

@@ -1,17 +1,14 @@
 #include "apps/batch/batch_run.h"
 
-#include <exception>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "apps/batch/data_source.h"
 #include "apps/batch/panel_report.h"
 #include "apps/batch/table_text.h"
 #include "core/analysis_state.h"
+#include "core/pipeline.h"
 #include "core/program_directory.h"
 #include "core/shell_values.h"
-#include "core/thread_count.h"
 #include "data/reader.h"
 #include "engine/verdict.h"
 #include "exports/export_run.h"
@@ -131,38 +128,23 @@ class Run {
     // JSON go out on a thread of their own meanwhile: two files side by side, each written
     // as fast as the system takes its pages. Neither changes what the other reads.
     bool save(JsonWriter* json, const PanelTexts& panel) {
-        if (!json || !apart_ || core::threadCount() <= 1) {
+        if (!json || !apart_) {
             const bool saved = command(ids::kSave).ok();
             if (json)
                 printJsonTests(*json, panel);
             return saved;
         }
-        std::exception_ptr failure;
-        bool saved = false;
-        {
-            // Save's box goes to `err` without first flushing `out`, which the thread
-            // writes (the thread has ended when the tie comes back).
-            struct Untied {
-                std::ostream& stream;
-                std::ostream* tied = stream.tie(nullptr);
-                ~Untied() { stream.tie(tied); }
-            } untied{err_};
-            std::jthread tests;
-            try {
-                tests = std::jthread([&] {
-                    try {
-                        printJsonTests(*json, panel);
-                    } catch (...) {
-                        failure = std::current_exception();
-                    }
-                });
-            } catch (const std::system_error&) {
-                printJsonTests(*json, panel);
-            }
-            saved = command(ids::kSave).ok();
-        }
-        if (failure)
-            std::rethrow_exception(failure);
+        // Save's box goes to `err` without first flushing `out`, which the thread writes
+        // (the thread has ended when the tie comes back).
+        struct Untied {
+            std::ostream& stream;
+            std::ostream* tied = stream.tie(nullptr);
+            ~Untied() { stream.tie(tied); }
+        } untied{err_};
+        core::WorkBeside tests;
+        tests.start([&] { printJsonTests(*json, panel); });
+        const bool saved = command(ids::kSave).ok();
+        tests.wait();
         return saved;
     }
 

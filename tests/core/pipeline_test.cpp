@@ -86,5 +86,25 @@ TEST_F(PipelineTest, AFailureStopsBothSidesAndReachesTheCaller) {
     }
 }
 
+// Work beside the caller: each start waits for the work before it, and a failure is
+// thrown by wait, on any number of threads.
+TEST_F(PipelineTest, WorkBesideEndsInOrderAndHandsOnItsFailure) {
+    for (std::size_t threads : {1, 4}) {
+        setThreadCount(threads);
+        std::vector<int> done;
+        WorkBeside beside;
+        beside.start([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            done.push_back(1);
+        });
+        beside.start([&] { done.push_back(2); });
+        beside.wait();
+        EXPECT_EQ(done, (std::vector<int>{1, 2})) << threads;
+        beside.start([] { throw std::runtime_error("disk full"); });
+        EXPECT_THROW(beside.wait(), std::runtime_error) << threads;
+        EXPECT_NO_THROW(beside.wait()) << threads;
+    }
+}
+
 }  // namespace
 }  // namespace kavrel::core

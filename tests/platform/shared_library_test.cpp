@@ -17,6 +17,9 @@ TEST(SharedLibrary, FindsAndCallsAFunctionOfAnInstalledLibrary) {
 
     EXPECT_EQ(math.function<double(double)>("kavrel_no_such_function"), nullptr);
     EXPECT_NE(math.error().find("kavrel_no_such_function"), std::string::npos) << math.error();
+    // What was missing stays told.
+    EXPECT_NE(math.function<double(double)>("sin"), nullptr);
+    EXPECT_NE(math.error().find("kavrel_no_such_function"), std::string::npos) << math.error();
 }
 
 TEST(SharedLibrary, ALibraryThatIsNotThereIsToldByName) {

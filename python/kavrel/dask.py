@@ -9,7 +9,7 @@ worker; the subject column of the result holds the ids again.
 
 import pandas as pd
 
-from . import panel as _local_panel
+from ._panel import panel as _local_panel
 
 __all__ = ["panel"]
 

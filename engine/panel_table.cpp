@@ -57,11 +57,13 @@ MeasureColumns measureColumns(const MeasureRequest& r, const MeasureValues* m) {
     if (r.houtmanMaks) {
         c.add("hm_kept", K::Integer, value([](auto& v) { return integer(v.houtmanMaks->kept); }));
         // The dropped observations by their labels, separated by semicolons.
-        c.add("hm_dropped", K::Text, value([](auto& v) {
+        c.add("hm_dropped", K::Labels, value([](auto& v) {
                   std::string dropped;
                   for (double label : v.houtmanMaks->dropped)
                       dropped += (dropped.empty() ? "" : ";") + core::shortestForm(label);
-                  return text(dropped);
+                  Cell cell{Cell::Kind::Labels, std::move(dropped)};
+                  cell.labels = v.houtmanMaks->dropped;
+                  return cell;
               }));
         c.add("hm_exact", K::Boolean, value([](auto& v) { return boolean(v.houtmanMaks->exact); }));
     }

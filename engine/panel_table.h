@@ -15,15 +15,18 @@
 namespace kavrel::engine {
 
 struct Cell {
-    enum class Kind { Empty, Text, Integer, Real, Boolean };
+    enum class Kind { Empty, Text, Integer, Real, Boolean, Labels };
     Kind kind = Kind::Empty;
     std::string text;  // as the CSV writes it (unquoted)
     std::int64_t integer = 0;
     double real = 0;
     bool boolean = false;
+    std::vector<double> labels;  // a Labels column's observations (its text joins them)
 };
 
-enum class ColumnKind { Text, Integer, Real, Boolean };
+// A Labels column holds a list of observations' labels in each cell (Cell::labels), its
+// text the labels joined by semicolons.
+enum class ColumnKind { Text, Integer, Real, Boolean, Labels };
 struct Column {
     std::string name;
     ColumnKind kind;

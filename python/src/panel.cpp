@@ -37,6 +37,7 @@ struct ColumnCells {
                 booleans.resize(subjects);
                 break;
             case engine::ColumnKind::Text:
+            case engine::ColumnKind::Labels:
                 texts.resize(subjects);
                 break;
         }
@@ -57,6 +58,7 @@ struct ColumnCells {
                 booleans[s] = cell.boolean;
                 break;
             case engine::ColumnKind::Text:
+            case engine::ColumnKind::Labels:
                 texts[s] = cell.text;
                 break;
         }
@@ -84,6 +86,7 @@ py::tuple columnOf(const ColumnCells& c) {
             return py::make_tuple(c.column.name, "boolean", values, mask);
         }
         case engine::ColumnKind::Text:
+        case engine::ColumnKind::Labels:
             break;
     }
     py::list texts;

@@ -69,6 +69,7 @@ struct Columns {
             const engine::Cell& cell = cells[c];
             switch (kinds[c].kind) {
                 case engine::ColumnKind::Text:
+                case engine::ColumnKind::Labels:
                     texts[c].push_back(cell.text);
                     break;
                 case engine::ColumnKind::Integer:
@@ -90,6 +91,7 @@ struct Columns {
     SEXP column(std::size_t c) const {
         switch (kinds[c].kind) {
             case engine::ColumnKind::Text:
+            case engine::ColumnKind::Labels:
                 return Rcpp::wrap(texts[c]);
             case engine::ColumnKind::Boolean:
                 return Rcpp::LogicalVector(booleans[c].begin(), booleans[c].end());

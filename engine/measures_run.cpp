@@ -9,6 +9,7 @@
 
 #include "core/analysis_state.h"
 #include "core/worker_pool.h"
+#include "engine/show.h"
 #include "measures/ccei.h"
 #include "measures/demand.h"
 #include "measures/houtman_maks.h"
@@ -234,37 +235,42 @@ std::string MeasureValues::errors() const {
 
 namespace {
 
+using namespace shown;
+
 // A search's outcome beside its value.
-void describeSearch(ValueSink& sink, bool exact, measures::Stopped stopped,
+void describeSearch(ValueSink& sink, const Shown& exactRow, bool exact, measures::Stopped stopped,
                     const std::string& error) {
-    sink.boolean("exact", exact);
-    sink.text("stopped", measures::stoppedName(stopped));
+    sink.boolean(exactRow.key, exact);
+    sink.text(kStopped.key, measures::stoppedName(stopped));
     if (!error.empty())
-        sink.text("error", error);
+        sink.text(kSearchError.key, error);
 }
 
 void describeSearches(const MeasureValues& m, ValueSink& sink) {
     if (m.houtmanMaks) {
-        sink.open("houtman_maks");
-        sink.integer("kept", m.houtmanMaks->kept);
-        sink.numbers("dropped", m.houtmanMaks->dropped);
-        describeSearch(sink, m.houtmanMaks->exact, m.houtmanMaks->stopped, m.houtmanMaks->error);
+        const MeasureValues::HoutmanMaks& hm = *m.houtmanMaks;
+        sink.open(kHoutmanMaks.key);
+        sink.integer(kHmKept.key, hm.kept);
+        sink.numbers(kHmDropped.key, hm.dropped);
+        describeSearch(sink, kHmExact, hm.exact, hm.stopped, hm.error);
         sink.close();
     }
     if (m.varian) {
-        sink.open("varian");
-        sink.number("index", m.varian->index);
-        sink.numbers("efficiencies", m.varian->efficiencies);
-        describeSearch(sink, m.varian->exact, m.varian->stopped, m.varian->error);
+        const MeasureValues::Varian& v = *m.varian;
+        sink.open(kVarian.key);
+        sink.number(kVarianIndex.key, v.index);
+        sink.numbers(kVarianEfficiencies.key, v.efficiencies);
+        describeSearch(sink, kVarianExact, v.exact, v.stopped, v.error);
         sink.close();
     }
     if (m.moneyPump) {
+        const MeasureValues::MoneyPump& pump = *m.moneyPump;
         // undefined where a share of the spending means nothing
         const double undefined = std::numeric_limits<double>::quiet_NaN();
-        sink.open("mpi");
-        sink.number("min", m.moneyPump->defined ? m.moneyPump->min : undefined);
-        sink.number("max", m.moneyPump->defined ? m.moneyPump->max : undefined);
-        describeSearch(sink, m.moneyPump->exact, m.moneyPump->stopped, {});
+        sink.open(kMoneyPump.key);
+        sink.number(kMpiMin.key, pump.defined ? pump.min : undefined);
+        sink.number(kMpiMax.key, pump.defined ? pump.max : undefined);
+        describeSearch(sink, kMpiExact, pump.exact, pump.stopped, {});
         sink.close();
     }
 }
@@ -272,32 +278,33 @@ void describeSearches(const MeasureValues& m, ValueSink& sink) {
 }  // namespace
 
 void describeMeasures(const MeasureValues& m, ValueSink& sink) {
+    using namespace shown;
     if (m.ccei) {
-        sink.number("ccei", *m.ccei);
-        sink.number("ccei_warp", *m.cceiWarp);
-        sink.number("ccei_sarp", *m.cceiSarp);
+        sink.number(kCcei.key, *m.ccei);
+        sink.number(kCceiWarp.key, *m.cceiWarp);
+        sink.number(kCceiSarp.key, *m.cceiSarp);
     }
     if (m.sarpViolations) {
-        sink.open("sarp");
-        sink.integer("violations", *m.sarpViolations);
+        sink.open(kSarp.key);
+        sink.integer(kSarpViolations.key, *m.sarpViolations);
         sink.close();
     }
     describeSearches(m, sink);
     if (m.power) {
-        sink.open("power");
-        sink.number("bronars", m.power->bronars);
-        sink.integer("draws", m.power->draws);
-        sink.natural("seed", m.power->seed);
-        sink.number("standard_error", m.power->standardError);
+        sink.open(kPower.key);
+        sink.number(kBronars.key, m.power->bronars);
+        sink.integer(kDraws.key, m.power->draws);
+        sink.natural(kSeed.key, m.power->seed);
+        sink.number(kPowerStandardError.key, m.power->standardError);
         sink.close();
-        sink.number("predictive_success", m.power->predictiveSuccess);
+        sink.number(kPredictiveSuccess.key, m.power->predictiveSuccess);
     }
     if (m.atEfficiency) {
-        sink.open("at_efficiency");
-        sink.number("e", m.atEfficiency->e);
-        sink.integer("garp", m.atEfficiency->violations.garp);
-        sink.integer("sarp", m.atEfficiency->violations.sarp);
-        sink.integer("warp", m.atEfficiency->violations.warp);
+        sink.open(kAtEfficiency.key);
+        sink.number(kEfficiency.key, m.atEfficiency->e);
+        sink.integer(kGarpAtE.key, m.atEfficiency->violations.garp);
+        sink.integer(kSarpAtE.key, m.atEfficiency->violations.sarp);
+        sink.integer(kWarpAtE.key, m.atEfficiency->violations.warp);
         sink.close();
     }
 }

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/number_text.h"
+#include "engine/show.h"
 
 namespace kavrel::engine {
 namespace {
@@ -18,12 +18,8 @@ Cell integer(std::int64_t value, std::string shown) {
 Cell integer(std::int64_t value) {
     return integer(value, std::to_string(value));
 }
-// A real in its shortest exact form (empty for a NaN or an infinity).
 Cell real(double value, std::string shown) {
     return {Cell::Kind::Real, std::move(shown), 0, value};
-}
-Cell real(double value) {
-    return real(value, core::shortestForm(value));
 }
 Cell boolean(bool value) {
     return {Cell::Kind::Boolean, value ? "true" : "false", 0, 0, value};
@@ -36,65 +32,83 @@ Cell empty() {
 struct MeasureColumns {
     std::vector<Column> columns;
     std::vector<Cell> cells;
-    void add(const char* name, ColumnKind kind, Cell cell = {}) {
-        columns.push_back({name, kind});
+    void add(const Shown& shown, ColumnKind kind, Cell cell = {}) {
+        columns.push_back({shown.column, kind});
         cells.push_back(std::move(cell));
     }
 };
 
+// A real in the form of its column.
+Cell real(const Shown& shown, double value) {
+    return real(value, textOf(shown, value));
+}
+
+// The dropped observations by their labels, separated by semicolons.
+Cell droppedCell(const std::vector<double>& dropped) {
+    std::string text;
+    for (double label : dropped)
+        text.append(text.empty() ? "" : ";").append(textOf(shown::kHmDropped, label));
+    Cell cell{Cell::Kind::Labels, std::move(text)};
+    cell.labels = dropped;
+    return cell;
+}
+
+void searchColumns(const MeasureRequest& r, const MeasureValues* m, MeasureColumns& c) {
+    using namespace shown;
+    using K = ColumnKind;
+    auto value = [&](auto&& make) { return m ? make(*m) : Cell{}; };
+    if (r.houtmanMaks) {
+        c.add(kHmKept, K::Integer, value([](auto& v) { return integer(v.houtmanMaks->kept); }));
+        c.add(kHmDropped, K::Labels,
+              value([](auto& v) { return droppedCell(v.houtmanMaks->dropped); }));
+        c.add(kHmExact, K::Boolean, value([](auto& v) { return boolean(v.houtmanMaks->exact); }));
+    }
+    if (r.varian) {
+        c.add(kVarianIndex, K::Real,
+              value([](auto& v) { return real(kVarianIndex, v.varian->index); }));
+        c.add(kVarianExact, K::Boolean, value([](auto& v) { return boolean(v.varian->exact); }));
+    }
+    if (r.moneyPump) {  // the two shares empty where they mean nothing
+        auto share = [](const Shown& shown, const MeasureValues::MoneyPump& p, double x) {
+            return p.defined ? real(shown, x) : real(kNaN, textOf(shown, std::nullopt));
+        };
+        c.add(kMpiMin, K::Real,
+              value([&](auto& v) { return share(kMpiMin, *v.moneyPump, v.moneyPump->min); }));
+        c.add(kMpiMax, K::Real,
+              value([&](auto& v) { return share(kMpiMax, *v.moneyPump, v.moneyPump->max); }));
+        c.add(kMpiExact, K::Boolean, value([](auto& v) { return boolean(v.moneyPump->exact); }));
+    }
+}
+
 MeasureColumns measureColumns(const MeasureRequest& r, const MeasureValues* m) {
+    using namespace shown;
     using K = ColumnKind;
     MeasureColumns c;
     auto value = [&](auto&& make) { return m ? make(*m) : Cell{}; };
     if (r.ccei) {
-        c.add("ccei", K::Real, value([](auto& v) { return real(*v.ccei); }));
-        c.add("ccei_warp", K::Real, value([](auto& v) { return real(*v.cceiWarp); }));
-        c.add("ccei_sarp", K::Real, value([](auto& v) { return real(*v.cceiSarp); }));
+        c.add(kCcei, K::Real, value([](auto& v) { return real(kCcei, *v.ccei); }));
+        c.add(kCceiWarp, K::Real, value([](auto& v) { return real(kCceiWarp, *v.cceiWarp); }));
+        c.add(kCceiSarp, K::Real, value([](auto& v) { return real(kCceiSarp, *v.cceiSarp); }));
     }
     if (r.axioms)
-        c.add("sarp_violations", K::Integer,
+        c.add(kSarpViolations, K::Integer,
               value([](auto& v) { return integer(*v.sarpViolations); }));
-    if (r.houtmanMaks) {
-        c.add("hm_kept", K::Integer, value([](auto& v) { return integer(v.houtmanMaks->kept); }));
-        // The dropped observations by their labels, separated by semicolons.
-        c.add("hm_dropped", K::Labels, value([](auto& v) {
-                  std::string dropped;
-                  for (double label : v.houtmanMaks->dropped)
-                      dropped += (dropped.empty() ? "" : ";") + core::shortestForm(label);
-                  Cell cell{Cell::Kind::Labels, std::move(dropped)};
-                  cell.labels = v.houtmanMaks->dropped;
-                  return cell;
-              }));
-        c.add("hm_exact", K::Boolean, value([](auto& v) { return boolean(v.houtmanMaks->exact); }));
-    }
-    if (r.varian) {
-        c.add("varian", K::Real, value([](auto& v) { return real(v.varian->index); }));
-        c.add("varian_exact", K::Boolean, value([](auto& v) { return boolean(v.varian->exact); }));
-    }
-    if (r.moneyPump) {  // the two shares empty where they mean nothing
-        auto share = [](const MeasureValues::MoneyPump& p, double x) {
-            return p.defined ? real(x) : real(kNaN, "");
-        };
-        c.add("mpi_min", K::Real,
-              value([&](auto& v) { return share(*v.moneyPump, v.moneyPump->min); }));
-        c.add("mpi_max", K::Real,
-              value([&](auto& v) { return share(*v.moneyPump, v.moneyPump->max); }));
-        c.add("mpi_exact", K::Boolean, value([](auto& v) { return boolean(v.moneyPump->exact); }));
-    }
+    searchColumns(r, m, c);
     if (r.power) {
-        c.add("power", K::Real, value([](auto& v) { return real(v.power->bronars); }));
-        c.add("power_standard_error", K::Real,
-              value([](auto& v) { return real(v.power->standardError); }));
-        c.add("predictive_success", K::Real,
-              value([](auto& v) { return real(v.power->predictiveSuccess); }));
+        c.add(kBronars, K::Real, value([](auto& v) { return real(kBronars, v.power->bronars); }));
+        c.add(kPowerStandardError, K::Real,
+              value([](auto& v) { return real(kPowerStandardError, v.power->standardError); }));
+        c.add(kPredictiveSuccess, K::Real,
+              value([](auto& v) { return real(kPredictiveSuccess, v.power->predictiveSuccess); }));
     }
     if (r.efficiency) {
-        c.add("e", K::Real, value([](auto& v) { return real(v.atEfficiency->e); }));
-        c.add("garp_at_e", K::Integer,
+        c.add(kEfficiency, K::Real,
+              value([](auto& v) { return real(kEfficiency, v.atEfficiency->e); }));
+        c.add(kGarpAtE, K::Integer,
               value([](auto& v) { return integer(v.atEfficiency->violations.garp); }));
-        c.add("sarp_at_e", K::Integer,
+        c.add(kSarpAtE, K::Integer,
               value([](auto& v) { return integer(v.atEfficiency->violations.sarp); }));
-        c.add("warp_at_e", K::Integer,
+        c.add(kWarpAtE, K::Integer,
               value([](auto& v) { return integer(v.atEfficiency->violations.warp); }));
     }
     return c;
@@ -123,7 +137,7 @@ std::vector<Cell> runCells(const Analysis& a) {
             real(a.tsur.sigma1, t.sigma1),
             real(a.tsur.sigma5, t.sigma5),
             integer(a.tsur.iterations),
-            text(t.verdict ? std::string(1, t.verdict) : std::string())};
+            text(verdictText(t))};
 }
 
 // A CSV field: quoted when it holds a comma, a quote or a line break.

@@ -14,14 +14,23 @@ std::string textOf(const Shown& shown, double value) {
             return core::countText(value, shown.digits);
         case Form::Digits:
             return core::digitForm(value, shown.digits);
+        case Form::Shortest:
+            return core::shortestForm(value);
         case Form::Whole:
             break;
     }
     return core::format("%.0f", value);
 }
 
+std::string textOf(const Shown& shown, std::int64_t value) {
+    return shown.form == Form::Whole ? std::to_string(value)
+                                     : textOf(shown, static_cast<double>(value));
+}
+
 std::string textOf(const Shown& shown, const std::optional<double>& value) {
-    return value ? textOf(shown, *value) : std::string(kUndefined);
+    if (value)
+        return textOf(shown, *value);
+    return shown.form == Form::Shortest ? std::string() : std::string(kUndefined);
 }
 
 std::string ofTotal(std::int64_t count, std::int64_t total) {
@@ -46,9 +55,117 @@ RunTexts textsOf(const TestValues& v, double observations) {
     t.sigma1 = textOf(kSigma1, v.tsur.sigma1);
     t.sigma5 = textOf(kSigma5, v.tsur.sigma5);
     t.compareWith = textOf(kCompareWith, varianceOf(v.variance));
-    t.iterations = std::to_string(v.tsur.iterations);
+    t.iterations = textOf(kIterations, v.tsur.iterations);
     t.verdict = verdictOfTexts(t.compareWith, t.sigma1, t.sigma5);
     return t;
+}
+
+std::string verdictText(const RunTexts& texts) {
+    return texts.verdict ? std::string(1, texts.verdict) : std::string();
+}
+
+void describeTexts(const RunTexts& t, ValueSink& sink) {
+    using namespace shown;
+    const std::pair<const Shown&, const std::string&> texts[] = {
+        {kObservations, t.observations},
+        {kWarpViolations, t.warpViolations},
+        {kAboveDiagonal, t.aboveDiagonal},
+        {kBelowDiagonal, t.belowDiagonal},
+        {kGarpViolations, t.garpViolations},
+        {kRho, t.rho},
+        {kChiSquare1, t.chiSquare1},
+        {kChiSquare5, t.chiSquare5},
+        {kSigma1, t.sigma1},
+        {kSigma5, t.sigma5},
+        {kCompareWith, t.compareWith},
+        {kIterations, t.iterations}};
+    for (const auto& [shown, text] : texts)
+        sink.text(shown.column, text);
+}
+
+namespace {
+
+// " within the work limit", " within the time limit": what stopped a search.
+std::string limitName(measures::Stopped stopped) {
+    switch (stopped) {
+        case measures::Stopped::Time:
+            return " within the time limit";
+        case measures::Stopped::Failed:
+            return ": the solver failed";
+        default:
+            return " within the work limit";
+    }
+}
+std::string notProven(measures::Stopped stopped) {
+    return stopped == measures::Stopped::No ? "" : " (not proven best" + limitName(stopped) + ")";
+}
+
+// "LABEL VALUE" of a value within a line.
+template <typename Value>
+std::string labelled(const Shown& shown, Value value) {
+    return std::string(shown.label) + " " + textOf(shown, value);
+}
+
+std::string houtmanMaksLine(const MeasureValues::HoutmanMaks& hm) {
+    using namespace shown;
+    std::string line =
+        std::string(kHoutmanMaks.label) + ": " + textOf(kHmKept, hm.kept) + " " + kHmKept.label;
+    if (!hm.dropped.empty()) {
+        line.append(", ").append(kHmDropped.label);
+        for (double label : hm.dropped)
+            line.append(" ").append(textOf(kHmDropped, label));
+    }
+    return line + notProven(hm.stopped);
+}
+
+std::string moneyPumpLine(const MeasureValues::MoneyPump& pump) {
+    using namespace shown;
+    const std::string line = std::string(kMoneyPump.label) + ": ";
+    if (!pump.defined)
+        return line + "undefined (an observation among those that violate GARP spends nothing)";
+    return line + labelled(kMpiMin, pump.min) + ", " + labelled(kMpiMax, pump.max) +
+           " of a violating cycle's spending" +
+           (pump.exact ? "" : " (the least not proven" + limitName(pump.stopped) + ")");
+}
+
+std::vector<std::string> powerLines(const measures::Power& power) {
+    using namespace shown;
+    return {std::string(kBronars.label) + ": " + textOf(kBronars, power.bronars) + " (" +
+                labelled(kPowerStandardError, power.standardError) + ", " +
+                textOf(kDraws, power.draws) + " " + kDraws.label + ", " + kSeed.label + " " +
+                std::to_string(power.seed) + ")",
+            std::string(kPredictiveSuccess.label) + ": " +
+                textOf(kPredictiveSuccess, power.predictiveSuccess)};
+}
+
+}  // namespace
+
+std::vector<std::string> measureLines(const MeasureValues& m) {
+    using namespace shown;
+    std::vector<std::string> lines;
+    if (m.ccei)
+        lines.push_back(std::string(kCceiIndices.label) + ": " + labelled(kCcei, *m.ccei) + ", " +
+                        labelled(kCceiWarp, *m.cceiWarp) + ", " + labelled(kCceiSarp, *m.cceiSarp));
+    if (m.sarpViolations)
+        lines.push_back(std::string(kSarpViolations.label) + ": " +
+                        textOf(kSarpViolations, *m.sarpViolations));
+    if (m.houtmanMaks)
+        lines.push_back(houtmanMaksLine(*m.houtmanMaks));
+    if (m.varian)
+        lines.push_back(std::string(kVarian.label) + ": " + textOf(kVarianIndex, m.varian->index) +
+                        notProven(m.varian->stopped));
+    if (m.moneyPump)
+        lines.push_back(moneyPumpLine(*m.moneyPump));
+    if (m.power)
+        for (std::string& line : powerLines(*m.power))
+            lines.push_back(std::move(line));
+    if (m.atEfficiency) {
+        const measures::AxiomCounts& v = m.atEfficiency->violations;
+        lines.push_back(labelled(kEfficiency, m.atEfficiency->e) + ": " +
+                        labelled(kGarpAtE, v.garp) + ", " + labelled(kSarpAtE, v.sarp) + ", " +
+                        labelled(kWarpAtE, v.warp) + " violations");
+    }
+    return lines;
 }
 
 }  // namespace kavrel::engine

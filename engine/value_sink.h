@@ -4,9 +4,13 @@
 // keeps the sink; members come in order, objects opened and closed in pairs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "platform/entry_store.h"
 
 namespace kavrel::engine {
 
@@ -23,6 +27,50 @@ class ValueSink {
     virtual void boolean(const char* key, bool value) = 0;
     virtual void text(const char* key, const std::string& value) = 0;
     virtual void numbers(const char* key, const std::vector<double>& values) = 0;
+};
+
+// A table of numbers, one row a pair of observations (a run's lists, which may hold tens
+// of millions of rows): its columns' names and row k's numbers, made when they are asked
+// for. A view over `row`, which must outlive it; any number of threads may read rows at
+// once while the table is described.
+class PairTable {
+  public:
+    static constexpr std::size_t kMostColumns = 4;
+
+    // row(k, to) writes row k's numbers at `to`, one a column.
+    template <std::size_t N, typename Row>
+    PairTable(const char* const (&columns)[N], std::size_t rows, const Row& row)
+        : columns_(columns),
+          rows_(rows),
+          context_(&row),
+          fill_([](const void* context, std::size_t k, double* to) {
+              (*static_cast<const Row*>(context))(k, to);
+          }) {
+        static_assert(N >= 1 && N <= kMostColumns);
+    }
+
+    std::span<const char* const> columns() const { return columns_; }
+    std::size_t rows() const { return rows_; }
+    // Row k's numbers at `to`, which has room for columns().size().
+    void row(std::size_t k, double* to) const { fill_(context_, k, to); }
+
+  private:
+    std::span<const char* const> columns_;
+    std::size_t rows_;
+    const void* context_;
+    void (*fill_)(const void*, std::size_t, double*);
+};
+
+// The sink of a whole run (run_layout.h): the measures' members and those of the tests'
+// lists.
+class RunSink : public ValueSink {
+  public:
+    // A count held as a real number (NumObs, whole).
+    virtual void count(const char* key, double value) = 0;
+    // The rows of a list of pairs of observations.
+    virtual void table(const char* key, const PairTable& table) = 0;
+    // A list of texts, one an entry (the result panel's lines of a list).
+    virtual void entries(const char* key, const platform::EntryStore& entries) = 0;
 };
 
 }  // namespace kavrel::engine

@@ -10,19 +10,15 @@
 #include "core/program_directory.h"
 #include "core/shell_values.h"
 #include "data/reader.h"
-#include "engine/verdict.h"
 #include "exports/export_run.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/user.h"
 #include "platform/services.h"
 #include "reports/matrix_files.h"
-#include "reports/test_run.h"
 #include "resources/info_dialog.h"
 #include "resources/main_window.h"
 #include "resources/math_dialog.h"
 #include "resources/matrix_dialog.h"
-#include "resources/stats_dialog.h"
-#include "resources/summary_dialog.h"
 #include "shell/commands.h"
 #include "shell/startup.h"
 #include "tools/statistics.h"
@@ -82,15 +78,11 @@ class Run {
             convert(transformation);
         if (!command(ids::kBegin).ok() || ended())
             return end(kExitFailure);
-        PanelTexts panel = readPanel(*main_, core::state().iter);
-        addValues(panel);
+        engine::RunView panel = runOfState(*main_);
         std::optional<JsonWriter> json;
         if (options_.json)
             json.emplace(out_);
         saved_ = save(json ? &*json : nullptr, panel);
-        // After Save, so that the summary's rereading of the panel cannot change the file.
-        panel.summary = summary();
-        panel.stats = statistics();
         panel.statistics = tools::LoadedStatistics();
         if (options_.measures.any())
             panel.measures = engine::measuresOfState(options_.measures);
@@ -127,7 +119,7 @@ class Run {
     // The Save command. With JSON, and `out` and `err` apart, the tests' members of the
     // JSON go out on a thread of their own meanwhile: two files side by side, each written
     // as fast as the system takes its pages. Neither changes what the other reads.
-    bool save(JsonWriter* json, const PanelTexts& panel) {
+    bool save(JsonWriter* json, const engine::RunView& panel) {
         if (!json || !apart_) {
             const bool saved = command(ids::kSave).ok();
             if (json)
@@ -146,17 +138,6 @@ class Run {
         const bool saved = command(ids::kSave).ok();
         tests.wait();
         return saved;
-    }
-
-    // The run's values beside the panel's texts: the tests' as Begin left them, over the
-    // state's expenditures and labels.
-    static void addValues(PanelTexts& panel) {
-        const core::AnalysisState& s = core::state();
-        panel.values = &reports::LastTestValues();
-        panel.observationCount = s.NumObs;
-        panel.verdict = engine::verdictOfTexts(panel.compareWith, panel.sigma1, panel.sigma5);
-        panel.source = {&s.ptr_Expenditure, s.columnsE,
-                        &core::element(s.ptr_TotalData, s.columnsT, 1, 1), s.columnsT};
     }
 
     // Each --export, with the measures asked for; false when one failed (it is told).
@@ -184,34 +165,6 @@ class Run {
         // Until the first Begin the Convert button is disabled; the command runs all the same,
         // through the one command path.
         command(ids::kConvert);
-    }
-
-    // The Summary command; the verdict as its field shows it.
-    std::string summary() {
-        std::string verdict;
-        ui_.scriptDialog(resources::SummaryTemplate().name,
-                         {[&](platform::Window& dialog) {
-                              verdict = dialog.item(resources::summary::kVerdict).text();
-                          },
-                          user::clickStep(resources::summary::kOk)});
-        command(ids::kSummary);
-        return verdict;
-    }
-
-    // The Stats command; its four fields.
-    StatsTexts statistics() {
-        namespace stats = resources::stats;
-        StatsTexts texts;
-        ui_.scriptDialog(resources::StatsTemplate().name,
-                         {[&](platform::Window& dialog) {
-                              texts = {dialog.item(stats::kMean).text(),
-                                       dialog.item(stats::kStandardDeviation).text(),
-                                       dialog.item(stats::kSkewness).text(),
-                                       dialog.item(stats::kKurtosis).text()};
-                          },
-                          user::clickStep(stats::kOk)});
-        command(ids::kStats);
-        return texts;
     }
 
     // The Matrix command: each matrix view in turn, written with OUTPUT. False when a

@@ -7,34 +7,6 @@
 
 namespace kavrel::engine {
 
-std::size_t RunLists::warpPairs() const {
-    return details_ ? details_->pairsIJ.size() : tests_ ? tests_->warp.pairs.size() : 0;
-}
-
-std::size_t RunLists::garpViolations() const {
-    return details_ ? details_->garpViolations.size() : tests_ ? tests_->garp.violations.size() : 0;
-}
-
-LabelledPair RunLists::pairIJ(std::size_t k) const {
-    if (details_)
-        return details_->pairsIJ[k];
-    const ObservationPair& p = tests_->warp.pairs[k];
-    return labelledPair(source_, p.i, p.j);
-}
-
-LabelledPair RunLists::pairJI(std::size_t k) const {
-    if (details_)
-        return details_->pairsJI[k];
-    const ObservationPair& p = tests_->warp.pairs[k];
-    return labelledPair(source_, p.j, p.i);
-}
-
-LabelledViolation RunLists::violation(std::size_t k) const {
-    if (details_)
-        return details_->garpViolations[k];
-    return labelledViolation(source_, tests_->garp.violations[k]);
-}
-
 RunView viewOf(const TestValues& tests, const ListSource& source, double observations) {
     RunView run;
     run.observations = observations;

@@ -33,11 +33,32 @@ class RunLists {
     RunLists(const TestValues& tests, const ListSource& source) : tests_(&tests), source_(source) {}
     explicit RunLists(const RunDetails& details) : details_(&details) {}
 
-    std::size_t warpPairs() const;
-    std::size_t garpViolations() const;
-    LabelledPair pairIJ(std::size_t k) const;  // the k-th WARP violation (i, j), i < j
-    LabelledPair pairJI(std::size_t k) const;  // the same pair the other way round
-    LabelledViolation violation(std::size_t k) const;
+    std::size_t warpPairs() const {
+        return details_ ? details_->pairsIJ.size() : tests_ ? tests_->warp.pairs.size() : 0;
+    }
+    std::size_t garpViolations() const {
+        return details_ ? details_->garpViolations.size()
+               : tests_ ? tests_->garp.violations.size()
+                        : 0;
+    }
+    // The k-th WARP violation (i, j), i < j.
+    LabelledPair pairIJ(std::size_t k) const {
+        if (details_)
+            return details_->pairsIJ[k];
+        const ObservationPair& p = tests_->warp.pairs[k];
+        return labelledPair(source_, p.i, p.j);
+    }
+    // The same pair the other way round.
+    LabelledPair pairJI(std::size_t k) const {
+        if (details_)
+            return details_->pairsJI[k];
+        const ObservationPair& p = tests_->warp.pairs[k];
+        return labelledPair(source_, p.j, p.i);
+    }
+    LabelledViolation violation(std::size_t k) const {
+        return details_ ? details_->garpViolations[k]
+                        : labelledViolation(source_, tests_->garp.violations[k]);
+    }
 
   private:
     const TestValues* tests_ = nullptr;

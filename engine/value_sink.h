@@ -30,7 +30,7 @@ class ValueSink {
 };
 
 // A table of numbers, one row a pair of observations (a run's lists, which may hold tens
-// of millions of rows): its columns' names and row k's numbers, made when they are asked
+// of millions of rows): its columns' names and its rows' numbers, made when they are asked
 // for. A view over `row`, which must outlive it; any number of threads may read rows at
 // once while the table is described.
 class PairTable {
@@ -43,22 +43,27 @@ class PairTable {
         : columns_(columns),
           rows_(rows),
           context_(&row),
-          fill_([](const void* context, std::size_t k, double* to) {
-              (*static_cast<const Row*>(context))(k, to);
+          fill_([](const void* context, std::size_t from, std::size_t to, double* out) {
+              const Row& row = *static_cast<const Row*>(context);
+              for (std::size_t k = from; k < to; ++k, out += N)
+                  row(k, out);
           }) {
         static_assert(N >= 1 && N <= kMostColumns);
     }
 
     std::span<const char* const> columns() const { return columns_; }
     std::size_t rows() const { return rows_; }
-    // Row k's numbers at `to`, which has room for columns().size().
-    void row(std::size_t k, double* to) const { fill_(context_, k, to); }
+    // The numbers of the rows from..to-1, row after row, at `out`, which has room for
+    // (to - from) * columns().size().
+    void fill(std::size_t from, std::size_t to, double* out) const {
+        fill_(context_, from, to, out);
+    }
 
   private:
     std::span<const char* const> columns_;
     std::size_t rows_;
     const void* context_;
-    void (*fill_)(const void*, std::size_t, double*);
+    void (*fill_)(const void*, std::size_t, std::size_t, double*);
 };
 
 // The sink of a whole run (run_layout.h): the measures' members and those of the tests'

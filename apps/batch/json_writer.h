@@ -81,36 +81,12 @@ class JsonWriter {
                          appendQuoted(text, lead(k), *entry);
                  });
     }
-    // An array of `count` elements, each written whole by put(k, out) on a line of its own
-    // (one-line objects: arrays of millions of pairs stay readable and small); put must
-    // only read what it is given.
-    template <typename Put>
-    void lines(const char* key, std::size_t count, Put&& put) {
-        lineRuns(key, count,
-                 [&](std::size_t from, std::size_t to, const auto& lead, std::string& text) {
-                     for (std::size_t k = from; k < to; ++k) {
-                         text.append(lead(k));
-                         put(k, text);
-                     }
-                 });
-    }
-    void flush() {
-        out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-        pending_.clear();
-    }
-    // What is held, and the line feed that ends the text.
-    void endLine() {
-        pending_ += '\n';
-        flush();
-    }
-
-  private:
-    static constexpr std::size_t kPiece = 1 << 20;
-
-    // The lines of an array of `count` elements: run(from, to, lead, text) appends the
-    // elements from..to-1 to `text`, each after lead(k), its line feed and indentation.
-    // The runs are made on all cores, a group of them at a time; while the groups go out
-    // on a thread of their own, in order, the next ones are made.
+    // An array of `count` elements, each on a line of its own (one-line objects: arrays of
+    // millions of pairs stay readable and small): run(from, to, lead, text) appends the
+    // elements from..to-1 to `text`, each after lead(k), its line feed and indentation,
+    // and must only read what it is given. The runs are made on all cores, a group of
+    // them at a time; while the groups go out on a thread of their own, in order, the next
+    // ones are made.
     template <typename Run>
     void lineRuns(const char* key, std::size_t count, Run&& run) {
         member(key);
@@ -153,6 +129,19 @@ class JsonWriter {
             });
         pending_.append(1, '\n').append(indent()).append(1, ']');
     }
+
+    void flush() {
+        out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+        pending_.clear();
+    }
+    // What is held, and the line feed that ends the text.
+    void endLine() {
+        pending_ += '\n';
+        flush();
+    }
+
+  private:
+    static constexpr std::size_t kPiece = 1 << 20;
 
     // An array, one element a line: put(before, element) appends each element after its
     // separator, a line feed and the indentation.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,33 +52,50 @@ class JsonSink : public engine::RunSink {
     JsonWriter& json_;
 };
 
-// Each row an object on a line: {"i": 1, "j": 2, "ratio": 0.5}. The line is put together
-// on the stack and appended once: millions of them are written, on all cores.
+// Each row an object on a line: {"i": 1, "j": 2, "ratio": 0.5}. The rows' numbers are
+// asked for a few hundred at a time and each line is put together on the stack and
+// appended once: tens of millions of them are written, on all cores.
 void JsonSink::table(const char* key, const engine::PairTable& table) {
-    // Each column's text before its number: the brace or a comma, and its quoted key.
-    std::vector<std::string> before;
-    std::size_t room = 1;  // the closing brace
+    // Each column's text before its number: the brace or a comma, and its quoted key;
+    // copied a whole Before at a time, its length counted.
+    struct Before {
+        char text[32];
+        std::size_t size;
+    };
+    std::vector<Before> before;
     for (const char* column : table.columns()) {
-        std::string& text = before.emplace_back();
-        appendQuoted(text, before.size() == 1 ? "{" : ", ", column);
+        std::string text;
+        appendQuoted(text, before.empty() ? "{" : ", ", column);
         text += ": ";
-        room += text.size() + kJsonNumberRoom;
+        if (text.size() > sizeof(Before::text))  // columns the engine does not name
+            throw std::length_error("a table's column name is too long for a line");
+        Before& b = before.emplace_back();
+        std::copy(text.begin(), text.end(), b.text);
+        b.size = text.size();
     }
-    constexpr std::size_t kLineRoom = 256;
-    if (room > kLineRoom)  // columns the engine does not name
-        throw std::length_error("a table's columns are too long for a line");
-    json_.lines(key, table.rows(), [&](std::size_t k, std::string& out) {
-        double numbers[engine::PairTable::kMostColumns];
-        table.row(k, numbers);
-        char line[kLineRoom];
-        char* at = line;
-        for (std::size_t c = 0; c < before.size(); ++c) {
-            at = std::copy(before[c].begin(), before[c].end(), at);
-            at = putJsonNumber(at, numbers[c]);
-        }
-        *at++ = '}';
-        out.append(line, at);
-    });
+    const std::size_t width = before.size();
+    json_.lineRuns(key, table.rows(),
+                   [&](std::size_t from, std::size_t to, const auto& lead, std::string& out) {
+                       constexpr std::size_t kRows = 256;
+                       double numbers[kRows * engine::PairTable::kMostColumns];
+                       for (std::size_t start = from; start < to; start += kRows) {
+                           const std::size_t end = std::min(to, start + kRows);
+                           table.fill(start, end, numbers);
+                           const double* number = numbers;
+                           for (std::size_t k = start; k < end; ++k) {
+                               char line[engine::PairTable::kMostColumns *
+                                             (sizeof(Before::text) + kJsonNumberRoom) +
+                                         1];
+                               char* at = line;
+                               for (std::size_t c = 0; c < width; ++c) {
+                                   std::memcpy(at, before[c].text, sizeof(Before::text));
+                                   at = putJsonNumber(at + before[c].size, *number++);
+                               }
+                               *at++ = '}';
+                               out.append(lead(k)).append(line, at);
+                           }
+                       }
+                   });
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class DictSink : public engine::RunSink {
         py::list rows;
         double numbers[engine::PairTable::kMostColumns];
         for (std::size_t k = 0; k < table.rows(); ++k) {
-            table.row(k, numbers);
+            table.fill(k, k + 1, numbers);
             py::dict row;
             for (std::size_t c = 0; c < columns.size(); ++c)
                 row[columns[c]] = python::number(numbers[c]);

@@ -50,7 +50,7 @@ class ListSink : public engine::RunSink {
             columns.emplace_back(n);
         double numbers[engine::PairTable::kMostColumns];
         for (std::size_t k = 0; k < n; ++k) {
-            table.row(k, numbers);
+            table.fill(k, k + 1, numbers);
             for (std::size_t c = 0; c < width; ++c)
                 columns[c][k] = numbers[c];
         }

@@ -52,49 +52,65 @@ class JsonSink : public engine::RunSink {
     JsonWriter& json_;
 };
 
-// Each row an object on a line: {"i": 1, "j": 2, "ratio": 0.5}. The rows' numbers are
-// asked for a few hundred at a time and each line is put together on the stack and
-// appended once: tens of millions of them are written, on all cores.
-void JsonSink::table(const char* key, const engine::PairTable& table) {
-    // Each column's text before its number: the brace or a comma, and its quoted key;
-    // copied a whole Before at a time, its length counted.
+// A table's rows as JSON lines, each row an object on a line: {"i": 1, "j": 2, "ratio":
+// 0.5}. Tens of millions of them are written, on all cores: the rows' numbers are asked for
+// a few hundred at a time, and each line is put together on the stack and appended once.
+class TableLines {
+  public:
+    explicit TableLines(const engine::PairTable& table) : table_(table) {
+        for (const char* column : table.columns()) {
+            std::string text;
+            appendQuoted(text, before_.empty() ? "{" : ", ", column);
+            text += ": ";
+            if (text.size() > sizeof(Before::text))  // columns the engine does not name
+                throw std::length_error("a table's column name is too long for a line");
+            Before& b = before_.emplace_back();
+            std::copy(text.begin(), text.end(), b.text);
+            b.size = text.size();
+        }
+    }
+
+    // The rows from..to-1, each after lead(k).
+    template <typename Lead>
+    void append(std::size_t from, std::size_t to, const Lead& lead, std::string& out) const {
+        constexpr std::size_t kRows = 256;
+        double numbers[kRows * engine::PairTable::kMostColumns];
+        for (std::size_t start = from; start < to; start += kRows) {
+            const std::size_t end = std::min(to, start + kRows);
+            table_.fill(start, end, numbers);
+            const double* number = numbers;
+            for (std::size_t k = start; k < end; ++k) {
+                char line[kLineRoom];
+                char* at = line;
+                for (const Before& b : before_) {
+                    std::memcpy(at, b.text, sizeof b.text);
+                    at = putJsonNumber(at + b.size, *number++);
+                }
+                *at++ = '}';
+                out.append(lead(k)).append(line, at);
+            }
+        }
+    }
+
+  private:
+    // A column's text before its number: the brace or a comma and its quoted key, copied
+    // whole (its room as well) and then counted by its size.
     struct Before {
         char text[32];
         std::size_t size;
     };
-    std::vector<Before> before;
-    for (const char* column : table.columns()) {
-        std::string text;
-        appendQuoted(text, before.empty() ? "{" : ", ", column);
-        text += ": ";
-        if (text.size() > sizeof(Before::text))  // columns the engine does not name
-            throw std::length_error("a table's column name is too long for a line");
-        Before& b = before.emplace_back();
-        std::copy(text.begin(), text.end(), b.text);
-        b.size = text.size();
-    }
-    const std::size_t width = before.size();
+    static constexpr std::size_t kLineRoom =
+        engine::PairTable::kMostColumns * (sizeof(Before::text) + kJsonNumberRoom) + 1;
+
+    const engine::PairTable& table_;
+    std::vector<Before> before_;
+};
+
+void JsonSink::table(const char* key, const engine::PairTable& table) {
+    const TableLines lines(table);
     json_.lineRuns(key, table.rows(),
                    [&](std::size_t from, std::size_t to, const auto& lead, std::string& out) {
-                       constexpr std::size_t kRows = 256;
-                       double numbers[kRows * engine::PairTable::kMostColumns];
-                       for (std::size_t start = from; start < to; start += kRows) {
-                           const std::size_t end = std::min(to, start + kRows);
-                           table.fill(start, end, numbers);
-                           const double* number = numbers;
-                           for (std::size_t k = start; k < end; ++k) {
-                               char line[engine::PairTable::kMostColumns *
-                                             (sizeof(Before::text) + kJsonNumberRoom) +
-                                         1];
-                               char* at = line;
-                               for (std::size_t c = 0; c < width; ++c) {
-                                   std::memcpy(at, before[c].text, sizeof(Before::text));
-                                   at = putJsonNumber(at + before[c].size, *number++);
-                               }
-                               *at++ = '}';
-                               out.append(lead(k)).append(line, at);
-                           }
-                       }
+                       lines.append(from, to, lead, out);
                    });
 }
 

@@ -1,5 +1,6 @@
 #include "apps/batch/batch_run.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,25 +51,31 @@ headless::Script describe(const BatchOptions& o) {
             user::clickStep(info::kOk)};
 }
 
-// The entries of a list that are these names, each where it stands first.
-std::vector<std::size_t> entriesNamed(const platform::Control& list,
-                                      const std::vector<std::string>& names) {
-    std::vector<std::size_t> entries;
-    for (const std::string& name : names)
-        for (std::size_t k = 0; k < list.count(); ++k)
-            if (list.item(k) == name) {
-                entries.push_back(k);
-                break;
-            }
-    return entries;
-}
-
-// Marks exactly the entries of list `id` that are these names, as clicks in it do.
-void mark(platform::Window& dialog, int id, const std::vector<std::string>& names) {
+// Marks the entry of list `id` that is `name`, and only it.
+void markOnly(platform::Window& dialog, int id, const std::string& name) {
     platform::Control& list = dialog.item(id);
     list.selectItemRange(false, 0, list.count());
-    for (std::size_t entry : entriesNamed(list, names))
-        list.selectItemRange(true, entry, entry);
+    for (std::size_t k = 0; k < list.count(); ++k)
+        if (list.item(k) == name) {
+            list.selectItemRange(true, k, k);
+            return;
+        }
+}
+
+// Lists in list `id` the named columns first, in their order (a name given twice, twice)
+// and marked, then the header's other columns. The dialog pairs the marked prices with the
+// marked quantities in the order of their lists, which the header's order would fix: so
+// they pair, and sum good after good, as the options name them.
+void listMarkedFirst(platform::Window& dialog, int id, const std::vector<std::string>& names,
+                     const std::vector<std::string>& header) {
+    platform::Control& list = dialog.item(id);
+    list.resetContent();
+    for (const std::string& name : names)
+        list.addString(name);
+    for (const std::string& column : header)
+        if (std::find(names.begin(), names.end(), column) == names.end())
+            list.addString(column);
+    list.selectItemRange(true, 0, names.size() - 1);
 }
 
 // The columns chosen in the column choice of a table, then OK. A choice the file's header
@@ -87,9 +94,9 @@ headless::Script chooseColumns(const data::TableColumns& columns,
                     user::escape(dialog);
                     return;
                 }
-                mark(dialog, cols::kLabel, {columns.label});
-                mark(dialog, cols::kPrices, columns.prices);
-                mark(dialog, cols::kQuantities, columns.quantities);
+                markOnly(dialog, cols::kLabel, columns.label);
+                listMarkedFirst(dialog, cols::kPrices, columns.prices, header);
+                listMarkedFirst(dialog, cols::kQuantities, columns.quantities, header);
             },
             user::clickStep(cols::kOk)};
 }

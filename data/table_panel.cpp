@@ -7,13 +7,17 @@
 #include "data/repeated_ids.h"
 
 namespace kavrel::data {
+namespace {
+
+constexpr const char* kEmptyIdText = "the subject id is empty: each row names its subject";
+
+}  // namespace
 
 std::variant<TablePanel, TableError> tablePanel(Table table, const std::string& subjectColumn) {
     for (std::size_t row = 0; row < table.subjects.size(); ++row)
         if (table.subjects[row].empty())
             return TableError{"line " + std::to_string(table.lines[row]) + ", column '" +
-                              subjectColumn + "': the subject id is empty: each row names its "
-                                              "subject"};
+                              subjectColumn + "': " + kEmptyIdText};
     return TablePanel(std::move(table));
 }
 

@@ -196,8 +196,7 @@ void startGarp(core::AnalysisState& s) {
 
 void writeGarp(core::AnalysisState& s, const engine::GarpValues& garp) {
     // Chains ran through every observation only when NumObs counts them all.
-    s.garpOverAll =
-        garp.closedOverAll ? std::optional(core::expenditureMark(s)) : std::nullopt;
+    s.garpOverAll = garp.closedOverAll ? std::optional(core::expenditureMark(s)) : std::nullopt;
     s.garpViolated = !garp.violations.empty();
     s.garpClosureOwed = garp.closedOverAll;
     writeGarpViolations(s, garp.violations);

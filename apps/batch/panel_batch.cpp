@@ -70,8 +70,7 @@ int runOverTable(const BatchOptions& options, std::ostream& out, std::ostream& e
         err << "kavrel-batch: " << name << ": " << error->text << '\n';
         return kExitFailure;
     }
-    auto panel =
-        data::tablePanel(std::move(std::get<data::Table>(table)), options.columns.subject);
+    auto panel = data::tablePanel(std::move(std::get<data::Table>(table)), options.columns.subject);
     if (auto* error = std::get_if<data::TableError>(&panel)) {
         err << "kavrel-batch: " << name << ": " << error->text << '\n';
         return kExitFailure;

@@ -342,11 +342,10 @@ TEST_F(TableTest, TitlesAndHeadersNameTheTablesFile) {
     const fs::path file = writeFile(dir, "household.csv", csv);
     const fs::path svg = dir / "graph.svg";
     const fs::path tex = dir / "tables.tex";
-    const Outcome o = run(std::string(kColumns) + "--export " + quoted(tex) + " --plot graph=" +
-                          quoted(svg) + " " + quoted(file));
+    const Outcome o = run(std::string(kColumns) + "--export " + quoted(tex) +
+                          " --plot graph=" + quoted(svg) + " " + quoted(file));
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(readFile(tex).rfind("% The results of Kavrel for " + file.string() + ".\r\n", 0),
-              0u)
+    EXPECT_EQ(readFile(tex).rfind("% The results of Kavrel for " + file.string() + ".\r\n", 0), 0u)
         << readFile(tex).substr(0, 200);
     EXPECT_NE(readFile(svg).find(">Revealed preferences: household.csv<"), std::string::npos);
 

@@ -78,8 +78,8 @@ TEST(TablePanel, GivesThePanelFilesSubjectsOfTheSameRows) {
 }
 
 TEST(TablePanel, AnEmptyIdIsRefusedWithItsLine) {
-    auto table = readTable("id,t,p1,p2,q1,q2\na,1,1,2,3,4\n\n\"\",2,1,2,3,4\n", TableFormat::Csv,
-                           kColumns);
+    auto table =
+        readTable("id,t,p1,p2,q1,q2\na,1,1,2,3,4\n\n\"\",2,1,2,3,4\n", TableFormat::Csv, kColumns);
     ASSERT_TRUE(std::holds_alternative<Table>(table));
     auto panel = tablePanel(std::get<Table>(std::move(table)), "id");
     ASSERT_TRUE(std::holds_alternative<TableError>(panel));

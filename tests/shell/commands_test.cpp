@@ -328,19 +328,17 @@ TEST_F(CommandsTest, OpenNotesAFileThatDoesNotBearItsDescriptionOut) {
          "5",
          {"the description asks for 5 observations, the file holds lines for 3; the missing "
           "ones are zeros"}},
-        {"a b c d e f g\n",
-         "1",
-         {"the data lines hold no number at all"}},
+        {"a b c d e f g\n", "1", {"the data lines hold no number at all"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
         ui.pickNext(writeFile("data.txt", c.content).string());
-        ui.scriptDialog("Info", {user::clickStep(info::kSkip0), user::clickStep(info::kMethod1),
-                                 user::typeStep(info::kPriceRows, c.rows),
-                                 user::typeStep(info::kPriceColumns, "3"),
-                                 user::typeStep(info::kQuantityRows, c.rows),
-                                 user::typeStep(info::kQuantityColumns, "3"),
-                                 user::clickStep(info::kOk)});
+        ui.scriptDialog(
+            "Info",
+            {user::clickStep(info::kSkip0), user::clickStep(info::kMethod1),
+             user::typeStep(info::kPriceRows, c.rows), user::typeStep(info::kPriceColumns, "3"),
+             user::typeStep(info::kQuantityRows, c.rows),
+             user::typeStep(info::kQuantityColumns, "3"), user::clickStep(info::kOk)});
         const core::Outcome outcome = RunCommand(*main, ids::kOpen);
         ui.pump();
         EXPECT_EQ(outcome.kind, core::Outcome::Kind::Done);

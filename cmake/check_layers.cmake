@@ -1,11 +1,16 @@
-# The layers hold: fails when a file includes a header of a layer it may not use, or
-# includes Qt outside the desktop implementation and the front ends.
+# The layers hold: fails when a file includes a header of a layer it may not use, includes
+# Qt outside the desktop implementation and the front ends, or stands in a folder that is
+# no layer of the program.
 #
 # Dependencies run one way, from the bottom up:
 #   platform -> resources -> core -> analysis -> measures -> engine
-#   -> {data, reports, pictures, tools, calc} -> shell -> apps, and reports -> exports -> shell
+#   -> {data, reports, pictures, tools, calc} -> shell -> apps, and reports -> exports -> shell;
+#   python and r (the packages) -> engine, data, pictures, never shell or apps.
 # tests/ and bench/ may use every layer.
-file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/*.h ${ROOT}/*.hpp ${ROOT}/*.cpp)
+#
+# ROOT: the source tree to check.
+file(GLOB_RECURSE sources RELATIVE ${ROOT}
+  ${ROOT}/*.h ${ROOT}/*.hpp ${ROOT}/*.c ${ROOT}/*.cc ${ROOT}/*.cpp)
 
 set(base platform resources core)
 set(allowed_platform platform)
@@ -22,14 +27,27 @@ set(allowed_tools ${base} analysis measures engine tools)
 set(allowed_calc ${base} calc)
 set(allowed_shell ${base} analysis data reports exports pictures measures engine tools calc shell)
 set(allowed_python ${base} analysis measures engine data pictures python)
+set(allowed_r ${base} analysis measures engine data pictures r)
 set(allowed_apps ${base} analysis data reports exports pictures measures engine tools calc shell apps)
+# Folders whose files may use every layer of the program.
+set(every_layer tests bench)
 
 set(offenders "")
 foreach(file IN LISTS sources)
-  if(file MATCHES "^build[^/]*/")
+  # Build trees (build/, a package's own build/ inside its folder) hold no sources of ours.
+  if(file MATCHES "(^|/)build[^/]*/")
+    continue()
+  endif()
+  if(NOT file MATCHES "/")
+    list(APPEND offenders "${file}: stands in no folder, so in no layer")
     continue()
   endif()
   string(REGEX MATCH "^[^/]+" layer "${file}")
+  list(FIND every_layer ${layer} everything)
+  if(NOT DEFINED allowed_${layer} AND everything EQUAL -1)
+    list(APPEND offenders "${file}: ${layer}/ is no layer of the program")
+    continue()
+  endif()
   file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS includes)
     # Qt belongs to the desktop implementation, the front ends, and the GUI tests that

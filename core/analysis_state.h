@@ -1,25 +1,57 @@
 // The analysis state: everything that describes the loaded data set and the results of
-// the last test run, with its initial values. The program's functions reach it through
-// the one instance returned by state().
+// the last test run, with its initial values, and what the program keeps from one
+// command to the next. The program's functions reach it through the one instance
+// returned by state(); nothing else of the program is global.
 //
 // Counts that the data can make large (violations, pair list entries, iterations) are
 // wide; rows, columnsP and columnsQ are the 16-bit numbers the description fields give.
 // Text buffers grow as needed.
 #pragma once
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/bit_relation.h"
 #include "core/block.h"
 #include "core/entry_list.h"
+#include "core/outcome.h"
+#include "core/text_file.h"
+#include "platform/window.h"
 
 namespace kavrel::core {
 
 // A matrix that follows from the expenditures: not made yet (zeros), made from the
 // expenditures as they are now, or kept in its own block.
 enum class Derived { NotMade, FromExpenditures, Kept };
+
+// Which expenditures a result was computed from: the block and its version. While the
+// state's mark is the one kept with a result, the result holds for its matrix.
+struct ExpenditureMark {
+    const double* block = nullptr;
+    std::uint64_t version = 0;
+    bool operator==(const ExpenditureMark&) const = default;
+};
+
+// How Open takes a file whose name is a table's (data::tableFormatOfName: .csv, .tsv, .dta,
+// .sav): its columns chosen in the dialog "Columns", or described in "Info" as every other
+// file is. The front end chooses (shell::setTableOpen).
+enum class TableOpen { Describe, ChooseColumns };
+
+// The matrix viewer's values while one is open (reports/matrix_viewer.h). The list's
+// sideways scrolling only grows while the dialog is open: the raw view starts from the
+// list's extent, the matrix views go on from wLBWidth, and a newly opened viewer starts from
+// its new list's extent (0).
+struct MatrixViewerState {
+    platform::Control* hMatList = nullptr;  // list 1001 of the open viewer; nullptr when none
+    std::int64_t dwStringExt = 0;           // width in pixels of the line measured last
+    std::int64_t wLBWidth = 0;              // the widest line shown so far, in pixels
+    Outcome outputs;  // the first OUTPUT of the last viewer that did not write its file
+};
 
 struct AnalysisState {
     // Description of the data file (the data description dialog fills it).
@@ -88,14 +120,38 @@ struct AnalysisState {
     // Where the WARP ratio matrix and the GARPe matrix come from.
     Derived ratios = Derived::NotMade;
     Derived adjusted = Derived::NotMade;
-};
 
-// Which expenditures a result was computed from: the block and its version. While the
-// state's mark is the one kept with a result, the result holds for its matrix.
-struct ExpenditureMark {
-    const double* block = nullptr;
-    std::uint64_t version = 0;
-    bool operator==(const ExpenditureMark&) const = default;
+    // The data file while ReadData runs; empty otherwise.
+    std::unique_ptr<LineReader> fp;
+
+    // What the last GARP test found with chains through every observation, and the
+    // expenditures it found it of (none when its chains ran through fewer): the first
+    // GARPe pass's answer while they hold.
+    std::optional<ExpenditureMark> garpOverAll;
+    bool garpViolated = false;
+    // The values behind the last run's texts, each kept by the subsystem that makes them,
+    // of a type only it knows (std::any checks it): the tests' values with the
+    // expenditures they came from (reports/test_run.h), the last measures likewise
+    // (engine/measures_run.h). Empty until a run made them.
+    std::any lastTests;
+    std::any lastMeasures;
+
+    MatrixViewerState viewer;
+
+    // Chosen by the front end or the person for the rest of the program's run; the state's
+    // other members do not touch them (ResetVars leaves them).
+    // How Open takes a table's file; a table format's name ("csv", "tsv", "dta", "sav":
+    // data::tableFormatNamed) takes every file Open takes as a table of that format, its
+    // columns chosen in "Columns", whatever its name (kavrel-batch --format).
+    TableOpen tables = TableOpen::Describe;
+    std::string tableFormat;
+    // The program directory the front end names (kavrel-batch --out); empty: the default
+    // (core/program_directory.h).
+    std::filesystem::path chosenDirectory;
+    // The search limits last typed into the dialog "Measures" (solver nodes and seconds),
+    // which it opens with; 0 until the person types them (then its defaults).
+    std::int64_t measureNodes = 0;
+    std::int64_t measureSeconds = 0;
 };
 inline ExpenditureMark expenditureMark(const AnalysisState& s) {
     return {s.ptr_Expenditure.data(), s.expenditureVersion};

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kavrel::core {
 
@@ -16,12 +17,24 @@ struct Outcome {
     };
     Kind kind = Kind::Done;
     std::string why;  // for all but Done: what went wrong, in a few words
+    // What the command found that its windows do not tell, one line each without a line
+    // end, for a front end without windows to tell (Open: a file that does not bear its
+    // description out).
+    std::vector<std::string> notes;
 
     static Outcome done() { return {}; }
-    static Outcome cancelled(std::string why) { return {Kind::Cancelled, std::move(why)}; }
-    static Outcome refused(std::string why) { return {Kind::Refused, std::move(why)}; }
-    static Outcome failed(std::string why) { return {Kind::Failed, std::move(why)}; }
+    static Outcome cancelled(std::string why) { return of(Kind::Cancelled, std::move(why)); }
+    static Outcome refused(std::string why) { return of(Kind::Refused, std::move(why)); }
+    static Outcome failed(std::string why) { return of(Kind::Failed, std::move(why)); }
     bool ok() const { return kind == Kind::Done; }
+
+  private:
+    static Outcome of(Kind kind, std::string why) {
+        Outcome outcome;
+        outcome.kind = kind;
+        outcome.why = std::move(why);
+        return outcome;
+    }
 };
 
 }  // namespace kavrel::core

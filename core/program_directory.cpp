@@ -2,12 +2,13 @@
 
 #include <cstdlib>
 
+#include "core/analysis_state.h"
+
 namespace kavrel::core {
 namespace {
 
 std::filesystem::path& chosen() {
-    static std::filesystem::path directory;
-    return directory;
+    return state().chosenDirectory;
 }
 
 constexpr std::string_view kOriginalDirectory = "c:\\kavrel";

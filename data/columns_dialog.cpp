@@ -31,10 +31,13 @@ const char* kindOf(TableFormat format) {
     return "";
 }
 
-// The format of the file named by szFile; Open opens the dialog only for a name that has
-// one.
+// The format of the file named by szFile: the one the front end names for every file,
+// else its name's; Open opens the dialog only for a file that has one.
 std::optional<TableFormat> formatOfFile() {
-    return tableFormatOfName(core::state().szFile);
+    const core::AnalysisState& s = core::state();
+    if (!s.tableFormat.empty())
+        return tableFormatNamed(s.tableFormat);
+    return tableFormatOfName(s.szFile);
 }
 
 void dataError(platform::Window& dialog, const std::string& text) {
@@ -45,7 +48,7 @@ void dataError(platform::Window& dialog, const std::string& text) {
 // Open has released the previous data: with the name gone, nothing is loaded.
 void cancel(platform::Window& dialog) {
     core::state().szFile.clear();
-    platform::endDialog(dialog, 1);
+    platform::endDialog(dialog, dialogResultOf(ReadSummary{}));
 }
 
 // The lists hold the header's columns; a file whose header cannot be read ends the dialog
@@ -121,10 +124,10 @@ void accept(platform::Window& dialog) {
         dataError(dialog, error->text);
         return;
     }
-    LoadTable(dialog, std::get<Table>(table));
+    const ReadSummary read = LoadTable(dialog, std::get<Table>(table));
     // Out of memory, the program's own path has ended the dialog already.
     if (!dialog.ended())
-        platform::endDialog(dialog, 1);
+        platform::endDialog(dialog, dialogResultOf(read));
 }
 
 }  // namespace

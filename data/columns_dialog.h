@@ -1,7 +1,9 @@
 // The column choice of a file with a header row ("Columns"): opened by Open in place of the
 // data description for a CSV, TSV, Stata or SPSS file (data/table_file.h). It lists the
 // header's columns; its OK reads the chosen label, price and quantity columns of the file
-// named by szFile and loads them as the data (LoadTable).
+// named by szFile and loads them as the data (LoadTable); the dialog ends with what the
+// load came to (data::dialogResultOf). The file's format is the one the front end names
+// (AnalysisState::tableFormat), else its name's.
 #pragma once
 
 #include <cstdint>

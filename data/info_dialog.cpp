@@ -65,8 +65,7 @@ void checkField(platform::Window& dialog, int id, std::string& buffer) {
 
 // Data read with fields that are not numbers are analysed as read; the person is told
 // where the first stands.
-void warnOfFieldsThatAreNoNumbers(platform::Window& dialog) {
-    const ReadSummary& read = lastReadSummary();
+void warnOfFieldsThatAreNoNumbers(platform::Window& dialog, const ReadSummary& read) {
     if (read.result != ReadSummary::Result::Read || read.notNumbers.count == 0)
         return;
     platform::beep();
@@ -75,7 +74,7 @@ void warnOfFieldsThatAreNoNumbers(platform::Window& dialog) {
 }
 
 // OK: the counts are stored whatever the completeness test finds; a complete description
-// is read before the dialog ends.
+// is read before the dialog ends, which ends with what the read found.
 void accept(platform::Window& dialog) {
     core::AnalysisState& s = core::state();
     s.szrowsBuff = dialog.item(info::kPriceRows).text(kFieldLimit);
@@ -87,9 +86,9 @@ void accept(platform::Window& dialog) {
     s.columnsQ = core::atoi(s.szcolumnsQBuff);
     if (CheckConditions() != 0)
         return;
-    ReadData(dialog);
-    warnOfFieldsThatAreNoNumbers(dialog);
-    platform::endDialog(dialog, 1);
+    const ReadSummary read = readDescribedData(dialog);
+    warnOfFieldsThatAreNoNumbers(dialog, read);
+    platform::endDialog(dialog, dialogResultOf(read));
 }
 
 // Buttons: the skip and method choices are stored at once, whatever ends the dialog.
@@ -112,7 +111,7 @@ bool onClick(platform::Window& dialog, int id) {
         case info::kCancel:
             // Open has released the previous data: with the name gone, nothing is loaded.
             s.szFile.clear();
-            platform::endDialog(dialog, 1);
+            platform::endDialog(dialog, dialogResultOf(ReadSummary{}));
             return true;
         case info::kHelp:
             platform::showHelp(&dialog, platform::HelpCommand::Context, kInfoHelpContext);

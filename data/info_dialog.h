@@ -1,5 +1,6 @@
 // The data description dialog ("Info"): previews the chosen file and asks for the header
-// lines to skip, the placement method and the matrix sizes; its OK reads the file.
+// lines to skip, the placement method and the matrix sizes; its OK reads the file. It ends
+// with what the read found (data::dialogResultOf; nothing read when it is cancelled).
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <utility>
@@ -104,9 +105,6 @@ std::vector<std::string_view> piecesOf(std::string_view text) {
     return pieces;
 }
 
-// Subjects named in the warnings of lines that are not consecutive; the rest are counted.
-constexpr std::size_t kNamedScatteredSubjects = 10;
-
 }  // namespace
 
 PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods)
@@ -178,20 +176,14 @@ void PanelFile::warnOfScatteredSubjects() {
         for (std::size_t k = first; k < last; ++k)
             hashes[k] = firstStretch(runs_[k]).hash;
     });
-    const std::vector<std::pair<std::size_t, std::size_t>> scattered = repeatedIds(
+    const auto scattered = repeatedIds(
         runs_.size(), [this](std::size_t k) { return firstStretch(runs_[k]).id; },
         [&hashes](std::size_t k) { return hashes[k]; }, repeatedIdParts(runs_.size()));
-    for (std::size_t k = 0; k < std::min(scattered.size(), kNamedScatteredSubjects); ++k) {
-        const Run& first = runs_[scattered[k].second];
-        warnings_.push_back(core::format(
-            "subject '%s' has lines that are not consecutive (from line %zu, and again from "
-            "line %zu): each run of its lines is analysed as a subject of its own",
-            std::string(firstStretch(first).id).c_str(), firstLine(first),
-            firstLine(runs_[scattered[k].first])));
-    }
-    if (scattered.size() > kNamedScatteredSubjects)
-        warnings_.push_back(core::format("%zu more subjects have lines that are not consecutive",
-                                         scattered.size() - kNamedScatteredSubjects));
+    std::vector<std::string> scatteredWarnings = scatteredSubjectWarnings(
+        scattered, [this](std::size_t k) { return firstStretch(runs_[k]).id; },
+        [this](std::size_t k) { return firstLine(runs_[k]); });
+    warnings_.insert(warnings_.end(), std::make_move_iterator(scatteredWarnings.begin()),
+                     std::make_move_iterator(scatteredWarnings.end()));
 }
 
 std::size_t PanelFile::subjects() const {
@@ -203,32 +195,6 @@ const std::vector<std::string>& PanelFile::warnings() const {
 }
 
 namespace {
-
-// The cost of each bundle at each of the subject's prices, added good after good as the
-// expenditure matrix is: the first that is not finite, as (bundle, prices), or (n, n) when
-// all are. No sum can reach the largest double while the largest price times the largest
-// quantity times the goods stays well below it, and then none is computed.
-std::pair<std::size_t, std::size_t> firstCostTooLarge(const PanelSubject& s, std::size_t goods) {
-    const std::size_t n = s.labels.size();
-    auto largest = [](const std::vector<double>& values) {
-        double most = 0;
-        for (double v : values)
-            most = std::max(most, std::fabs(v));
-        return most;
-    };
-    const double bound = largest(s.prices) * largest(s.quantities) * static_cast<double>(goods);
-    if (bound < std::numeric_limits<double>::max() / 4)
-        return {n, n};
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j) {
-            double cost = 0;
-            for (std::size_t k = 0; k < goods; ++k)
-                cost = cost + s.prices[i * goods + k] * s.quantities[j * goods + k];
-            if (!std::isfinite(cost))
-                return {j, i};
-        }
-    return {n, n};
-}
 
 // A line's numbers after its id, read into one row of a subject.
 struct LineRead {
@@ -346,11 +312,8 @@ PanelSubject PanelFile::subject(std::size_t k) const {
     }
     if (lines.size() != run.count)
         return fail(kChangedText);
-    const auto [bundle, prices] = firstCostTooLarge(s, goods);
-    if (bundle < lines.size())
-        return fail("line " + std::to_string(lines[bundle]) +
-                    ": the cost of its bundle at the prices of line " +
-                    std::to_string(lines[prices]) + " is too large for a number");
+    if (std::string error = costTooLargeError(s, goods, lines); !error.empty())
+        return fail(std::move(error));
     return s;
 }
 
@@ -406,6 +369,59 @@ MappedFile::~MappedFile() {
 
 std::string_view MappedFile::text() const {
     return mapped_ ? std::string_view(mapped_, size_) : std::string_view(read_);
+}
+
+namespace {
+
+// Subjects named in the warnings of observations that are not consecutive; the rest are
+// counted.
+constexpr std::size_t kNamedScatteredSubjects = 10;
+
+}  // namespace
+
+std::string costTooLargeError(const PanelSubject& s, std::size_t goods,
+                              const std::vector<std::size_t>& lines) {
+    const std::size_t n = s.labels.size();
+    auto largest = [](const std::vector<double>& values) {
+        double most = 0;
+        for (double v : values)
+            most = std::max(most, std::fabs(v));
+        return most;
+    };
+    // No sum can reach the largest double while the largest price times the largest
+    // quantity times the goods stays well below it, and then none is computed.
+    const double bound = largest(s.prices) * largest(s.quantities) * static_cast<double>(goods);
+    if (bound < std::numeric_limits<double>::max() / 4)
+        return {};
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            double cost = 0;
+            for (std::size_t k = 0; k < goods; ++k)
+                cost = cost + s.prices[i * goods + k] * s.quantities[j * goods + k];
+            if (!std::isfinite(cost))
+                return "line " + std::to_string(lines[j]) +
+                       ": the cost of its bundle at the prices of line " +
+                       std::to_string(lines[i]) + " is too large for a number";
+        }
+    return {};
+}
+
+std::vector<std::string> scatteredSubjectWarnings(
+    const std::vector<std::pair<std::size_t, std::size_t>>& scattered,
+    const std::function<std::string_view(std::size_t)>& id,
+    const std::function<std::size_t(std::size_t)>& firstLine) {
+    std::vector<std::string> warnings;
+    for (std::size_t k = 0; k < std::min(scattered.size(), kNamedScatteredSubjects); ++k) {
+        const std::size_t first = scattered[k].second;
+        warnings.push_back(core::format(
+            "subject '%s' has lines that are not consecutive (from line %zu, and again from "
+            "line %zu): each run of its lines is analysed as a subject of its own",
+            std::string(id(first)).c_str(), firstLine(first), firstLine(scattered[k].first)));
+    }
+    if (scattered.size() > kNamedScatteredSubjects)
+        warnings.push_back(core::format("%zu more subjects have lines that are not consecutive",
+                                        scattered.size() - kNamedScatteredSubjects));
+    return warnings;
 }
 
 }  // namespace kavrel::data

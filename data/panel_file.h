@@ -10,32 +10,25 @@
 #include <string_view>
 #include <vector>
 
+#include "data/panel.h"
+
 namespace kavrel::data {
 
-// One subject's observations in the Method 1 layout.
-struct PanelSubject {
-    std::string_view id;                     // into the file's text
-    std::vector<double> labels;              // n
-    std::vector<double> prices, quantities;  // n x goods, row by row
-    std::string error;                       // why it cannot be analysed; empty if fine
-    std::ptrdiff_t observations() const { return static_cast<std::ptrdiff_t>(labels.size()); }
-};
-
-class PanelFile {
+class PanelFile final : public Panel {
   public:
     // Reads `text` (the whole file; must outlive this object) after `skip` header lines, with
     // `goods` prices and as many quantities per observation, on all cores.
     PanelFile(std::string_view text, int skip, std::ptrdiff_t goods);
-    std::size_t subjects() const;
-    // Subject k (file order), made on demand; const and safe to call from many threads.
-    // A subject has an error, and no observations, when one of its lines does not hold
-    // 1 + 2 x goods numbers, when a number is beyond the range of a double (1e309), or when
-    // the cost of one of its bundles at one of its prices is.
-    PanelSubject subject(std::size_t k) const;
-    // Warnings about the whole file, each one line without a line end: the fields that
-    // are not numbers (read as their leading number, or 0), and the subjects whose lines
-    // are not consecutive (each run of them is a subject of its own).
-    const std::vector<std::string>& warnings() const;
+    std::size_t subjects() const override;
+    // Subject k (file order), its id into the file's text. A subject has an error, and no
+    // observations, when one of its lines does not hold 1 + 2 x goods numbers, when a
+    // number is beyond the range of a double (1e309), or when the cost of one of its
+    // bundles at one of its prices is.
+    PanelSubject subject(std::size_t k) const override;
+    std::ptrdiff_t goods() const override { return goods_; }
+    // The fields that are not numbers (read as their leading number, or 0), and the
+    // subjects whose lines are not consecutive (each run of them is a subject of its own).
+    const std::vector<std::string>& warnings() const override;
 
     // Consecutive lines of a part with one subject id: its text runs from the start of
     // its first line to the end of its last (with the lines without fields between them).

@@ -26,15 +26,6 @@ namespace {
 // longer line is consumed by several reads, and each read counts as a line.
 constexpr std::size_t kLineLimit = 2047;
 
-// The data file while ReadData runs; empty otherwise.
-std::optional<core::LineReader> fp;
-ReadSummary summary;
-
-// The first number read that is beyond the range of a double, if any, and the line of each
-// row's prices and of its quantities (0: the file held none), from the last read.
-NotNumbers tooLarge;
-std::vector<long> priceLines, quantityLines;
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -183,11 +174,11 @@ class LinesReader {
 };
 
 // False for a file that cannot be read as data (it does not open, or is no regular file).
-bool openData(const std::string& path) {
-    fp.emplace(path);
-    if (fp->isOpen())
+bool openData(core::AnalysisState& s) {
+    s.fp = std::make_unique<core::LineReader>(s.szFile);
+    if (s.fp->isOpen())
         return true;
-    fp.reset();
+    s.fp.reset();
     return false;
 }
 
@@ -213,7 +204,8 @@ double largest(const core::Matrix& block, std::size_t count) {
 // there is none. No sum of products can reach the largest double while the largest price
 // times the largest quantity times the goods stays well below it, and then the matrix is
 // not searched.
-std::string firstCostTooLarge() {
+std::string firstCostTooLarge(const std::vector<long>& priceLines,
+                              const std::vector<long>& quantityLines) {
     const core::AnalysisState& s = core::state();
     const long rows = std::max<long>(s.rows, 0);
     const long prices = std::max<long>(s.columnsP, 0);
@@ -235,72 +227,33 @@ std::string firstCostTooLarge() {
 
 // Why the data read cannot be analysed, or an empty text: a number beyond the range of a
 // double, or an expenditure that is (the tests would compare infinities and NaNs).
-std::string refusal() {
+std::string refusal(const DataLines& lines) {
+    const NotNumbers& tooLarge = lines.tooLarge;
     if (tooLarge.count > 0)
         return core::format(kTooLargeFormat, tooLarge.line, tooLarge.field, tooLarge.text.c_str());
-    return firstCostTooLarge();
+    return firstCostTooLarge(lines.priceLines, lines.quantityLines);
 }
 
 // The data are refused: the program goes on with no data loaded, as after a cancelled
 // description, and the read counts as failed.
-void refuse(platform::Window& window, const std::string& why) {
+ReadSummary::Result refuse(platform::Window& window, const std::string& why) {
     core::AnalysisState& s = core::state();
     core::deleteMatrices();
     s.NumObs = 0;
     s.NumObsBuff.clear();
     s.szFile.clear();
-    summary.result = ReadSummary::Result::Unreadable;
     platform::beep();
     platform::messageBox(&window, why, kDataErrorCaption, platform::Icon::Stop);
+    return ReadSummary::Result::Unreadable;
 }
 
 // The data read are complete: their expenditures made, then refused or taken.
-void finishRead(platform::Window& window) {
+ReadSummary::Result finishRead(platform::Window& window, const DataLines& lines) {
     FillExpenditure();
-    const std::string why = refusal();
-    if (!why.empty()) {
-        refuse(window, why);
-        return;
-    }
-    summary.result = ReadSummary::Result::Read;
-}
-
-}  // namespace
-
-const ReadSummary& lastReadSummary() {
-    return summary;
-}
-
-void forgetLastRead() {
-    summary = ReadSummary{};
-}
-
-int ReadData(platform::Window& window) {
-    core::AnalysisState& s = core::state();
-    summary = ReadSummary{};
-    if (!openData(s.szFile)) {
-        summary.result = ReadSummary::Result::Unreadable;
-        cannotRead(window);
-        return 1;
-    }
-    // A refusal has already been reported to the main window (UM_NOMEMORY).
-    if (!core::allocateMatrices()) {
-        summary.result = ReadSummary::Result::NoMemory;
-        fp.reset();
-        return 1;
-    }
-    FillTotalData();
-    s.NumObsBuff = core::countText(s.NumObs, 2);
-    // A read that failed half way is no data either: never analyse what a disk error cut.
-    const bool failed = fp->failed();
-    fp.reset();
-    if (failed) {
-        summary.result = ReadSummary::Result::Unreadable;
-        cannotRead(window);
-        return 1;
-    }
-    finishRead(window);
-    return 1;
+    const std::string why = refusal(lines);
+    if (!why.empty())
+        return refuse(window, why);
+    return ReadSummary::Result::Read;
 }
 
 Description describedInState() {
@@ -308,23 +261,90 @@ Description describedInState() {
     return Description{s.LinesSkip, s.Method, s.rows, s.columnsP, s.columnsQ};
 }
 
+// FillTotalData's reading, with what it found.
+DataLines fillTotalData(core::AnalysisState& s) {
+    DataLines lines;
+    if (s.fp)
+        lines = readDataLines(*s.fp, describedInState(), s.ptr_TotalData.data());
+    s.NumObs += static_cast<double>(lines.observations);
+    return lines;
+}
+
+// ReadData's reading of the open file, once the blocks are had.
+ReadSummary readOpenFile(platform::Window& window, core::AnalysisState& s) {
+    ReadSummary summary;
+    DataLines lines = fillTotalData(s);
+    s.NumObsBuff = core::countText(s.NumObs, 2);
+    // A read that failed half way is no data either: never analyse what a disk error cut.
+    const bool failed = s.fp->failed();
+    s.fp.reset();
+    if (failed) {
+        summary.result = ReadSummary::Result::Unreadable;
+        cannotRead(window);
+        return summary;
+    }
+    summary.observationLines = lines.observationLines;
+    summary.anyNumber = lines.anyNumber;
+    summary.notNumbers = lines.notNumbers;
+    summary.result = finishRead(window, lines);
+    return summary;
+}
+
+}  // namespace
+
+ReadSummary readDescribedData(platform::Window& window) {
+    core::AnalysisState& s = core::state();
+    ReadSummary summary;
+    if (!openData(s)) {
+        summary.result = ReadSummary::Result::Unreadable;
+        cannotRead(window);
+        return summary;
+    }
+    // A refusal has already been reported to the main window (UM_NOMEMORY).
+    if (!core::allocateMatrices()) {
+        summary.result = ReadSummary::Result::NoMemory;
+        s.fp.reset();
+        return summary;
+    }
+    return readOpenFile(window, s);
+}
+
+int ReadData(platform::Window& window) {
+    readDescribedData(window);
+    return 1;
+}
+
+namespace {
+
+// The result in the two lowest bits, whether a number was found in the next, the
+// observation lines above.
+constexpr int kResultBits = 2;
+constexpr std::intptr_t kResultMask = (1 << kResultBits) - 1;
+constexpr std::intptr_t kAnyNumberBit = 1 << kResultBits;
+constexpr int kLinesShift = kResultBits + 1;
+
+}  // namespace
+
+std::intptr_t dialogResultOf(const ReadSummary& read) {
+    const auto lines = static_cast<std::intptr_t>(std::max<long>(read.observationLines, 0));
+    return static_cast<std::intptr_t>(read.result) | (read.anyNumber ? kAnyNumberBit : 0) |
+           lines << kLinesShift;
+}
+
+ReadSummary summaryOfDialogResult(std::intptr_t result) {
+    ReadSummary read;
+    read.result = static_cast<ReadSummary::Result>(result & kResultMask);
+    read.anyNumber = (result & kAnyNumberBit) != 0;
+    read.observationLines = static_cast<long>(result >> kLinesShift);
+    return read;
+}
+
 DataLines readDataLines(core::LineReader& file, const Description& description, double* total) {
     return LinesReader(file, description, total).read();
 }
 
 void FillTotalData() {
-    core::AnalysisState& s = core::state();
-    const Description description = describedInState();
-    DataLines lines;
-    if (fp)
-        lines = readDataLines(*fp, description, s.ptr_TotalData.data());
-    s.NumObs += static_cast<double>(lines.observations);
-    summary.observationLines = lines.observationLines;
-    summary.anyNumber = lines.anyNumber;
-    summary.notNumbers = lines.notNumbers;
-    tooLarge = lines.tooLarge;
-    priceLines = std::move(lines.priceLines);
-    quantityLines = std::move(lines.quantityLines);
+    fillTotalData(core::state());
 }
 
 namespace {
@@ -401,16 +421,16 @@ std::vector<std::string> findingsOf(const DataFile& file) {
     return findings;
 }
 
-int LoadTable(platform::Window& window, const Table& table) {
+ReadSummary LoadTable(platform::Window& window, const Table& table) {
     core::AnalysisState& s = core::state();
-    summary = ReadSummary{};
+    ReadSummary summary;
     const long rows = static_cast<long>(table.observations());
     const long goods = static_cast<long>(table.goods);
     // The description's counts are 16-bit numbers.
     constexpr long most = std::numeric_limits<std::int16_t>::max();
     if (rows > most || goods > most) {
-        refuse(window, core::format(kTableTooLargeFormat, rows, goods, most));
-        return 1;
+        summary.result = refuse(window, core::format(kTableTooLargeFormat, rows, goods, most));
+        return summary;
     }
     s.LinesSkip = 0;
     s.Method = 1;
@@ -420,7 +440,7 @@ int LoadTable(platform::Window& window, const Table& table) {
     s.szcolumnsPBuff = s.szcolumnsQBuff = std::to_string(goods);
     if (!core::allocateMatrices()) {
         summary.result = ReadSummary::Result::NoMemory;
-        return 1;
+        return summary;
     }
     for (long r = 0; r < rows; ++r) {
         double* row = core::rowStart(s.ptr_TotalData, s.columnsT, r + 1);
@@ -431,12 +451,12 @@ int LoadTable(platform::Window& window, const Table& table) {
     }
     s.NumObs = static_cast<double>(rows);
     s.NumObsBuff = core::countText(s.NumObs, 2);
-    priceLines = quantityLines = table.lines;
-    tooLarge = NotNumbers{};
+    DataLines lines;
+    lines.priceLines = lines.quantityLines = table.lines;
     summary.observationLines = rows;
     summary.anyNumber = rows > 0;
-    finishRead(window);
-    return 1;
+    summary.result = finishRead(window, lines);
+    return summary;
 }
 
 void FillExpenditure() {

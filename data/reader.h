@@ -2,6 +2,7 @@
 // total-data, price, quantity and expenditure matrices of the analysis state.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -73,25 +74,10 @@ std::vector<std::string> descriptionWarnings(long observationLines, bool anyNumb
 // (notNumbersText), then the description's warnings.
 std::vector<std::string> findingsOf(const DataFile& file);
 
-// Loads a table's observations as the data, as the same observations in a Method 1 file
-// are loaded: the rows, the columns and the method set, the lines of the file's rows named
-// by a refusal; costs beyond a double's range are refused with a box on `window`, as
-// ReadData refuses them. Returns 1 in every case; lastReadSummary() tells the outcome.
-int LoadTable(platform::Window& window, const Table& table);
-
-// Reads the described data file; `window` (the data description dialog) owns the message
-// box of a file that cannot be opened. Data that hold a number beyond the range of a
-// double (1e309), or whose expenditures are (1e308 in two goods), are refused with a box
-// naming the line: nothing is loaded, szFile is emptied and the read counts as
-// Unreadable, but the program goes on. Returns 1 in every case.
-int ReadData(platform::Window& window);
-// Reads the header and the data lines of the open file into ptr_TotalData, counting NumObs.
-void FillTotalData();
-// Fills ptr_Price, ptr_Quantity and ptr_Expenditure from ptr_TotalData.
-void FillExpenditure();
-
-// What the last read found in the file, for a front end that warns of a description the
-// file does not bear out; the program itself reads as described, whatever it finds.
+// What a read found in the file, for the dialog that read it (which warns of fields that
+// are not numbers), the command that opened the dialog, and a front end that warns of a
+// description the file does not bear out; the program itself reads as described, whatever
+// it finds.
 struct ReadSummary {
     enum class Result { NotRead, Read, Unreadable, NoMemory };
     Result result = Result::NotRead;
@@ -101,9 +87,32 @@ struct ReadSummary {
     // 3.7): the values stay as read, and the description dialog warns of them.
     NotNumbers notNumbers;
 };
-const ReadSummary& lastReadSummary();
-// Forgets the last read (before a new Open).
-void forgetLastRead();
+
+// The summary as a dialog that reads the data ends with it (platform::endDialog), for the
+// command that opened the dialog: the result, the observation lines (at most the 16-bit
+// rows) and whether a number was found. The fields that are not numbers stay with the
+// dialog, which tells of them.
+std::intptr_t dialogResultOf(const ReadSummary& read);
+ReadSummary summaryOfDialogResult(std::intptr_t result);
+
+// Loads a table's observations as the data, as the same observations in a Method 1 file
+// are loaded: the rows, the columns and the method set, the lines of the file's rows named
+// by a refusal; costs beyond a double's range are refused with a box on `window`, as
+// ReadData refuses them.
+ReadSummary LoadTable(platform::Window& window, const Table& table);
+
+// Reads the described data file; `window` (the data description dialog) owns the message
+// box of a file that cannot be opened. Data that hold a number beyond the range of a
+// double (1e309), or whose expenditures are (1e308 in two goods), are refused with a box
+// naming the line: nothing is loaded, szFile is emptied and the read counts as
+// Unreadable, but the program goes on. Returns what the read found.
+ReadSummary readDescribedData(platform::Window& window);
+// The same; returns 1 in every case.
+int ReadData(platform::Window& window);
+// Reads the header and the data lines of the open file into ptr_TotalData, counting NumObs.
+void FillTotalData();
+// Fills ptr_Price, ptr_Quantity and ptr_Expenditure from ptr_TotalData.
+void FillExpenditure();
 
 // Messages of the reader.
 inline constexpr const char* kReadErrorText =

@@ -244,6 +244,14 @@ std::optional<std::string> numberOfCell(const std::string& cell, double& value) 
     return std::nullopt;
 }
 
+std::optional<TableError> columnsRefusal(const std::vector<std::string>& header,
+                                         const TableColumns& columns) {
+    auto places = chosenPlaces(header, chosenNames(columns));
+    if (auto* error = std::get_if<TableError>(&places))
+        return *error;
+    return std::nullopt;
+}
+
 std::optional<TableFormat> tableFormatOfName(const std::filesystem::path& name) {
     std::string extension = name.extension().string();
     for (char& c : extension)

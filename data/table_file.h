@@ -56,6 +56,11 @@ struct TableError {
 // number").
 std::optional<std::string> numberOfCell(const std::string& cell, double& value);
 
+// Why the columns cannot be read from a table with this header row: a name not in it, or
+// in it twice; nothing when each is there once.
+std::optional<TableError> columnsRefusal(const std::vector<std::string>& header,
+                                         const TableColumns& columns);
+
 // Reads the text of a whole CSV or TSV file. The price and quantity columns must be as many, and at
 // least one each; a row must hold as many fields as the header.
 std::variant<Table, TableError> readTable(std::string_view text, TableFormat format,

@@ -1,5 +1,6 @@
 #include "engine/measures_run.h"
 
+#include <any>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -311,21 +312,24 @@ void describeMeasures(const MeasureValues& m, ValueSink& sink) {
 
 namespace {
 
-// The last measures of the state, with the expenditures they were measured over.
+// The last measures of the state, with the expenditures they were measured over: the
+// state's lastMeasures.
 struct StateMeasures {
-    std::mutex guard;
-    std::optional<MeasureValues> values;
-    std::optional<core::ExpenditureMark> over;
+    MeasureValues values;
+    core::ExpenditureMark over;
 };
-StateMeasures& stateMeasures() {
-    static StateMeasures last;
-    return last;
+
+// Guards the state's lastMeasures: measuresOfState may run on a thread of its own while
+// lastMeasuresOfState is asked on another.
+std::mutex& lastMeasuresGuard() {
+    static std::mutex guard;
+    return guard;
 }
 
 }  // namespace
 
 MeasureValues measuresOfState(const MeasureRequest& request, const MeasureWatch& watch) {
-    const core::AnalysisState& s = core::state();
+    core::AnalysisState& s = core::state();
     MeasureValues values = measureValues(
         measures::demandOf(s), request,
         [&](std::ptrdiff_t i) { return core::element(s.ptr_TotalData, s.columnsT, i + 1, 1); }, 0,
@@ -333,20 +337,18 @@ MeasureValues measuresOfState(const MeasureRequest& request, const MeasureWatch&
     // A cancelled run is no result: the last one stays what it was.
     if (values.cancelled)
         return values;
-    StateMeasures& last = stateMeasures();
-    std::lock_guard<std::mutex> hold(last.guard);
-    last.values = values;
-    last.over = core::expenditureMark(s);
+    std::lock_guard<std::mutex> hold(lastMeasuresGuard());
+    s.lastMeasures = StateMeasures{values, core::expenditureMark(s)};
     return values;
 }
 
 std::optional<MeasureValues> lastMeasuresOfState() {
     const core::AnalysisState& s = core::state();
-    StateMeasures& last = stateMeasures();
-    std::lock_guard<std::mutex> hold(last.guard);
-    if (last.over != core::expenditureMark(s))
+    std::lock_guard<std::mutex> hold(lastMeasuresGuard());
+    const auto* last = std::any_cast<StateMeasures>(&s.lastMeasures);
+    if (!last || last->over != core::expenditureMark(s))
         return std::nullopt;
-    return last.values;
+    return last->values;
 }
 
 }  // namespace kavrel::engine

@@ -24,7 +24,10 @@ namespace {
 namespace ids = resources::matrix;
 using platform::Window;
 
-MatrixViewerState viewer;
+// The viewer's values: the state's.
+core::MatrixViewerState& viewerState() {
+    return core::state().viewer;
+}
 
 // Header lines are read whole, however long.
 constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max();
@@ -43,6 +46,7 @@ std::ptrdiff_t rowsHeld(const core::Matrix& block, long columns, std::ptrdiff_t 
 // Measures a line before it goes into the list and widens the list's sideways scrolling
 // when the line is the widest so far.
 void track(std::string_view line) {
+    core::MatrixViewerState& viewer = viewerState();
     viewer.dwStringExt = platform::textWidth(*viewer.hMatList, line);
     if (viewer.dwStringExt > viewer.wLBWidth) {
         viewer.wLBWidth = viewer.dwStringExt;
@@ -98,6 +102,7 @@ std::size_t addHeaderLines(core::LineReader& file, platform::Control& list, int 
 
 // The four matrix views: one line per row, then the title with NumObs twice.
 void showMatrix(Window& dialog, MatrixRow rowOf, const char* titleFormat) {
+    core::MatrixViewerState& viewer = viewerState();
     const core::AnalysisState& s = core::state();
     viewer.hMatList = &dialog.item(ids::kList);
     const std::ptrdiff_t rows = std::min(rowsHeld(s.ptr_Expenditure, s.columnsE, s.rows),
@@ -125,6 +130,7 @@ void showMatrix(Window& dialog, MatrixRow rowOf, const char* titleFormat) {
 // A new viewer: its list starts the width tracking, even when its raw view cannot read
 // the data file, so that no width of an earlier viewer carries over.
 void openViewer(Window& dialog) {
+    core::MatrixViewerState& viewer = viewerState();
     viewer.outputs = core::Outcome::done();
     platform::Control& list = dialog.item(ids::kList);
     list.resetContent();
@@ -137,6 +143,7 @@ void openViewer(Window& dialog) {
 
 // OUTPUT; the viewer keeps the first failure among the outputs of its dialog.
 void output(Window& dialog) {
+    core::MatrixViewerState& viewer = viewerState();
     const std::string title = dialog.item(ids::kTitle).text(kTitleLimit);
     core::Outcome outcome = core::Outcome::refused(kDuplicateText);
     if (title.find(kRawTitleMark) == std::string::npos) {
@@ -195,7 +202,7 @@ bool onCommand(Window& dialog, int id) {
 }  // namespace
 
 const MatrixViewerState& matrixViewer() {
-    return viewer;
+    return viewerState();
 }
 
 bool MATRIXPROC(Window& dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -207,11 +214,13 @@ bool MATRIXPROC(Window& dialog, unsigned message, std::uintptr_t wParam, std::in
             if (lParam != platform::notify::kClicked)
                 return false;
             return onCommand(dialog, static_cast<int>(wParam));
-        case platform::msg::kDestroy:
+        case platform::msg::kDestroy: {
             // The list goes with its dialog; the default handling still follows.
+            core::MatrixViewerState& viewer = viewerState();
             if (viewer.hMatList == dialog.find(ids::kList))
                 viewer.hMatList = nullptr;
             return false;
+        }
         default:
             return false;
     }
@@ -228,6 +237,7 @@ void rawReadError(Window& dialog) {
 }  // namespace
 
 void SeeMatrix(Window& dialog) {
+    core::MatrixViewerState& viewer = viewerState();
     const core::AnalysisState& s = core::state();
     core::LineReader file(s.szFile);
     if (!file.isOpen()) {

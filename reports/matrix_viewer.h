@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/analysis_state.h"
 #include "core/common_texts.h"
 #include "core/outcome.h"
 #include "platform/window.h"
@@ -28,15 +29,9 @@ void MatrixGARP(platform::Window& dialog);
 void MatrixGARPe(platform::Window& dialog);
 void MatrixWARP(platform::Window& dialog);
 
-// What the viewer keeps while a dialog is open. The list's sideways scrolling only grows
-// while the dialog is open: the raw view starts from the list's extent, the matrix views
-// go on from wLBWidth, and a newly opened viewer starts from its new list's extent (0).
-struct MatrixViewerState {
-    platform::Control* hMatList = nullptr;  // list 1001 of the open viewer; nullptr when none
-    std::int64_t dwStringExt = 0;           // width in pixels of the line measured last
-    std::int64_t wLBWidth = 0;              // the widest line shown so far, in pixels
-    core::Outcome outputs;  // the first OUTPUT of the last viewer that did not write its file
-};
+// What the viewer keeps while a dialog is open: the analysis state's (its described
+// hMatList, dwStringExt and wLBWidth, and the outputs that failed).
+using core::MatrixViewerState;
 const MatrixViewerState& matrixViewer();
 
 inline constexpr const char* kRawTitleFormat = "Raw Observations: %.2f";

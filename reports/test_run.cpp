@@ -1,6 +1,7 @@
 #include "reports/test_run.h"
 
 #include <algorithm>
+#include <any>
 #include <cinttypes>
 #include <optional>
 #include <string>
@@ -117,18 +118,10 @@ void writeGarpViolations(core::AnalysisState& s, const std::vector<ObservationPa
                    [&](auto& texts) { list.take(texts[0]); });
 }
 
-// What the last GARP test found with chains through every observation, and the
-// expenditures it found it of (none when its chains ran through fewer).
-struct GarpFound {
-    std::optional<core::ExpenditureMark> overAll;
-    bool violated = false;
-};
-GarpFound garpFound;
-
 // The first GARPe pass's answer, when the last GARP test found it on these expenditures.
 std::optional<bool> unadjustedViolates(const core::AnalysisState& s) {
-    return garpFound.overAll == core::expenditureMark(s) ? std::optional<bool>(garpFound.violated)
-                                                         : std::nullopt;
+    return s.garpOverAll == core::expenditureMark(s) ? std::optional<bool>(s.garpViolated)
+                                                     : std::nullopt;
 }
 
 // The recorded GARP pairs, as the Tsur test reads them.
@@ -164,9 +157,16 @@ engine::TestInputs inputsOf(core::AnalysisState& s) {
 }
 
 // The values of the last run of the whole sequence, for the front ends that show them
-// as numbers as well as texts, and the expenditures they came from.
-engine::TestValues lastValues;
-std::optional<core::ExpenditureMark> lastRunOver;
+// as numbers as well as texts, and the expenditures they came from: the state's
+// lastTests.
+struct LastRun {
+    engine::TestValues values;
+    std::optional<core::ExpenditureMark> over;  // none until all its texts are written
+};
+
+const LastRun* lastRun(const core::AnalysisState& s) {
+    return std::any_cast<LastRun>(&s.lastTests);
+}
 
 // The writers of each test's values, in the order the tests run.
 
@@ -196,8 +196,8 @@ void startGarp(core::AnalysisState& s) {
 
 void writeGarp(core::AnalysisState& s, const engine::GarpValues& garp) {
     // Chains ran through every observation only when NumObs counts them all.
-    garpFound = {garp.closedOverAll ? std::optional(core::expenditureMark(s)) : std::nullopt,
-                 !garp.violations.empty()};
+    s.garpOverAll = garp.closedOverAll ? std::optional(core::expenditureMark(s)) : std::nullopt;
+    s.garpViolated = !garp.violations.empty();
     s.garpClosureOwed = garp.closedOverAll;
     writeGarpViolations(s, garp.violations);
     s.GarpNum = engine::textOf(engine::shown::kGarpViolations, s.numViolationsG);
@@ -260,29 +260,36 @@ std::optional<engine::TestValues> ComputeTests(const engine::TestSteps& next) {
 
 void WriteTests(engine::TestValues values) {
     core::AnalysisState& s = core::state();
-    lastValues = std::move(values);
-    writeWarp(s, lastValues.warp);
-    writeDiagonal(s, lastValues.warp.diagonal);
-    writeGarp(s, lastValues.garp);
-    writeTsur(s, lastValues.tsur, lastValues.variance);
-    lastRunOver = core::expenditureMark(s);
+    // The texts are written from the kept values, which belong to these expenditures once
+    // all are written.
+    s.lastTests = LastRun{std::move(values), std::nullopt};
+    LastRun& run = *std::any_cast<LastRun>(&s.lastTests);
+    writeWarp(s, run.values.warp);
+    writeDiagonal(s, run.values.warp.diagonal);
+    writeGarp(s, run.values.garp);
+    writeTsur(s, run.values.tsur, run.values.variance);
+    run.over = core::expenditureMark(s);
 }
 
 void DiscardTests() {
     // ptr_M and the efficiencies hold part of a run: nothing may be taken from them.
-    garpFound = {};
-    core::state().garpClosureOwed = false;
-    lastValues = {};
-    lastRunOver.reset();
+    core::AnalysisState& s = core::state();
+    s.garpOverAll.reset();
+    s.garpViolated = false;
+    s.garpClosureOwed = false;
+    s.lastTests.reset();
 }
 
 const engine::TestValues& LastTestValues() {
-    return lastValues;
+    static const engine::TestValues none;
+    const LastRun* run = lastRun(core::state());
+    return run ? run->values : none;
 }
 
 bool LastRunHolds() {
     const core::AnalysisState& s = core::state();
-    return !s.szFile.empty() && lastRunOver == core::expenditureMark(s);
+    const LastRun* run = lastRun(s);
+    return !s.szFile.empty() && run && run->over == core::expenditureMark(s);
 }
 
 int WarpViolations() {

@@ -12,11 +12,6 @@ namespace {
 
 namespace ids = resources::about;
 
-// The box's figures and texts, rewritten each time it opens.
-std::uint64_t FreeSpace = 0;  // free memory in kilobytes
-std::string SA;               // the memory text
-std::string SB;               // the disk text
-
 constexpr double kBytesPerMegabyte = 1000000.0;
 
 // Free bytes of the current drive from its cluster figures. The original 16-bit cluster
@@ -42,12 +37,13 @@ bool ABOUTDLGPROC(platform::Window& dialog, unsigned message, std::uintptr_t wPa
 }
 
 void AboutSystem(platform::Window& dialog) {
-    FreeSpace = platform::freeMemoryBytes() >> 10;
-    SA = core::format(" %" PRIu64 "K free", FreeSpace);
+    // The box's figures and texts, made anew each time it opens.
+    const std::uint64_t FreeSpace = platform::freeMemoryBytes() >> 10;  // in kilobytes
+    const std::string SA = core::format(" %" PRIu64 "K free", FreeSpace);
 
     const double megabytes =
         static_cast<double>(freeDiskBytes(platform::freeDisk())) / kBytesPerMegabyte;
-    SB = core::format(" %.1f Mb", megabytes);
+    const std::string SB = core::format(" %.1f Mb", megabytes);
 
     dialog.item(ids::kFreeMemory).setText(SA);
     dialog.item(ids::kFreeDisk).setText(SB);

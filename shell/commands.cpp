@@ -53,10 +53,11 @@ constexpr int kBeginEnables[] = {ids::kSave,     ids::kClear,  ids::kBegin,   id
 
 using core::Outcome;
 
-// Set by the out-of-memory path, for the command that was running when memory ran out.
-bool ranOutOfMemory = false;
-// How Open takes a table's file, as the front end has set it.
-TableOpen tables = TableOpen::Describe;
+// The out-of-memory path ends the program: it destroys the main window, which nothing else
+// does while a command other than Close runs.
+bool ranOutOfMemory(const Window& window, int id) {
+    return id != ids::kClose && window.destroyed();
+}
 
 // True when a data file is loaded; otherwise tells the user what to do first.
 bool dataLoaded(Window& window, const char* message) {
@@ -83,24 +84,25 @@ Outcome Close(Window& window) {
     return saved;
 }
 
-Outcome Open(Window& window) {
-    window.command(ids::kClear);
-    window.send(core::UM_DISABLERESULTS);
-    core::ResetVars();
-    data::forgetLastRead();
-    PickDataFile(window, core::state().szFile);
-    if (core::state().szFile.empty())
-        return Outcome::cancelled("no data file was chosen");
-    core::deleteMatrices();
-    // A table names its columns in its header: the person chooses among them. Any other
-    // file is described.
-    if (tables == TableOpen::ChooseColumns && data::tableFormatOfName(core::state().szFile))
-        platform::runModalDialog(resources::ColumnsTemplate(), &window, data::COLUMNSPROC);
-    else
-        platform::runModalDialog(resources::InfoTemplate(), &window, data::INFOPROC);
-    switch (data::lastReadSummary().result) {
-        case data::ReadSummary::Result::Read:
-            return Outcome::done();
+// Whether Open takes the file named by szFile as a table, its columns chosen: a table
+// names its columns in its header, and the person chooses among them. Any other file is
+// described.
+bool opensAsTable(const core::AnalysisState& s) {
+    if (!s.tableFormat.empty())
+        return true;
+    return s.tables == TableOpen::ChooseColumns && data::tableFormatOfName(s.szFile);
+}
+
+// What Open came to by the read its dialog ended with; a file that does not bear its
+// description out is noted for a front end without windows.
+Outcome opened(Window& window, const data::ReadSummary& read) {
+    switch (read.result) {
+        case data::ReadSummary::Result::Read: {
+            Outcome done = Outcome::done();
+            done.notes = data::descriptionWarnings(read.observationLines, read.anyNumber,
+                                                   core::state().rows);
+            return done;
+        }
         case data::ReadSummary::Result::Unreadable:
             return Outcome::failed("the data file cannot be read");
         case data::ReadSummary::Result::NoMemory:
@@ -108,9 +110,24 @@ Outcome Open(Window& window) {
         case data::ReadSummary::Result::NotRead:
             break;
     }
-    if (ranOutOfMemory)
+    if (ranOutOfMemory(window, ids::kOpen))
         return Outcome::failed("not enough memory");
     return Outcome::cancelled("the data were not described");
+}
+
+Outcome Open(Window& window) {
+    window.command(ids::kClear);
+    window.send(core::UM_DISABLERESULTS);
+    core::ResetVars();
+    PickDataFile(window, core::state().szFile);
+    if (core::state().szFile.empty())
+        return Outcome::cancelled("no data file was chosen");
+    core::deleteMatrices();
+    const std::intptr_t end =
+        opensAsTable(core::state())
+            ? platform::runModalDialog(resources::ColumnsTemplate(), &window, data::COLUMNSPROC)
+            : platform::runModalDialog(resources::InfoTemplate(), &window, data::INFOPROC);
+    return opened(window, data::summaryOfDialogResult(end));
 }
 
 Outcome Begin(Window& window) {
@@ -121,7 +138,7 @@ Outcome Begin(Window& window) {
         window.item(id).setEnabled(true);
     reports::StartRun();
     const int ran = BeginTest(window);
-    if (ranOutOfMemory)
+    if (ranOutOfMemory(window, ids::kBegin))
         return Outcome::failed("not enough memory");
     return ran ? Outcome::done() : Outcome::cancelled("the tests were cancelled");
 }
@@ -158,23 +175,26 @@ void DisableResults(Window& window) {
 }
 
 void NoMemory(Window& window) {
-    ranOutOfMemory = true;
     platform::beep();
     platform::messageBox(&window, kNoMemoryText, kFatalErrorCaption, platform::Icon::Stop);
+    data::ReadSummary none;
+    none.result = data::ReadSummary::Result::NoMemory;
     for (const auto* layout : {&resources::InfoTemplate(), &resources::ColumnsTemplate()})
         if (Window* dialog = platform::findOpenDialog(layout->name))
-            platform::endDialog(*dialog, 1);
+            platform::endDialog(*dialog, data::dialogResultOf(none));
     platform::destroyWindow(window);
 }
 
 }  // namespace
 
-void setTableOpen(TableOpen how) {
-    tables = how;
+void setTableOpen(TableOpen how, std::optional<data::TableFormat> format) {
+    core::AnalysisState& s = core::state();
+    s.tables = how;
+    s.tableFormat = format ? std::string(data::tableFormatName(*format)) : std::string();
 }
 
 TableOpen tableOpen() {
-    return tables;
+    return core::state().tables;
 }
 
 int BeginTest(Window& window) {
@@ -251,10 +271,10 @@ Outcome RunCommand(Window& window, int id) {
         platform::beep();
         return Outcome::refused(kBusyRefusal);
     }
-    ranOutOfMemory = false;
+    const bool alive = !window.destroyed();
     Outcome outcome = dispatch(window, id);
     // The out-of-memory path ends the program, whatever the command had come to.
-    return ranOutOfMemory ? Outcome::failed("not enough memory") : outcome;
+    return alive && ranOutOfMemory(window, id) ? Outcome::failed("not enough memory") : outcome;
 }
 
 void Kavrel_OnCommand(Window& window, int id, int) {

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "core/analysis_state.h"
 #include "core/outcome.h"
+#include "data/table_file.h"
 #include "platform/window.h"
 
 namespace kavrel::shell {
@@ -14,15 +17,18 @@ std::intptr_t WNDPROC(platform::Window& window, unsigned message, std::uintptr_t
 // Runs the command of the button `id`; ids without a command do nothing.
 void Kavrel_OnCommand(platform::Window& window, int id, int code);
 // The same, telling the caller what the command came to: the one path by which both the
-// window's buttons and a front end such as kavrel-batch run the commands.
+// window's buttons and a front end such as kavrel-batch run the commands. Open's notes
+// are what a front end without windows tells of a file that does not bear its
+// description out.
 core::Outcome RunCommand(platform::Window& window, int id);
-// How Open takes a file whose name is a table's (data::tableFormatOfName: .csv, .tsv, .dta,
-// .sav): its columns chosen in the dialog "Columns", or described in "Info" as every other
-// file is. The desktop program chooses columns; the default describes, for a front end that
-// answers Info from its own options (kavrel-batch reads a table itself, and with
-// --format text reads a file of any name as the program's text).
-enum class TableOpen { Describe, ChooseColumns };
-void setTableOpen(TableOpen how);
+// How Open takes a file whose name is a table's (core::TableOpen): the desktop program
+// chooses columns; the default describes, for a front end that answers Info from its own
+// options (kavrel-batch with --format text reads a file of any name as the program's
+// text). With a format, every file Open takes is a table of that format, its columns
+// chosen in "Columns", whatever its name (kavrel-batch --format csv). It lasts for the
+// rest of the program's run.
+using core::TableOpen;
+void setTableOpen(TableOpen how, std::optional<data::TableFormat> format = std::nullopt);
 TableOpen tableOpen();
 // Runs the three tests in their fixed order, as long work (platform::runWork) whose values
 // the panel then shows. Returns 1; 0 when the person cancelled the work, which leaves no

@@ -162,17 +162,29 @@ std::optional<MeasureLimits> typedLimits(platform::Window& dialog) {
 }
 
 void open(platform::Window& dialog) {
-    dialog.item(ids::kNodeLimit).setText(std::to_string(measureLimits().nodes));
-    dialog.item(ids::kSecondsLimit).setText(std::to_string(measureLimits().seconds));
+    const MeasureLimits limits = measureLimits();
+    dialog.item(ids::kNodeLimit).setText(std::to_string(limits.nodes));
+    dialog.item(ids::kSecondsLimit).setText(std::to_string(limits.seconds));
     dialog.item(ids::kNote).setText(kMeasuringNote);
     platform::postMessage(dialog, kMeasureNow);
 }
 
 }  // namespace
 
-MeasureLimits& measureLimits() {
-    static MeasureLimits limits;
+MeasureLimits measureLimits() {
+    const core::AnalysisState& s = core::state();
+    MeasureLimits limits;
+    if (s.measureNodes > 0)
+        limits.nodes = s.measureNodes;
+    if (s.measureSeconds > 0)
+        limits.seconds = s.measureSeconds;
     return limits;
+}
+
+void setMeasureLimits(const MeasureLimits& limits) {
+    core::AnalysisState& s = core::state();
+    s.measureNodes = limits.nodes;
+    s.measureSeconds = limits.seconds;
 }
 
 std::string keptText(std::int64_t kept, std::int64_t of, bool proven) {
@@ -193,7 +205,7 @@ bool MEASURESPROC(platform::Window& dialog, unsigned message, std::uintptr_t wPa
     }
     if (message == platform::msg::kCommand && static_cast<int>(wParam) == ids::kCompute) {
         if (const auto limits = typedLimits(dialog)) {
-            measureLimits() = *limits;
+            setMeasureLimits(*limits);
             measure(dialog, *limits);
         }
         return true;

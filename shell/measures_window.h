@@ -24,8 +24,10 @@ struct MeasureLimits {
     std::int64_t nodes = engine::kDefaultSolverWork;
     std::int64_t seconds = static_cast<std::int64_t>(engine::kDefaultSeconds);
 };
-// The limits the dialog opens with: the last ones the person set (the defaults at first).
-MeasureLimits& measureLimits();
+// The limits the dialog opens with: the last ones the person set (the defaults at first),
+// kept in the analysis state for the rest of the program's run.
+MeasureLimits measureLimits();
+void setMeasureLimits(const MeasureLimits& limits);
 inline constexpr std::int64_t kMostNodes = 1000000000;
 inline constexpr std::int64_t kMostSeconds = 86400;
 

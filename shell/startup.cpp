@@ -27,11 +27,22 @@ struct ProcessorClass {
 constexpr ProcessorClass kProcessorClasses[] = {
     {"80286", 2, true}, {"80386", 4, false}, {"80486", 8, false}, {"unknown", 0, false}};
 
-std::string Flags;
-
-const ProcessorClass& processorClass(unsigned long dwFlags) {
+// The processor class text of the system flags: "Your Computer: %s ".
+std::string processorText(unsigned long dwFlags) {
+    const char* name = kProcessorClasses[3].name;
     for (const ProcessorClass& row : kProcessorClasses)
-        if (row.flag != 0 && (dwFlags & row.flag))
+        if (row.flag != 0 && (dwFlags & row.flag)) {
+            name = row.name;
+            break;
+        }
+    return std::string("Your Computer: ") + name + " ";
+}
+
+// The row whose processor class the text names, tested in the table's order; the last
+// row when it names none.
+const ProcessorClass& processorClass(const std::string& Flags) {
+    for (const ProcessorClass& row : kProcessorClasses)
+        if (row.flag != 0 && Flags.find(row.name) != std::string::npos)
             return row;
     return kProcessorClasses[3];
 }
@@ -91,8 +102,8 @@ int WINMAIN() {
 
 bool Kavrel_OnCreate(Window& window) {
     const unsigned long dwFlags = 0;
-    const ProcessorClass& row = processorClass(dwFlags);
-    Flags = std::string("Your Computer: ") + row.name + " ";
+    const std::string Flags = processorText(dwFlags);
+    const ProcessorClass& row = processorClass(Flags);
     platform::ScreenSize screen = platform::screenSize();
     int splashX = screen.width / 2 - 240;
     int splashY = screen.height / 2 - 144;

@@ -1,20 +1,23 @@
 #include "apps/batch/batch_run.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "apps/batch/data_source.h"
 #include "apps/batch/panel_report.h"
-#include "apps/batch/table_text.h"
 #include "core/analysis_state.h"
 #include "core/pipeline.h"
 #include "core/program_directory.h"
 #include "core/shell_values.h"
-#include "data/reader.h"
+#include "data/table_file.h"
 #include "exports/export_run.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/user.h"
 #include "platform/services.h"
 #include "reports/matrix_files.h"
+#include "resources/columns_dialog.h"
 #include "resources/info_dialog.h"
 #include "resources/main_window.h"
 #include "resources/math_dialog.h"
@@ -44,6 +47,56 @@ headless::Script describe(const BatchOptions& o) {
             user::clickStep(info::kOk)};
 }
 
+// Marks the entry of list `id` that is `name`, and only it.
+void markOnly(platform::Window& dialog, int id, const std::string& name) {
+    platform::Control& list = dialog.item(id);
+    list.selectItemRange(false, 0, list.count());
+    for (std::size_t k = 0; k < list.count(); ++k)
+        if (list.item(k) == name) {
+            list.selectItemRange(true, k, k);
+            return;
+        }
+}
+
+// Lists in list `id` the named columns first, in their order (a name given twice, twice)
+// and marked, then the header's other columns. The dialog pairs the marked prices with the
+// marked quantities in the order of their lists, which the header's order would fix: so
+// they pair, and sum good after good, as the options name them.
+void listMarkedFirst(platform::Window& dialog, int id, const std::vector<std::string>& names,
+                     const std::vector<std::string>& header) {
+    platform::Control& list = dialog.item(id);
+    list.resetContent();
+    for (const std::string& name : names)
+        list.addString(name);
+    for (const std::string& column : header)
+        if (std::find(names.begin(), names.end(), column) == names.end())
+            list.addString(column);
+    list.selectItemRange(true, 0, names.size() - 1);
+}
+
+// The columns chosen in the column choice of a table, then OK. A choice the file's header
+// cannot give (a name not in it, or in it twice) is kept in `refusal`, and the choice
+// cancelled.
+headless::Script chooseColumns(const data::TableColumns& columns,
+                               std::optional<std::string>& refusal) {
+    namespace cols = resources::columns;
+    return {[&columns, &refusal](platform::Window& dialog) {
+                const platform::Control& labels = dialog.item(cols::kLabel);
+                std::vector<std::string> header;
+                for (std::size_t k = 0; k < labels.count(); ++k)
+                    header.emplace_back(labels.item(k));
+                if (auto why = data::columnsRefusal(header, columns)) {
+                    refusal = why->text;
+                    user::escape(dialog);
+                    return;
+                }
+                markOnly(dialog, cols::kLabel, columns.label);
+                listMarkedFirst(dialog, cols::kPrices, columns.prices, header);
+                listMarkedFirst(dialog, cols::kQuantities, columns.quantities, header);
+            },
+            user::clickStep(cols::kOk)};
+}
+
 class Run {
   public:
     Run(const BatchOptions& options, std::ostream& out, std::ostream& err, bool apart)
@@ -54,10 +107,18 @@ class Run {
         });
         if (options.out)
             core::setProgramDirectory(*options.out);
+        // A table's columns are chosen, as on the desktop, in the format it was given in;
+        // any other file is described from the options.
+        if (options.format)
+            shell::setTableOpen(shell::TableOpen::ChooseColumns, *options.format);
+        else
+            shell::setTableOpen(shell::TableOpen::Describe);
     }
     ~Run() {
         platform::reapDestroyedWindows();
         core::hwnd = nullptr;
+        shell::setTableOpen(shell::TableOpen::Describe);
+        core::setProgramDirectory({});
         platform::install(nullptr);
     }
 
@@ -97,23 +158,28 @@ class Run {
     }
 
   private:
+    // Open, with the description or the column choice answered from the options. The
+    // analysis goes on as described; the person is told when the file does not bear the
+    // description out (Open's notes). Fields that are not numbers need no line here: the
+    // description dialog's own box ("Data Warning") already reaches standard error as one
+    // line, as do the boxes of a table that cannot be read.
     bool open() {
         ui_.pickNext(dataFile_);
-        ui_.scriptDialog(resources::InfoTemplate().name, describe(options_));
-        bool loaded = command(ids::kOpen).ok() && !ended();
+        if (options_.format)
+            ui_.scriptDialog(resources::ColumnsTemplate().name,
+                             chooseColumns(options_.columns, columnsRefusal_));
+        else
+            ui_.scriptDialog(resources::InfoTemplate().name, describe(options_));
+        const core::Outcome opened = command(ids::kOpen);
+        if (columnsRefusal_)
+            err_ << "kavrel-batch: "
+                 << (options_.dataFile == "-" ? "standard input" : options_.dataFile) << ": "
+                 << *columnsRefusal_ << '\n';
+        const bool loaded = opened.ok() && !ended();
         if (loaded)
-            warnOfTheDescription();
+            for (const std::string& note : opened.notes)
+                err_ << "kavrel-batch: warning: " << note << '\n';
         return loaded;
-    }
-
-    // The analysis goes on as described; the person is told when the file does not bear
-    // the description out. Fields that are not numbers need no line here: the description
-    // dialog's own box ("Data Warning") already reaches standard error as one line.
-    void warnOfTheDescription() {
-        const data::ReadSummary& read = data::lastReadSummary();
-        for (const std::string& warning :
-             data::descriptionWarnings(read.observationLines, read.anyNumber, core::state().rows))
-            err_ << "kavrel-batch: warning: " << warning << '\n';
     }
 
     // The Save command. With JSON, and `out` and `err` apart, the tests' members of the
@@ -212,15 +278,12 @@ class Run {
     platform::Window* main_ = nullptr;
     std::string dataFile_;  // the path the program opens
     bool saved_ = false;    // the results file was written
+    std::optional<std::string> columnsRefusal_;  // why the table's columns cannot be chosen
 };
 
 }  // namespace
 
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, bool apart) {
-    if (options.format)
-        return runOverTable(options, err, [&](const BatchOptions& described) {
-            return Run(described, out, err, apart)();
-        });
     return Run(options, out, err, apart)();
 }
 

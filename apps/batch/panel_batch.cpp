@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "apps/batch/data_source.h"
 #include "apps/batch/plots.h"
-#include "apps/batch/table_text.h"
 #include "core/parallel.h"
 #include "data/panel_file.h"
+#include "data/table_panel.h"
 #include "engine/panel_table.h"
 #include "engine/subject.h"
 #include "pictures/panel_pictures.h"
@@ -47,13 +48,41 @@ std::vector<std::size_t> shardOf(const BatchOptions::Shard& shard, std::size_t s
     return mine;
 }
 
+int runSubjects(const data::Panel& panel, const BatchOptions& options, std::ostream& out,
+                std::ostream& err);
+
+// The panel of the table `options` name (options.format is set), its subjects each run of
+// rows with one id. A table that cannot be read, or whose ids make no panel, is told on
+// `err` as "kavrel-batch: FILE: why".
+int runOverTable(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+    const std::string name = options.dataFile == "-" ? "standard input" : options.dataFile;
+    std::variant<data::Table, data::TableError> table = data::TableError{};
+    {
+        // The copy of standard input goes once the table is read.
+        DataSource source(options.dataFile, std::cin);
+        if (!source.path()) {
+            err << "kavrel-batch: " << source.refusal() << '\n';
+            return kExitFailure;
+        }
+        table = data::readTableFile(*source.path(), *options.format, options.columns);
+    }
+    if (auto* error = std::get_if<data::TableError>(&table)) {
+        err << "kavrel-batch: " << name << ": " << error->text << '\n';
+        return kExitFailure;
+    }
+    auto panel = data::tablePanel(std::move(std::get<data::Table>(table)), options.columns.subject);
+    if (auto* error = std::get_if<data::TableError>(&panel)) {
+        err << "kavrel-batch: " << name << ": " << error->text << '\n';
+        return kExitFailure;
+    }
+    return runSubjects(std::get<data::TablePanel>(panel), options, out, err);
+}
+
 }  // namespace
 
 int runPanel(const BatchOptions& options, std::ostream& out, std::ostream& err) {
     if (options.format)
-        return runOverTable(options, err, [&](const BatchOptions& described) {
-            return runPanel(described, out, err);
-        });
+        return runOverTable(options, out, err);
     DataSource source(options.dataFile, std::cin);
     if (!source.path()) {
         err << "kavrel-batch: " << source.refusal() << '\n';
@@ -64,8 +93,16 @@ int runPanel(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         err << "kavrel-batch: " << options.dataFile << " cannot be read\n";
         return kExitFailure;
     }
-    const std::ptrdiff_t goods = std::stol(options.goods);
-    const data::PanelFile panel(file.text(), options.skip, goods);
+    const data::PanelFile panel(file.text(), options.skip, std::stol(options.goods));
+    return runSubjects(panel, options, out, err);
+}
+
+namespace {
+
+// The panel's rows, one a subject of the shard, on all cores, then its pictures.
+int runSubjects(const data::Panel& panel, const BatchOptions& options, std::ostream& out,
+                std::ostream& err) {
+    const std::ptrdiff_t goods = panel.goods();
     for (const std::string& warning : panel.warnings())
         err << "kavrel-batch: warning: " << warning << '\n';
     const std::vector<std::size_t> mine = shardOf(options.shard, panel.subjects());
@@ -109,5 +146,7 @@ int runPanel(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         return kExitFailure;
     return kExitWritten;
 }
+
+}  // namespace
 
 }  // namespace kavrel::batch

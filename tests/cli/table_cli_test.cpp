@@ -1,9 +1,11 @@
 // kavrel-batch over tables: the results, JSON, matrix files and panel CSV of a CSV, TSV,
-// Stata or SPSS file are those of the same data as a text file, byte for byte; the refusals
-// name the file, the line and the column; no temporary file stays behind.
+// Stata or SPSS file are those of the same data as a text file, byte for byte; the titles
+// and headers name the table's file; the refusals name the line and the column; no
+// temporary file stays behind.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -52,6 +54,9 @@ class TableTest : public ::testing::Test {
     void SetUp() override {
         dir = kavrel::testing::freshTestDirectory();
         fs::create_directories(dir / "tmp");
+        // Qt's painting keeps its runtime directory there, not among the temporary files.
+        fs::create_directories(dir / "runtime");
+        fs::permissions(dir / "runtime", fs::perms::owner_all);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -61,7 +66,8 @@ class TableTest : public ::testing::Test {
                 const std::string& input = "/dev/null") {
         fs::remove_all(dir / runDir);
         fs::create_directories(dir / runDir);
-        const std::string command = "TMPDIR='" + (dir / "tmp").string() + "' '" + KAVREL_BATCH +
+        const std::string command = "TMPDIR='" + (dir / "tmp").string() + "' XDG_RUNTIME_DIR='" +
+                                    (dir / "runtime").string() + "' '" + KAVREL_BATCH +
                                     "' --out '" + (dir / runDir).string() + "' " + arguments +
                                     " >'" + (dir / "stdout").string() + "' 2>'" +
                                     (dir / "stderr").string() + "' <'" + input + "'";
@@ -247,26 +253,30 @@ TEST_F(TableTest, APanelTableGivesTheRowsOfItsText) {
         << readFile(dir / "stderr");
 }
 
+// What cannot be read is told as the column choice tells it (a "Data Error" naming the
+// cell); columns the header does not hold, and a panel's refusals, as "kavrel-batch: FILE:
+// why".
 TEST_F(TableTest, RefusalsNameTheFileTheLineAndTheColumn) {
     const std::string header = "year,p_food,p_clothing,p_fuel,q_food,q_clothing,q_fuel\n";
     const std::string row = "1995,1.14,3.70,1.02,42.6,9.7,19.5\n";
+    const std::string badRow = "1996,1.51,two,1.02,38.3,11.8,21.3\n";
+    const std::string panel = std::string("--panel --subject id ") + kColumns;
+    const std::string idHeader = "id," + header;
     struct Case {
         std::string content;
         std::string options;
-        std::string error;  // after "kavrel-batch: FILE: "
+        std::string error;  // the line on standard error; FILE: the file's path
     } cases[] = {
-        {"", kColumns, "the file is empty: it has no header row"},
-        {header, kColumns, "the file has a header row but no data rows"},
-        {header + row + "1996,1.51,two,1.02,38.3,11.8,21.3\n", kColumns,
-         "line 3, column 'p_clothing': 'two' is not a number"},
+        {"", kColumns, "Data Error: the file is empty: it has no header row"},
+        {header, kColumns, "Data Error: the file has a header row but no data rows"},
+        {header + row + badRow, kColumns,
+         "Data Error: line 3, column 'p_clothing': 'two' is not a number"},
         {header + row,
          "--label year --prices p_food,p_clothing,p_fuel --quantities q_food,q_cloth,q_fuel ",
-         "column 'q_cloth' is not in the header row (its columns: 'year', 'p_food', "
-         "'p_clothing', 'p_fuel', 'q_food', 'q_clothing', 'q_fuel')"},
-        {"id," + header.substr(0, header.size() - 1) + "\n\"a b\"," + row,
-         std::string("--panel --subject id ") + kColumns,
-         "line 2, column 'id': the subject id 'a b' is empty or holds a space, a tab, a comma "
-         "or a line break, which a subject id cannot hold"},
+         "kavrel-batch: FILE: column 'q_cloth' is not in the header row (its columns: 'year', "
+         "'p_food', 'p_clothing', 'p_fuel', 'q_food', 'q_clothing', 'q_fuel')"},
+        {"year,year," + header.substr(5) + "1,1," + row.substr(5), kColumns,
+         "kavrel-batch: FILE: column 'year' is in the header row twice (1 and 2)"},
         {[&] {
              std::string many = header;
              for (int k = 0; k < 32768; ++k)
@@ -274,18 +284,77 @@ TEST_F(TableTest, RefusalsNameTheFileTheLineAndTheColumn) {
              return many;
          }(),
          kColumns,
-         "the file holds 32768 observations, more than the 32767 a data description takes (a "
-         "panel takes any number)"},
+         "Data Error: The table holds 32768 observations and 3 goods; Kavrel analyses at most "
+         "32767 of each"},
+        {idHeader + "a," + row + "a," + badRow, panel,
+         "kavrel-batch: FILE: line 3, column 'p_clothing': 'two' is not a number"},
+        {idHeader + "a," + row + "\"\"," + row, panel,
+         "kavrel-batch: FILE: line 3, column 'id': the subject id is empty: each row names its "
+         "subject"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         const fs::path file = writeFile(dir, "bad.csv", c.content);
         const Outcome o = run(c.options + quoted(file));
+        std::string error = c.error;
+        if (const auto at = error.find("FILE"); at != std::string::npos)
+            error.replace(at, 4, file.string());
         EXPECT_EQ(o.status, 1);
-        EXPECT_EQ(o.err, "kavrel-batch: " + file.string() + ": " + c.error + "\n");
+        EXPECT_EQ(o.err, error + "\n");
         EXPECT_EQ(o.out, "");
         EXPECT_FALSE(fs::exists(dir / "run" / "results.txt"));
     }
+}
+
+// A panel's subject ids are kept as the table holds them, whatever they hold: the CSV
+// quotes those that need it.
+TEST_F(TableTest, APanelTakesIdsOfAnyCharacters) {
+    const auto rows = exampleRows();
+    std::string csv = "id,year,p_food,p_clothing,p_fuel,q_food,q_clothing,q_fuel\n";
+    for (const char* id : {"\"a, \"\"b\"\"\"", "c d", "\"e\nf\""})
+        for (std::size_t k = 0; k < 4; ++k) {
+            csv += id;
+            for (const std::string& field : rows[k])
+                csv += "," + field;
+            csv += "\n";
+        }
+    const Outcome o = run(std::string("--panel --subject id ") + kColumns +
+                          quoted(writeFile(dir, "ids.csv", csv)));
+    ASSERT_EQ(o.status, 0) << o.err;
+    // Each subject's row: its id as the CSV writes it, then its four observations.
+    for (const char* id : {"\n\"a, \"\"b\"\"\",4,", "\nc d,4,", "\n\"e\nf\",4,"})
+        EXPECT_NE(o.out.find(id), std::string::npos) << id << " in\n" << o.out;
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 5) << o.out;
+}
+
+// The titles of the pictures and the header of the LaTeX tables name the user's file.
+TEST_F(TableTest, TitlesAndHeadersNameTheTablesFile) {
+    const auto rows = exampleRows();
+    std::string csv = "year,p_food,p_clothing,p_fuel,q_food,q_clothing,q_fuel\n";
+    std::string panelCsv = "id," + csv;
+    for (const auto& r : rows) {
+        std::string line;
+        for (std::size_t k = 0; k < r.size(); ++k)
+            line += r[k] + (k + 1 < r.size() ? "," : "\n");
+        csv += line;
+        panelCsv += "s," + line;
+    }
+    const fs::path file = writeFile(dir, "household.csv", csv);
+    const fs::path svg = dir / "graph.svg";
+    const fs::path tex = dir / "tables.tex";
+    const Outcome o = run(std::string(kColumns) + "--export " + quoted(tex) +
+                          " --plot graph=" + quoted(svg) + " " + quoted(file));
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(readFile(tex).rfind("% The results of Kavrel for " + file.string() + ".\r\n", 0), 0u)
+        << readFile(tex).substr(0, 200);
+    EXPECT_NE(readFile(svg).find(">Revealed preferences: household.csv<"), std::string::npos);
+
+    const fs::path panelSvg = dir / "ccei.svg";
+    const Outcome p = run(std::string("--panel --subject id --measures ccei ") + kColumns +
+                          "--plot ccei=" + quoted(panelSvg) + " " +
+                          quoted(writeFile(dir, "panel.csv", panelCsv)));
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_NE(readFile(panelSvg).find(" across 1 subjects: panel.csv<"), std::string::npos);
 }
 
 // Options that contradict a table, or name columns of no table: refused, exit 2.

@@ -60,15 +60,16 @@ Script then(Script script, std::vector<Step> more) {
 
 class ColumnsDialogTest : public kavrel::testing::HeadlessTest {
   protected:
-    // The file as Open leaves it to the dialog: named by szFile, no read remembered.
+    // The file as Open leaves it to the dialog: named by szFile.
     void open(const std::string& name, const std::string& content) {
         state().szFile = writeFile(name, content).string();
-        forgetLastRead();
     }
 
-    std::intptr_t run(Script script) {
+    // What the dialog ended with: the read it made.
+    ReadSummary run(Script script) {
         ui.scriptDialog("Columns", std::move(script));
-        return platform::runModalDialog(resources::ColumnsTemplate(), main, COLUMNSPROC);
+        return summaryOfDialogResult(
+            platform::runModalDialog(resources::ColumnsTemplate(), main, COLUMNSPROC));
     }
 
     bool loaded() const { return static_cast<bool>(state().ptr_TotalData); }
@@ -129,11 +130,13 @@ TEST_F(ColumnsDialogTest, OkLoadsTheChosenColumnsAsMethodOneData) {
         core::deleteMatrices();
         open("prices.csv", kTable);
         ui.clearRecords();
-        EXPECT_EQ(run(then(choose(c.label, c.prices, c.quantities), {user::clickStep(cols::kOk)})),
-                  1);
+        const ReadSummary read =
+            run(then(choose(c.label, c.prices, c.quantities), {user::clickStep(cols::kOk)}));
         EXPECT_TRUE(ui.boxes().empty());
         EXPECT_TRUE(ui.abandonedDialogs().empty());
-        EXPECT_EQ(lastReadSummary().result, ReadSummary::Result::Read);
+        EXPECT_EQ(read.result, ReadSummary::Result::Read);
+        EXPECT_EQ(read.observationLines, 3);
+        EXPECT_TRUE(read.anyNumber);
         const core::AnalysisState& s = state();
         EXPECT_EQ(s.Method, 1);
         EXPECT_EQ(s.rows, 3);
@@ -174,8 +177,9 @@ TEST_F(ColumnsDialogTest, ACellThatIsNoNumberIsNamedAndOtherColumnsMayBeChosen) 
     bool open = false;
     EXPECT_EQ(run({mark(cols::kPrices, {1, 3}), mark(cols::kQuantities, {2, 4}),
                    user::clickStep(cols::kOk), stillOpen(open), mark(cols::kPrices, {1}),
-                   mark(cols::kQuantities, {2}), user::clickStep(cols::kOk)}),
-              1);
+                   mark(cols::kQuantities, {2}), user::clickStep(cols::kOk)})
+                  .result,
+              ReadSummary::Result::Read);
     EXPECT_TRUE(open);
     ASSERT_EQ(ui.boxes().size(), 1u);
     expectBox(0, "line 3, column 'p2': 'abc' is not a number", kDataErrorCaption,
@@ -204,9 +208,8 @@ TEST_F(ColumnsDialogTest, AHeaderThatCannotBeReadEndsTheDialogAsCancelled) {
             open(c.name, c.content);
         else
             state().szFile = (dir / c.name).string();
-        forgetLastRead();
         ui.clearRecords();
-        EXPECT_EQ(run({user::clickStep(cols::kOk)}), 1);
+        EXPECT_EQ(run({user::clickStep(cols::kOk)}).result, ReadSummary::Result::NotRead);
         ASSERT_EQ(ui.boxes().size(), 1u);
         EXPECT_EQ(ui.boxes()[0].caption, kDataErrorCaption);
         EXPECT_EQ(ui.boxes()[0].icon, platform::Icon::Stop);
@@ -214,7 +217,6 @@ TEST_F(ColumnsDialogTest, AHeaderThatCannotBeReadEndsTheDialogAsCancelled) {
         EXPECT_EQ(ui.boxes()[0].text.rfind(c.text, 0), 0u) << ui.boxes()[0].text;
         EXPECT_TRUE(state().szFile.empty());
         EXPECT_FALSE(loaded());
-        EXPECT_EQ(lastReadSummary().result, ReadSummary::Result::NotRead);
         EXPECT_TRUE(ui.abandonedDialogs().empty());
     }
 }
@@ -222,10 +224,9 @@ TEST_F(ColumnsDialogTest, AHeaderThatCannotBeReadEndsTheDialogAsCancelled) {
 TEST_F(ColumnsDialogTest, CancelAndEscapeLoadNothing) {
     for (const Step& step : {user::clickStep(cols::kCancel), user::escapeStep()}) {
         open("prices.csv", kTable);
-        EXPECT_EQ(run(then(choose(1, {2}, {3}), {step})), 1);
+        EXPECT_EQ(run(then(choose(1, {2}, {3}), {step})).result, ReadSummary::Result::NotRead);
         EXPECT_TRUE(state().szFile.empty());
         EXPECT_FALSE(loaded());
-        EXPECT_EQ(lastReadSummary().result, ReadSummary::Result::NotRead);
         EXPECT_TRUE(ui.boxes().empty());
         EXPECT_TRUE(ui.abandonedDialogs().empty());
     }

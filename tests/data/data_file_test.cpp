@@ -49,16 +49,15 @@ TEST_F(ReaderTest, AFileReadWithoutWindowsHoldsWhatTheOpenCommandLoads) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         state() = core::AnalysisState{};
-        read(c.text, c.skip, c.method, c.rows, 2);
-        ASSERT_EQ(lastReadSummary().result, ReadSummary::Result::Read);
+        const ReadSummary summary = read(c.text, c.skip, c.method, c.rows, 2);
+        ASSERT_EQ(summary.result, ReadSummary::Result::Read);
         auto file = readDataFile(state().szFile, Description{c.skip, c.method, c.rows, 2, 2});
         ASSERT_TRUE(std::holds_alternative<DataFile>(file));
         const DataFile& data = std::get<DataFile>(file);
         EXPECT_EQ(rowsOfFile(data), totalData());
-        EXPECT_EQ(data.lines.observationLines, lastReadSummary().observationLines);
-        EXPECT_EQ(data.lines.anyNumber, lastReadSummary().anyNumber);
-        EXPECT_EQ(notNumbersText(data.lines.notNumbers),
-                  notNumbersText(lastReadSummary().notNumbers));
+        EXPECT_EQ(data.lines.observationLines, summary.observationLines);
+        EXPECT_EQ(data.lines.anyNumber, summary.anyNumber);
+        EXPECT_EQ(notNumbersText(data.lines.notNumbers), notNumbersText(summary.notNumbers));
     }
 }
 
@@ -137,10 +136,11 @@ TEST_F(ReaderTest, ATableLoadsAsTheSameObservationsInAMethod1File) {
 
     state() = core::AnalysisState{};
     Table table = tableOf("q2,q1,year,p1,p2\n4,3,1,10,20\n6,5,2,11,21\n8,7,3,12,22\n");
-    EXPECT_EQ(LoadTable(*dialog, table), 1);
+    const ReadSummary loaded = LoadTable(*dialog, table);
     const core::AnalysisState& s = state();
-    EXPECT_EQ(lastReadSummary().result, ReadSummary::Result::Read);
-    EXPECT_EQ(lastReadSummary().observationLines, 3);
+    EXPECT_EQ(loaded.result, ReadSummary::Result::Read);
+    EXPECT_EQ(loaded.observationLines, 3);
+    EXPECT_TRUE(loaded.anyNumber);
     EXPECT_EQ(totalData(), textData);
     EXPECT_EQ(expenditure(), textExpenditure);
     EXPECT_EQ(s.NumObsBuff, textCount);
@@ -178,8 +178,7 @@ TEST_F(ReaderTest, ATableIsRefusedWhereTheAnalysisCannotHoldIt) {
         state() = core::AnalysisState{};
         state().szFile = "table.csv";
         ui.clearRecords();
-        EXPECT_EQ(LoadTable(*dialog, c.table), 1);
-        EXPECT_EQ(lastReadSummary().result, ReadSummary::Result::Unreadable);
+        EXPECT_EQ(LoadTable(*dialog, c.table).result, ReadSummary::Result::Unreadable);
         ASSERT_EQ(ui.boxes().size(), 1u);
         EXPECT_EQ(ui.boxes()[0].text, c.message);
         EXPECT_EQ(ui.boxes()[0].caption, kDataErrorCaption);

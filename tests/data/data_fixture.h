@@ -51,15 +51,16 @@ class ReaderTest : public kavrel::testing::HeadlessTest {
         HeadlessTest::TearDown();
     }
 
-    // Describes a file of this content and reads it; columnsP = columnsQ = goods.
-    void read(const std::string& content, int skip, int method, int rows, int goods) {
+    // Describes a file of this content and reads it; columnsP = columnsQ = goods. What
+    // the read found.
+    ReadSummary read(const std::string& content, int skip, int method, int rows, int goods) {
         core::AnalysisState& s = core::state();
         s.szFile = writeFile("data.txt", content).string();
         s.LinesSkip = static_cast<std::int16_t>(skip);
         s.Method = static_cast<std::int16_t>(method);
         s.rows = static_cast<std::int16_t>(rows);
         s.columnsP = s.columnsQ = static_cast<std::int16_t>(goods);
-        EXPECT_EQ(ReadData(*dialog), 1);
+        return readDescribedData(*dialog);
     }
 
     platform::Window* dialog = nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,11 @@ class InfoDialogTest : public kavrel::testing::HeadlessTest {
         state().szFile = writeFile("data.txt", kWorkedExample).string();
     }
 
-    std::intptr_t run(Script script) {
+    // What the dialog ended with: the read it made.
+    ReadSummary run(Script script) {
         ui.scriptDialog("Info", std::move(script));
-        return platform::runModalDialog(resources::InfoTemplate(), main, INFOPROC);
+        return summaryOfDialogResult(
+            platform::runModalDialog(resources::InfoTemplate(), main, INFOPROC));
     }
 
     bool loaded() const { return static_cast<bool>(state().ptr_TotalData); }
@@ -90,7 +93,10 @@ TEST_F(InfoDialogTest, OpensWithThePreviewAndNothingMarked) {
 }
 
 TEST_F(InfoDialogTest, ACompleteDescriptionReadsTheFileAndEndsTheDialog) {
-    EXPECT_EQ(run(join({kSkipOneMethodOne, sizes("3", "2", "3", "2"), kOk})), 1);
+    const ReadSummary read = run(join({kSkipOneMethodOne, sizes("3", "2", "3", "2"), kOk}));
+    EXPECT_EQ(read.result, ReadSummary::Result::Read);
+    EXPECT_EQ(read.observationLines, 3);
+    EXPECT_TRUE(read.anyNumber);
     const core::AnalysisState& s = state();
     EXPECT_TRUE(ui.boxes().empty());
     EXPECT_TRUE(ui.abandonedDialogs().empty());
@@ -120,7 +126,7 @@ TEST_F(InfoDialogTest, TheFirstDescriptionMustMarkBothChoices) {
                           }},
                           {user::clickStep(info::kSkip0 + 1)},
                           kOk});
-    EXPECT_EQ(run(script), 1);
+    EXPECT_EQ(run(script).result, ReadSummary::Result::Read);
     EXPECT_TRUE(stillOpen);
     expectOneBox(kIncompleteText, kIncompleteCaption, platform::Icon::Exclamation);
     EXPECT_TRUE(loaded());
@@ -128,7 +134,8 @@ TEST_F(InfoDialogTest, TheFirstDescriptionMustMarkBothChoices) {
 }
 
 TEST_F(InfoDialogTest, ALaterFileInheritsTheChoicesAndCancelKeepsThem) {
-    EXPECT_EQ(run(join({kSkipOneMethodOne, {user::clickStep(info::kCancel)}})), 1);
+    EXPECT_EQ(run(join({kSkipOneMethodOne, {user::clickStep(info::kCancel)}})).result,
+              ReadSummary::Result::NotRead);
     EXPECT_TRUE(state().szFile.empty());
     EXPECT_EQ(state().LinesSkip, 1);
     EXPECT_EQ(state().Method, 1);
@@ -137,7 +144,7 @@ TEST_F(InfoDialogTest, ALaterFileInheritsTheChoicesAndCancelKeepsThem) {
     // The next Open: the state is reset, a file is chosen, nothing is marked.
     core::ResetVars();
     state().szFile = (dir / "data.txt").string();
-    EXPECT_EQ(run(join({sizes("3", "2", "3", "2"), kOk})), 1);
+    EXPECT_EQ(run(join({sizes("3", "2", "3", "2"), kOk})).result, ReadSummary::Result::Read);
     EXPECT_TRUE(ui.boxes().empty());
     EXPECT_EQ(testing::expenditure(), kExampleExpenditure);
 }
@@ -200,7 +207,10 @@ TEST_F(InfoDialogTest, ObservationsComeFromTheQuantityRowsAlone) {
         state() = core::AnalysisState{};
         state().szFile = (dir / "data.txt").string();
         ui.clearRecords();
-        EXPECT_EQ(run(join({kSkipOneMethodOne, c.fields, kOk})), 1);
+        const ReadSummary read = run(join({kSkipOneMethodOne, c.fields, kOk}));
+        EXPECT_EQ(read.result, ReadSummary::Result::Read);
+        // The file holds lines for three observations.
+        EXPECT_EQ(read.observationLines, std::min(c.rows, 3));
         EXPECT_EQ(state().rows, c.rows);
         EXPECT_EQ(state().NumObs, c.rows);
         EXPECT_TRUE(loaded());
@@ -299,8 +309,9 @@ TEST_F(InfoDialogTest, CancelAndEscapeAbandonTheFileButKeepTheChoices) {
         state() = core::AnalysisState{};
         state().szFile = (dir / "data.txt").string();
         ui.clearRecords();
-        EXPECT_EQ(run(join({{user::clickStep(info::kMethod2)}, sizes("3", "2", "3", "2"), leave})),
-                  1);
+        EXPECT_EQ(
+            run(join({{user::clickStep(info::kMethod2)}, sizes("3", "2", "3", "2"), leave})).result,
+            ReadSummary::Result::NotRead);
         EXPECT_TRUE(state().szFile.empty());
         EXPECT_EQ(state().Method, 2);
         EXPECT_EQ(state().LinesSkip, 8);
@@ -312,7 +323,8 @@ TEST_F(InfoDialogTest, CancelAndEscapeAbandonTheFileButKeepTheChoices) {
 
 TEST_F(InfoDialogTest, AMissingFileIsReportedByThePreviewThenByTheReader) {
     state().szFile = (dir / "gone.txt").string();
-    EXPECT_EQ(run(join({kSkipOneMethodOne, sizes("3", "2", "3", "2"), kOk})), 1);
+    EXPECT_EQ(run(join({kSkipOneMethodOne, sizes("3", "2", "3", "2"), kOk})).result,
+              ReadSummary::Result::Unreadable);
     EXPECT_EQ(shownBoxes(), (std::vector<std::string>{
                                 std::string(kPreviewErrorCaption) + ": " + kPreviewErrorText,
                                 std::string(kReadErrorCaption) + ": " + kReadErrorText}));
@@ -355,7 +367,8 @@ TEST_F(InfoDialogTest, OkWarnsOfFieldsThatAreNotNumbersOnceTheFileIsRead) {
         SCOPED_TRACE(c.name);
         ui.clearRecords();
         state().szFile = writeFile("data.txt", c.content).string();
-        EXPECT_EQ(run(join({kSkipOneMethodOne, sizes("3", "2", "3", "2"), kOk})), 1);
+        EXPECT_EQ(run(join({kSkipOneMethodOne, sizes("3", "2", "3", "2"), kOk})).result,
+                  c.loaded ? ReadSummary::Result::Read : ReadSummary::Result::Unreadable);
         EXPECT_EQ(shownBoxes(), c.boxes);
         for (const auto& box : ui.boxes()) {
             EXPECT_EQ(box.icon, c.icon);

@@ -43,8 +43,7 @@ TEST_F(ReaderTest, FieldsReadThatAreNotNumbersAreCountedWhereTheyStand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         state() = core::AnalysisState{};
-        read(c.text, c.skip, c.method, c.rows, 2);
-        const ReadSummary& summary = lastReadSummary();
+        const ReadSummary summary = read(c.text, c.skip, c.method, c.rows, 2);
         EXPECT_EQ(summary.result, ReadSummary::Result::Read);
         EXPECT_EQ(summary.notNumbers.count, c.count);
         EXPECT_EQ(summary.notNumbers.line, c.line);
@@ -55,9 +54,9 @@ TEST_F(ReaderTest, FieldsReadThatAreNotNumbersAreCountedWhereTheyStand) {
 }
 
 TEST_F(ReaderTest, FieldsThatAreNotNumbersKeepTheValueTheyAreReadAs) {
-    read("1 10 abc 3 4\n2 3.7O 21 5 nan\n", 0, 1, 2, 2);
+    const ReadSummary summary = read("1 10 abc 3 4\n2 3.7O 21 5 nan\n", 0, 1, 2, 2);
     EXPECT_EQ(totalData(), (Rows{{1, 10, 0, 3, 4}, {2, 3.7, 21, 5, 0}}));
-    EXPECT_EQ(notNumbersText(lastReadSummary().notNumbers),
+    EXPECT_EQ(notNumbersText(summary.notNumbers),
               "Line 1, field 3: 'abc' is not a number and was read as 0 (3 such fields)");
 }
 
@@ -93,14 +92,14 @@ TEST_F(ReaderTest, NumbersOrExpendituresBeyondADoublesRangeRefuseTheData) {
         SCOPED_TRACE(c.name);
         state() = core::AnalysisState{};
         ui.clearRecords();
-        read(c.text, c.skip, c.method, c.rows, 2);
+        const ReadSummary summary = read(c.text, c.skip, c.method, c.rows, 2);
         const core::AnalysisState& s = state();
         if (*c.message == '\0') {
-            EXPECT_EQ(lastReadSummary().result, ReadSummary::Result::Read);
+            EXPECT_EQ(summary.result, ReadSummary::Result::Read);
             EXPECT_TRUE(ui.boxes().empty());
             continue;
         }
-        EXPECT_EQ(lastReadSummary().result, ReadSummary::Result::Unreadable);
+        EXPECT_EQ(summary.result, ReadSummary::Result::Unreadable);
         ASSERT_EQ(ui.boxes().size(), 1u);
         const auto& box = ui.boxes()[0];
         EXPECT_EQ(box.text, c.message);

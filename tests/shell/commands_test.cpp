@@ -311,6 +311,42 @@ TEST_F(CommandsTest, OpeningAFileThatCannotBeReadFails) {
     EXPECT_EQ(outcome.why, "the data file cannot be read");
 }
 
+// Open tells its caller, beside the boxes, where the file does not bear its description
+// out; the data are read as described all the same.
+TEST_F(CommandsTest, OpenNotesAFileThatDoesNotBearItsDescriptionOut) {
+    namespace user = platform::headless::user;
+    namespace info = resources::info;
+    ASSERT_NE(start(), nullptr);
+    struct Case {
+        const char* content;
+        const char* rows;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {testing::kThreeObservations, "3", {}},
+        {testing::kThreeObservations,
+         "5",
+         {"the description asks for 5 observations, the file holds lines for 3; the missing "
+          "ones are zeros"}},
+        {"a b c d e f g\n", "1", {"the data lines hold no number at all"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        ui.pickNext(writeFile("data.txt", c.content).string());
+        ui.scriptDialog(
+            "Info",
+            {user::clickStep(info::kSkip0), user::clickStep(info::kMethod1),
+             user::typeStep(info::kPriceRows, c.rows), user::typeStep(info::kPriceColumns, "3"),
+             user::typeStep(info::kQuantityRows, c.rows),
+             user::typeStep(info::kQuantityColumns, "3"), user::clickStep(info::kOk)});
+        const core::Outcome outcome = RunCommand(*main, ids::kOpen);
+        ui.pump();
+        EXPECT_EQ(outcome.kind, core::Outcome::Kind::Done);
+        EXPECT_EQ(outcome.notes, c.notes);
+        EXPECT_FALSE(core::state().szFile.empty());
+    }
+}
+
 // The dialog shows the measures of the data the window holds, each in its field.
 TEST_F(CommandsTest, MeasuresShowsTheMeasuresOfTheLoadedData) {
     ASSERT_NE(start(), nullptr);

@@ -32,11 +32,11 @@ class MeasuresWindowTest : public testing::ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        measureLimits() = {};
+        setMeasureLimits({});
         ASSERT_NE(start(), nullptr);
     }
     void TearDown() override {
-        measureLimits() = {};
+        setMeasureLimits({});
         ProgramTest::TearDown();
     }
 

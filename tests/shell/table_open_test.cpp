@@ -174,7 +174,7 @@ TEST_F(TableOpenTest, ByDefaultATablesNameIsDescribedAsAnyOther) {
     const auto copy = writeFile("method1.csv", readFile(kExample));
     openDescribed(copy, 1, 1, "12", "3");
     EXPECT_EQ(core::state().NumObsBuff, "12");
-    EXPECT_EQ(data::lastReadSummary().result, data::ReadSummary::Result::Read);
+    EXPECT_FALSE(core::state().szFile.empty());
     EXPECT_TRUE(ui.abandonedDialogs().empty());
 }
 

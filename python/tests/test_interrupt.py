@@ -1,0 +1,60 @@
+"""Ctrl-C stops kavrel.analyze: a real SIGINT sent to a Python process running a long
+analysis ends it with KeyboardInterrupt within a moment, in each search, and the process
+can analyse again afterwards."""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+import pytest
+
+# A child that analyses 300 observations of 4 goods (each search takes seconds there),
+# says when it starts, and on KeyboardInterrupt says so and runs a small analysis again.
+CHILD = r"""
+import random, sys
+sys.path.insert(0, {tests!r})
+from conftest import random_data
+import kavrel
+prices, quantities = random_data(random.Random(5), 300, 4)
+print("started", flush=True)
+try:
+    kavrel.analyze(prices, quantities, measures={measures!r}, draws={draws})
+    print("finished", flush=True)
+except KeyboardInterrupt:
+    print("interrupted", flush=True)
+    again = kavrel.analyze([[1.0, 2.0], [2.0, 1.0]], [[2.0, 1.0], [1.0, 2.0]])
+    print("again", again.garp.violations, flush=True)
+"""
+
+
+# The searches that run longest, each signalled while it runs: the Houtman-Maks index
+# after the CCEI and the power of measures="all", Varian's index, the money pump index
+# and a power of many draws.
+@pytest.mark.parametrize("measures,draws,delay", [
+    ("all", 1000, 0.8),
+    ("varian", 1000, 1.0),
+    ("mpi", 1000, 1.0),
+    ("power", 100_000_000, 1.0),
+])
+def test_sigint_stops_an_analysis_within_a_second(measures, draws, delay):
+    code = CHILD.format(tests=os.path.dirname(__file__), measures=measures, draws=draws)
+    child = subprocess.Popen([sys.executable, "-c", code], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline().strip() == "started"
+        time.sleep(delay)
+        assert child.poll() is None, "the analysis ended before the signal"
+        os.kill(child.pid, signal.SIGINT)
+        sent = time.monotonic()
+        said = child.stdout.readline().strip()
+        waited = time.monotonic() - sent
+        rest, errors = child.communicate(timeout=60)
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+    assert said == "interrupted", errors
+    assert waited < 2.0
+    assert rest.split() == ["again", "0"] and child.returncode == 0, errors

@@ -25,8 +25,8 @@ def analyze(prices: Any, quantities: Any, labels: Optional[Iterable[Any]] = None
     labels: n labels naming the observations, of any kind: floats (the engine's own
         labels, as a data file's: ``read`` gives them), integers, texts, dates (numpy
         datetime64, pandas Timestamps), a pandas Series or Index. They come back as they
-        are wherever the values name an observation. None: the index of ``prices`` when it
-        is a DataFrame with an index of its own (not pandas' 0 to n - 1), else 1 to n.
+        are wherever the values name an observation. None: the index of the DataFrames
+        given when it is one of their own (not pandas' 0 to n - 1), else 1 to n.
     measures: names from ``MEASURES`` (a str for one).
     efficiency: adds the GARP, SARP and WARP violations at this efficiency, 0 to 1.
     draws, seed: the random data sets of the power, and their seed.

@@ -9,17 +9,15 @@ import numpy as np
 
 
 def _frame_type() -> Any:
-    try:
-        import pandas as pd
-    except ImportError:  # pragma: no cover - pandas is a dependency
-        return None
+    import pandas as pd
+
     return pd.DataFrame
 
 
 def _refuse_non_finite(array: np.ndarray, name: str, frame: Any) -> None:
-    bad = np.argwhere(~np.isfinite(array))
-    if not bad.size:
+    if np.isfinite(array).all():
         return
+    bad = np.argwhere(~np.isfinite(array))
     row, column = (int(k) for k in bad[0])
     value = array[row, column]
     what = "missing (NaN)" if np.isnan(value) else f"{value}, not a finite number"
@@ -45,7 +43,7 @@ def data_array(data: Any, name: str) -> np.ndarray:
         raise TypeError(f"{name}: a {type(data).__name__}, not an array of numbers (an array "
                         "or a DataFrame of n observations by k goods, or a list of rows)")
     frame_type = _frame_type()
-    frame = data if frame_type is not None and isinstance(data, frame_type) else None
+    frame = data if isinstance(data, frame_type) else None
     if frame is not None:
         array = _from_frame(frame, name)
     else:
@@ -73,7 +71,7 @@ def frame_index(*data: Any) -> Any:
     when two differ: their rows are taken in order, so frames of one data set must have
     one index."""
     frame_type = _frame_type()
-    frames = [d for d in data if frame_type is not None and isinstance(d, frame_type)]
+    frames = [d for d in data if isinstance(d, frame_type)]
     if not frames:
         return None
     first = frames[0].index

@@ -28,21 +28,24 @@ def _text(value: Any) -> str:
     return repr(value)
 
 
-def _row(name: str, value: Any) -> str:
+def _row(name: str, value: Any, markup: str = "") -> str:
+    """A row of a value's text (or of its markup, when given: made of escaped texts)."""
+    cell = markup or html.escape(_text(value))
     return (f"<tr><th style=\"text-align:left\">{html.escape(name)}</th>"
-            f"<td style=\"text-align:left\">{html.escape(_text(value))}</td></tr>")
+            f"<td style=\"text-align:left\">{cell}</td></tr>")
 
 
 def result_table(result: "Result") -> str:
     """The table of a run, one row a value."""
     texts = result.texts
-    verdict = result.verdict or "none"
-    if result.summary:
-        verdict += f": {result.summary}"
+    verdict = html.escape(result.verdict or "none")
+    if result.summary:  # folded: the summary is a paragraph
+        verdict = (f"<details><summary>{verdict}</summary>{html.escape(result.summary)}"
+                   "</details>")
     rows = [_row("Observations", texts["observations"]),
             _row("WARP violations", texts["warp_violations"]),
             _row("GARP violations", texts["garp_violations"]),
-            _row("Verdict", verdict)]
+            _row("Verdict", None, verdict)]
     rows += [_row(name, value) for name, value in result.measures.items()]
     if result.errors:
         rows.append(_row("Errors", result.errors))

@@ -42,11 +42,15 @@ class Values(dict):
 
 
 def _as_values(value: Any) -> Any:
-    """The dicts of a value, at any depth, as Values."""
-    if isinstance(value, dict):
-        return Values((k, _as_values(v)) for k, v in value.items())
-    if isinstance(value, list):
-        return [_as_values(v) for v in value]
+    """The dicts of a value the engine gave (dicts and lists of plain values), at any
+    depth, as Values."""
+    if type(value) is dict:
+        values = Values()
+        for key, item in value.items():
+            values[key] = _as_values(item) if type(item) in (dict, list) else item
+        return values
+    if type(value) is list:
+        return [_as_values(item) if type(item) in (dict, list) else item for item in value]
     return value
 
 

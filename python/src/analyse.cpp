@@ -39,6 +39,10 @@ engine::DataSet dataSetOf(const Checked& prices, const Checked& quantities,
             labels ? labels->data() : counted.data()};
 }
 
+// Up to this many observations the tests alone end within milliseconds: such a run goes
+// on the calling thread, without the hand-over to a helper that Ctrl-C needs.
+constexpr py::ssize_t kBriefRun = 128;
+
 py::array_t<double> arrayOf(const std::vector<double>& values) {
     py::array_t<double> array(static_cast<py::ssize_t>(values.size()));
     std::copy(values.begin(), values.end(), array.mutable_data());
@@ -54,11 +58,15 @@ py::tuple analyseArrays(const Checked& prices, const Checked& quantities,
     const engine::DataSet data = dataSetOf(prices, quantities, labels, counted);
     std::atomic<bool> cancel{false};
     engine::AnalysisResult result;
-    runInterruptibly(
-        [&] {
-            result = engine::analyseFully(data, request, 0, engine::MeasureWatch{&cancel, {}});
-        },
-        cancel);
+    auto run = [&] {
+        result = engine::analyseFully(data, request, 0, engine::MeasureWatch{&cancel, {}});
+    };
+    if (!request.any() && data.observations <= kBriefRun) {
+        py::gil_scoped_release release;
+        run();
+    } else {
+        runInterruptibly(run, cancel);
+    }
     if (!result.analysis)
         raise(result.error);
     const engine::Analysis& a = *result.analysis;

@@ -16,7 +16,8 @@ namespace py = pybind11;
 // raises (KeyboardInterrupt for SIGINT), `cancel` is set, the work is waited for (it must
 // look at `cancel` and end soon) and the handler's exception is thrown as
 // py::error_already_set. What the work throws is thrown here. When the system gives no
-// thread, the work runs on the caller without the GIL, deaf to signals.
+// thread, the work runs on the caller without the GIL, deaf to signals. Each calling
+// thread keeps its helper thread from one call to the next.
 void runInterruptibly(const std::function<void()>& work, std::atomic<bool>& cancel);
 
 }  // namespace kavrel::python

@@ -50,11 +50,46 @@ def test_sigint_stops_an_analysis_within_a_second(measures, draws, delay):
         sent = time.monotonic()
         said = child.stdout.readline().strip()
         waited = time.monotonic() - sent
-        rest, errors = child.communicate(timeout=60)
+        # read on from the same buffered stream: communicate() would pass over what
+        # readline() has already taken from the pipe
+        rest, errors = child.stdout.read(), child.stderr.read()
+        child.wait(timeout=60)
     finally:
         if child.poll() is None:
             child.kill()
             child.wait()
     assert said == "interrupted", errors
     assert waited < 2.0
-    assert rest.split() == ["again", "0"] and child.returncode == 0, errors
+    assert rest.split() == ["again", "0"] and child.returncode == 0, (rest, errors)
+
+
+# The helper thread a run goes on is kept from call to call: a child of fork has none of
+# its parent's, and threads of Python each have their own.
+FORKED = r"""
+import os, sys
+import kavrel
+data = ([[1.0, 2.0], [2.0, 1.0]], [[2.0, 1.0], [1.0, 2.0]])
+kavrel.analyze(*data, measures="ccei")
+child = os.fork()
+if child == 0:
+    r = kavrel.analyze(*data, measures="ccei")
+    os._exit(0 if r.measures.ccei == 1.0 else 3)
+_, status = os.waitpid(child, 0)
+print(os.waitstatus_to_exitcode(status), kavrel.analyze(*data, measures="ccei").measures.ccei)
+"""
+
+
+def test_a_forked_child_and_many_threads_analyse_too(rng):
+    done = subprocess.run([sys.executable, "-c", FORKED], capture_output=True, text=True,
+                          timeout=60)
+    assert done.stdout.split() == ["0", "1.0"], done.stderr
+    import concurrent.futures
+
+    import kavrel
+    from conftest import random_data
+    sets = [random_data(rng, 40, 3) for _ in range(8)]
+    alone = [kavrel.analyze(p, q, measures=("ccei", "hm")).to_dict() for p, q in sets]
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        together = list(pool.map(lambda d: kavrel.analyze(*d, measures=("ccei", "hm")).to_dict(),
+                                 sets))
+    assert together == alone

@@ -3,15 +3,16 @@ and refused in Python's words (the array's name and the place of the value in it
 
 from __future__ import annotations
 
+import sys
 from typing import Any
 
 import numpy as np
 
 
 def _frame_type() -> Any:
-    import pandas as pd
-
-    return pd.DataFrame
+    """pandas' DataFrame, or None while pandas is not imported (then nothing is one)."""
+    pd = sys.modules.get("pandas")
+    return None if pd is None else pd.DataFrame
 
 
 def _refuse_non_finite(array: np.ndarray, name: str, frame: Any) -> None:
@@ -43,7 +44,7 @@ def data_array(data: Any, name: str) -> np.ndarray:
         raise TypeError(f"{name}: a {type(data).__name__}, not an array of numbers (an array "
                         "or a DataFrame of n observations by k goods, or a list of rows)")
     frame_type = _frame_type()
-    frame = data if isinstance(data, frame_type) else None
+    frame = data if frame_type is not None and isinstance(data, frame_type) else None
     if frame is not None:
         array = _from_frame(frame, name)
     else:
@@ -71,7 +72,7 @@ def frame_index(*data: Any) -> Any:
     when two differ: their rows are taken in order, so frames of one data set must have
     one index."""
     frame_type = _frame_type()
-    frames = [d for d in data if isinstance(d, frame_type)]
+    frames = [d for d in data if frame_type is not None and isinstance(d, frame_type)]
     if not frames:
         return None
     first = frames[0].index

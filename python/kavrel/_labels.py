@@ -9,6 +9,7 @@ the positions 1 to n and put back in the values the engine gives.
 from __future__ import annotations
 
 import numbers
+import sys
 from typing import Any, Callable, Sequence
 
 import numpy as np
@@ -30,10 +31,7 @@ def _is_real(x: Any) -> bool:
 def _items(labels: Any) -> tuple[list, np.ndarray | None]:
     """The labels as a list of the objects to give back, and, when they are the engine's
     (floats), the engine's array of them (with NaN for a missing one)."""
-    try:
-        import pandas as pd
-    except ImportError:  # pragma: no cover - pandas is a dependency
-        pd = None
+    pd = sys.modules.get("pandas")  # while it is not imported, nothing is a Series
     if pd is not None and isinstance(labels, (pd.Series, pd.Index)):
         dtype = labels.dtype
         items = labels.tolist()

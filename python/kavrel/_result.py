@@ -16,7 +16,7 @@ if TYPE_CHECKING:  # pragma: no cover
     from ._labels import Labels
     from ._plots import Picture
 
-RELATIONS = ("direct", "strict", "closure")
+RELATIONS = tuple(_kavrel.relation_kinds.split(", "))
 """The relations ``Result.relation`` gives: direct (i R0 j: p_i . x_i >= p_i . x_j),
 strict (p_i . x_i > p_i . x_j) and closure (the transitive closure of the direct relation,
 the one GARP reads)."""

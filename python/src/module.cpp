@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analyse.h"
+#include "engine/relations.h"
 #include "engine/version.h"
 #include "inputs.h"
 #include "panel.h"
@@ -27,6 +28,7 @@ PYBIND11_MODULE(_kavrel, m) {
     m.def("analyse", &analyseArrays, py::arg("prices"), py::arg("quantities"), py::arg("labels"),
           py::arg("request"),
           "(values, texts, errors, garpe) of one data set: values as kavrel-batch --json's");
+    m.attr("relation_kinds") = kavrel::engine::kRelationKindNames;
     m.def("relation", &relationArray, py::arg("prices"), py::arg("quantities"), py::arg("kind"),
           "The revealed-preference relation of a data set as an (n, n) array of bools");
     m.def("panel", &panelTable, py::arg("prices"), py::arg("quantities"), py::arg("labels"),

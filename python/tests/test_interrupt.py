@@ -11,13 +11,15 @@ import time
 import pytest
 
 # A child that analyses 300 observations of 4 goods (each search takes seconds there),
-# says when it starts, and on KeyboardInterrupt says so and runs a small analysis again.
+# says when it starts (once everything is imported, so that the signal finds the
+# analysis), and on KeyboardInterrupt says so and runs a small analysis again.
 CHILD = r"""
 import random, sys
 sys.path.insert(0, {tests!r})
 from conftest import random_data
 import kavrel
 prices, quantities = random_data(random.Random(5), 300, 4)
+kavrel.analyze(prices[:5], quantities[:5], measures={measures!r})  # all imported
 print("started", flush=True)
 try:
     kavrel.analyze(prices, quantities, measures={measures!r}, draws={draws})

@@ -9,7 +9,7 @@ PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-d
             libreadstat-dev libxlsxwriter-dev \
             xvfb dbus-daemon at-spi2-core python3-pyatspi \
             python3-dev python3-pybind11 python3-numpy python3-pandas python3-pytest python3-hypothesis \
-            python3-dask python3-distributed \
+            python3-dask python3-distributed python3-networkx \
             r-base-core r-cran-rcpp r-cran-testthat r-cran-jsonlite
 CONFIGURE := -DKAVREL_WERROR=ON
 

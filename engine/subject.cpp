@@ -13,7 +13,7 @@ namespace {
 
 // The lists and the statistics of a run over the expenditure matrix `cost` (n columns).
 RunDetails detailsOf(const TestValues& values, const RunTexts& texts, const core::Matrix& cost,
-                     const DataSet& data) {
+                     const core::Matrix& efficiencies, const DataSet& data) {
     const std::ptrdiff_t n = data.observations;
     const ListSource source{&cost, n, data.labels, 1};
     RunDetails d;
@@ -27,6 +27,7 @@ RunDetails detailsOf(const TestValues& values, const RunTexts& texts, const core
     for (const ObservationPair& v : values.garp.violations)
         d.garpViolations.push_back(labelledViolation(source, v));
     d.recorded = values.garp.recorded;
+    d.efficiencies.assign(efficiencies.data(), efficiencies.data() + n);
     std::vector<double> spent(static_cast<std::size_t>(n));
     for (std::ptrdiff_t i = 1; i <= n; ++i)
         spent[static_cast<std::size_t>(i - 1)] = core::element(cost, n, i, i);
@@ -51,23 +52,38 @@ std::optional<AnalysisResult> costRefusal(const core::Matrix& cost, std::ptrdiff
     return std::nullopt;
 }
 
-// The tests and measures over data that fit in memory, with the details when `full`;
-// std::bad_alloc when they do not fit.
-AnalysisResult analyseInMemory(const DataSet& data, const MeasureRequest& request,
-                               std::size_t powerParts, bool full) {
-    const std::ptrdiff_t n = data.observations, goods = data.goods;
+// The expenditure matrix of data that fit in memory, or the refusal of a cost beyond a
+// double; std::bad_alloc when they do not fit.
+std::optional<AnalysisResult> fillCost(const DataSet& data, core::Matrix& cost) {
+    const std::ptrdiff_t n = data.observations;
     const auto cells = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
     if (cells / static_cast<std::size_t>(n) != static_cast<std::size_t>(n))
         throw std::bad_alloc();
-    core::Matrix cost, efficiencies;
-    if (!cost.obtain(cells) || !efficiencies.obtain(static_cast<std::size_t>(n)))
+    if (!cost.obtain(cells))
         throw std::bad_alloc();
-    core::fillExpenditures(data.prices, goods, data.quantities, goods, n, goods, cost, n);
-    if (std::optional<AnalysisResult> refusal = costRefusal(cost, n))
+    core::fillExpenditures(data.prices, data.goods, data.quantities, data.goods, n, data.goods,
+                           cost, n);
+    return costRefusal(cost, n);
+}
+
+// The tests and measures over data that fit in memory, with the details when `full`;
+// std::bad_alloc when they do not fit.
+AnalysisResult analyseInMemory(const DataSet& data, const MeasureRequest& request,
+                               std::size_t powerParts, bool full, const MeasureWatch& watch) {
+    const std::ptrdiff_t n = data.observations, goods = data.goods;
+    core::Matrix cost, efficiencies;
+    if (std::optional<AnalysisResult> refusal = fillCost(data, cost))
         return std::move(*refusal);
+    if (!efficiencies.obtain(static_cast<std::size_t>(n)))
+        throw std::bad_alloc();
     core::BitRelation relation(static_cast<std::size_t>(n));
     const TestInputs in{cost, n, n, n, static_cast<double>(n), relation, efficiencies};
-    const TestValues values = runTests(in);
+    auto cancelled = [&] { return watch.cancel && watch.cancel->load(); };
+    const std::optional<TestValues> tested =
+        runTests(in, [&](const char*, int, int) { return !cancelled(); });
+    if (!tested)
+        return {std::nullopt, kCancelled};
+    const TestValues& values = *tested;
 
     Analysis a;
     a.observations = n;
@@ -78,19 +94,21 @@ AnalysisResult analyseInMemory(const DataSet& data, const MeasureRequest& reques
     a.variance = varianceOf(values.variance);
     a.texts = textsOf(values, static_cast<double>(n));
     if (full)
-        a.details = detailsOf(values, a.texts, cost, data);
+        a.details = detailsOf(values, a.texts, cost, efficiencies, data);
     const measures::Demand d{cost, n, n, data.prices, data.quantities, goods};
     a.measures = measureValues(
-        d, request, [&](std::ptrdiff_t i) { return data.labels[i]; }, powerParts);
+        d, request, [&](std::ptrdiff_t i) { return data.labels[i]; }, powerParts, watch);
+    if (a.measures.cancelled)
+        return {std::nullopt, kCancelled};
     return {std::move(a), {}};
 }
 
 AnalysisResult analyseChecked(const DataSet& data, const MeasureRequest& request,
-                              std::size_t powerParts, bool full) {
+                              std::size_t powerParts, bool full, const MeasureWatch& watch) {
     if (data.observations <= 0)
         return {std::nullopt, kNoObservations};
     try {
-        return analyseInMemory(data, request, powerParts, full);
+        return analyseInMemory(data, request, powerParts, full, watch);
     } catch (const std::bad_alloc&) {
         return {std::nullopt, kNotEnoughMemory};
     } catch (const std::length_error&) {  // a vector longer than any memory
@@ -109,13 +127,25 @@ LabelledViolation labelledViolation(const ListSource& source, ObservationPair v)
     return {source.label(v.i), source.label(v.j), source.at(v.j, v.i), source.at(v.j, v.j)};
 }
 
-AnalysisResult analyse(const DataSet& data, const MeasureRequest& request, std::size_t powerParts) {
-    return analyseChecked(data, request, powerParts, false);
+AnalysisResult analyse(const DataSet& data, const MeasureRequest& request, std::size_t powerParts,
+                       const MeasureWatch& watch) {
+    return analyseChecked(data, request, powerParts, false, watch);
 }
 
 AnalysisResult analyseFully(const DataSet& data, const MeasureRequest& request,
-                            std::size_t powerParts) {
-    return analyseChecked(data, request, powerParts, true);
+                            std::size_t powerParts, const MeasureWatch& watch) {
+    return analyseChecked(data, request, powerParts, true, watch);
+}
+
+std::optional<AnalysisResult> fillExpenditureMatrix(const DataSet& data, core::Matrix& cost) {
+    if (data.observations <= 0)
+        return AnalysisResult{std::nullopt, kNoObservations};
+    try {
+        return fillCost(data, cost);
+    } catch (const std::bad_alloc&) {
+        cost.release();
+        return AnalysisResult{std::nullopt, kNotEnoughMemory};
+    }
 }
 
 }  // namespace kavrel::engine

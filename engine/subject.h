@@ -62,7 +62,8 @@ struct RunDetails {
     std::vector<LabelledPair> pairsIJ;  // each WARP violation, i < j, in the order i then j
     std::vector<LabelledPair> pairsJI;  // the same pairs the other way round
     std::vector<LabelledViolation> garpViolations;  // in the order i then j
-    std::size_t recorded = 0;  // the pair list the Tsur test read: the first `recorded`
+    std::size_t recorded = 0;          // the pair list the Tsur test read: the first `recorded`
+    std::vector<double> efficiencies;  // the GARPe iteration's e_i, observation i's at [i - 1]
     Statistics statistics;
     std::string summary;  // the verdict's text, empty when there is none
 };
@@ -81,8 +82,9 @@ struct Analysis {
 };
 
 // The analysis, or why there is none (no observations; a cost beyond the range of a
-// double; "not enough memory" when the data set does not fit: nothing else is lost). `powerParts`
-// as measureValues takes it.
+// double; "not enough memory" when the data set does not fit: nothing else is lost;
+// "cancelled" once the watch's cancel is set). `powerParts` and `watch` as measureValues
+// takes them; the cancel is looked at between the tests too.
 struct AnalysisResult {
     std::optional<Analysis> analysis;
     std::string error;
@@ -94,13 +96,19 @@ struct AnalysisResult {
     std::optional<Cost> refusedCost;
 };
 AnalysisResult analyse(const DataSet& data, const MeasureRequest& request,
-                       std::size_t powerParts = 0);
+                       std::size_t powerParts = 0, const MeasureWatch& watch = {});
 // The same with the run's details, for a front end that shows a single data set: the
 // lists cost memory and time that a panel's subjects do without.
 AnalysisResult analyseFully(const DataSet& data, const MeasureRequest& request,
-                            std::size_t powerParts = 0);
+                            std::size_t powerParts = 0, const MeasureWatch& watch = {});
+
+// Fills `cost` with the expenditure matrix of the data set (E[i][j] = p_i . x_j, n x n,
+// row by row), as analyse makes it; analyse's refusal when there are no observations, a
+// cost is beyond a double or the matrix does not fit in memory.
+std::optional<AnalysisResult> fillExpenditureMatrix(const DataSet& data, core::Matrix& cost);
 
 inline constexpr const char* kNoObservations = "no observations";
 inline constexpr const char* kNotEnoughMemory = core::kNotEnoughMemoryText;
+inline constexpr const char* kCancelled = "cancelled";
 
 }  // namespace kavrel::engine

@@ -1,7 +1,12 @@
 """Data files read through the program's own readers: ``read``."""
 
+from __future__ import annotations
+
 import os
 import warnings
+from typing import Iterable, Optional, Tuple, Union
+
+import numpy as np
 
 from . import _kavrel
 
@@ -11,8 +16,11 @@ class DataWarning(UserWarning):
     fewer lines than observations): the program reads it as described all the same."""
 
 
-def read(path, *, skip=None, method=None, rows=None, goods=None, format=None, label=None,
-         prices=None, quantities=None):
+def read(path: Union[str, "os.PathLike[str]"], *, skip: Optional[int] = None,
+         method: Optional[int] = None, rows: Optional[int] = None, goods: Optional[int] = None,
+         format: Optional[str] = None, label: Optional[str] = None,
+         prices: Optional[Iterable[str]] = None,
+         quantities: Optional[Iterable[str]] = None) -> Tuple[np.ndarray, np.ndarray, np.ndarray]:
     """Reads a data file as the program does: returns ``(prices, quantities, labels)``,
     numpy arrays of shape (n, k), (n, k) and (n,), ready for ``analyze``.
 
@@ -28,11 +36,16 @@ def read(path, *, skip=None, method=None, rows=None, goods=None, format=None, la
     and the lists ``prices`` and ``quantities`` (the n-th price with the n-th quantity).
     ``format="text"`` reads a file of any name as a text file.
 
-    Raises OSError for a file that cannot be read, ValueError for a missing setting, a
+    Raises TypeError for a str where a list of columns is wanted, OSError for a file
+    that cannot be read, ValueError for a missing setting, a
     description the dialog refuses, a cell or a number that is not a finite number (with
     its line and field or column), MemoryError when the data do not fit in memory.
     """
     path = os.fspath(path)
+    for name, columns in (("prices", prices), ("quantities", quantities)):
+        if isinstance(columns, (str, bytes)):
+            raise TypeError(f"{name}: a {type(columns).__name__}, not a list of column names "
+                            "(one a good)")
     if format is None:
         format = _kavrel.table_format(path) or "text"
     if format != "text":

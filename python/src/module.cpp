@@ -8,68 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/subject.h"
+#include "analyse.h"
+#include "engine/relations.h"
+#include "engine/version.h"
 #include "inputs.h"
 #include "panel.h"
 #include "plots.h"
 #include "read.h"
-#include "values.h"
-
-namespace kavrel::python {
-namespace {
-
-// Labels 1 to n when none are given.
-std::vector<double> labelsOf(const py::handle& labels, py::ssize_t n, Doubles& given) {
-    if (labels.is_none()) {
-        std::vector<double> counted(static_cast<std::size_t>(n));
-        for (py::ssize_t i = 0; i < n; ++i)
-            counted[static_cast<std::size_t>(i)] = static_cast<double>(i + 1);
-        return counted;
-    }
-    given = finiteArray(labels, "labels", 1);
-    if (given.shape(0) != n)
-        throw py::value_error("labels: " + std::to_string(given.shape(0)) + " for " +
-                              std::to_string(n) + " observations");
-    return {};
-}
-
-// The engine's refusal as the exception Python expects of it.
-[[noreturn]] void raise(const std::string& error) {
-    if (error == engine::kNotEnoughMemory) {
-        PyErr_SetString(PyExc_MemoryError, error.c_str());
-        throw py::error_already_set();
-    }
-    throw py::value_error(error);
-}
-
-py::tuple analyseArrays(const py::handle& prices, const py::handle& quantities,
-                        const py::handle& labels, const engine::MeasureRequest& request) {
-    const Doubles p = finiteArray(prices, "prices", 2),
-                  q = finiteArray(quantities, "quantities", 2);
-    if (p.shape(0) != q.shape(0) || p.shape(1) != q.shape(1))
-        throw py::value_error("prices and quantities: shapes (" + std::to_string(p.shape(0)) +
-                              ", " + std::to_string(p.shape(1)) + ") and (" +
-                              std::to_string(q.shape(0)) + ", " + std::to_string(q.shape(1)) +
-                              ") differ");
-    if (p.shape(1) < 1)
-        throw py::value_error("prices and quantities: no goods");
-    Doubles given;
-    const std::vector<double> counted = labelsOf(labels, p.shape(0), given);
-    const engine::DataSet data{p.shape(0), p.shape(1), p.data(), q.data(),
-                               counted.empty() ? given.data() : counted.data()};
-    engine::AnalysisResult result;
-    {
-        py::gil_scoped_release release;
-        result = engine::analyseFully(data, request);
-    }
-    if (!result.analysis)
-        raise(result.error);
-    return py::make_tuple(valuesOf(*result.analysis), textsOf(result.analysis->texts),
-                          result.analysis->measures.errors());
-}
-
-}  // namespace
-}  // namespace kavrel::python
 
 PYBIND11_MODULE(_kavrel, m) {
     namespace py = pybind11;
@@ -79,18 +24,42 @@ PYBIND11_MODULE(_kavrel, m) {
     m.def("request", &requestOf, py::arg("names"), py::arg("efficiency"), py::arg("draws"),
           py::arg("seed"), py::arg("work"), py::arg("time_limit"),
           "The request of the measures: names comma-separated, work N or NAME=N,...");
+    m.attr("__version__") = kavrel::engine::programVersion();
     m.def("analyse", &analyseArrays, py::arg("prices"), py::arg("quantities"), py::arg("labels"),
           py::arg("request"),
-          "(values, texts, errors) of one data set: values as kavrel-batch --json's");
+          "(values, texts, errors, garpe) of one data set: values as kavrel-batch --json's");
+    m.attr("relation_kinds") = kavrel::engine::kRelationKindNames;
+    m.def("relation", &relationArray, py::arg("prices"), py::arg("quantities"), py::arg("kind"),
+          "The revealed-preference relation of a data set as an (n, n) array of bools");
     m.def("panel", &panelTable, py::arg("prices"), py::arg("quantities"), py::arg("labels"),
           py::arg("starts"), py::arg("request"),
           "The panel's columns, one row a subject: a list of (name, kind, values, mask)");
     m.def("read_text", &readText, py::arg("path"), py::arg("skip"), py::arg("method"),
           py::arg("rows"), py::arg("goods"),
           "(prices, quantities, labels, warnings) of a text file read as described");
-    m.def("plot_panel", &plotPanel, py::arg("kind"), py::arg("ccei"), py::arg("hm_share"),
-          py::arg("power"), py::arg("path"), py::arg("source"),
-          "Writes a panel picture of the subjects' values (NaN where none)");
+    py::class_<kavrel::platform::Scene>(m, "Scene", "A picture as data, drawn when it is saved")
+        .def_readonly("title", &kavrel::platform::Scene::title)
+        .def_readonly("width", &kavrel::platform::Scene::width)
+        .def_readonly("height", &kavrel::platform::Scene::height);
+    m.def("panel_scene", &panelScene, py::arg("kind"), py::arg("ccei"), py::arg("hm_share"),
+          py::arg("power"), py::arg("source"),
+          "The scene of a panel picture of the subjects' values (NaN where none)");
+    m.def(
+        "run_scene",
+        [](const std::string& kind, const Values& prices, const Values& quantities,
+           const py::object& labels, const Values& garpe, const std::optional<Values>& varian,
+           std::optional<double> ccei, const kavrel::engine::MeasureRequest& request,
+           const std::string& source) {
+            return runScene(kind, prices, quantities, RunOfPicture{labels, garpe, varian, ccei},
+                            request, source);
+        },
+        py::arg("kind"), py::arg("prices"), py::arg("quantities"), py::arg("labels"),
+        py::arg("garpe"), py::arg("varian"), py::arg("ccei"), py::arg("request"), py::arg("source"),
+        "The scene of a picture of one data set's run");
+    m.def("save_scene", &saveScene, py::arg("scene"), py::arg("path"),
+          "Draws the scene into a file (.svg, .png, .pdf)");
+    m.def("scene_bytes", &sceneBytes, py::arg("scene"), py::arg("format"),
+          "The scene drawn in a format (svg, png, pdf), as its file's bytes");
     m.def("table_format", &tableFormatOf, py::arg("path"),
           "The table format of a file's name (csv, tsv, dta, sav), or None for a text file");
     m.def("read_table", &readTable, py::arg("path"), py::arg("format"), py::arg("label"),

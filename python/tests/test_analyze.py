@@ -1,7 +1,10 @@
 """kavrel.analyze against kavrel-batch --json on the same data: every value the same, to
 the bit; its inputs in any layout; its refusals as Python exceptions."""
 
+import re
+
 import numpy as np
+import pandas as pd
 import pytest
 
 import kavrel
@@ -87,29 +90,44 @@ def test_any_layout_and_number_type_gives_the_same_values(rng):
         assert_same(kavrel.analyze(pp, qq).to_dict(), expected)
 
 
-def test_refusals_are_exceptions_with_the_programs_messages():
+def test_refusals_are_exceptions_in_pythons_words():
     good = np.ones((3, 2))
+    frame = pd.DataFrame({"p_food": [1.0, 2.0, 3.0], "p_fuel": [1.0, np.nan, 1.0]},
+                         index=[2001, 2002, 2003])
     cases = [
-        ((np.ones((3, 2)), np.ones((3, 3))), {}, "shapes"),
-        ((np.ones(3), np.ones(3)), {}, "dimensions"),
+        ((np.ones((3, 2)), np.ones((3, 3))), {}, "shapes (3, 2) and (3, 3) differ"),
+        ((np.ones(3), np.ones(3)), {}, "prices: 1 dimensions, not 2"),
         ((np.zeros((0, 2)), np.zeros((0, 2))), {}, "no observations"),
         ((np.ones((3, 0)), np.ones((3, 0))), {}, "no goods"),
-        ((np.array([[1.0, np.nan]] * 3), good), {}, "prices: the value at row 0, column 1"),
+        ((np.array([[1.0, np.nan]] * 3), good), {}, "prices[0, 1] is missing (NaN)"),
         ((good, np.array([[1.0, 1.0], [1.0, np.inf], [1.0, 1.0]])), {},
-         "quantities: the value at row 1, column 1 is not finite"),
+         "quantities[1, 1] is inf, not a finite number"),
+        ((frame, good), {}, "prices: the value of column 'p_fuel' at row 2002 is missing"),
         ((good, good, [1, 2]), {}, "labels: 2 for 3 observations"),
-        ((good, good, [1, 2, np.nan]), {}, "labels: the value at row 2 is not finite"),
-        ((good, [["a", "b"]] * 3), {}, "not an array of numbers"),
+        ((good, good, [1, 2, np.nan]), {}, "labels[2] is nan, not a finite number"),
+        ((good, good, np.ones((3, 1))), {}, "labels: 2 dimensions, not 1"),
+        ((good, [["a", "b"]] * 3), {}, "quantities: not an array of numbers"),
+        ((good, [[1, 2], [3]]), {}, "quantities: not an array of numbers"),
+        ((good, np.full((3, 2), np.datetime64("2020-01-01"))), {}, "not an array of numbers"),
+        ((frame.assign(p_fuel=["a", "b", "c"]), good), {}, "column 'p_fuel' holds object"),
+        ((frame.fillna(1), frame.fillna(1).reset_index(drop=True)), {},
+         "the frames' indexes differ"),
         ((good, good), {"measures": ("ccei", "nope")}, "unknown measure 'nope'"),
-        ((good, good), {"work_limit": {"hm": 0}}, "--work-limit"),
+        ((good, good), {"work_limit": {"hm": 0}}, "work"),
         ((good, good), {"efficiency": 1.5}, "efficiency"),
         ((good, good), {"draws": 0}, "draws"),
         ((np.array([[1.0, 1.0], [1e300, 1e300]]), np.array([[1.0, 1.0], [1e10, 1.0]])), {},
          "the cost of bundle 2 at the prices of observation 2 is too large for a number"),
     ]
     for args, options, message in cases:
-        with pytest.raises(ValueError, match=message.replace("(", r"\(").replace(")", r"\)")):
+        with pytest.raises(ValueError, match=re.escape(message)):
             kavrel.analyze(*args, **options)
+    # a str where a list is wanted is no list of its letters
+    for args in [("p_food", good), (good, b"q"), (good, good, "abc")]:
+        with pytest.raises(TypeError, match="not an array of numbers|not a sequence"):
+            kavrel.analyze(*args)
+    with pytest.raises(TypeError, match="not a sequence of labels"):
+        kavrel.analyze(good, good, 3)
 
 
 def test_a_data_set_beyond_memory_is_a_memory_error():

@@ -112,6 +112,8 @@ def test_a_text_file_that_cannot_be_read_raises_the_readers_text(tmp_path, conte
      "line 2, column 'q': 'x' is not a number"),
     ("year,p,q\n1,2,3\n", dict(label="year"), ValueError, "give label, prices and quantities"),
     (None, COLUMNS, FileNotFoundError, "no such file"),
+    ("year,p,q\n1,2,3\n", dict(label="year", prices="p", quantities=["q"]), TypeError,
+     "prices: a str, not a list of column names"),
 ])
 def test_a_table_that_cannot_be_read_raises_the_readers_text(tmp_path, content, settings, error,
                                                              message):

@@ -155,12 +155,13 @@ void measure(platform::Window& dialog, const MeasureLimits& limits) {
 // The limits typed into the dialog, or nothing (the person is told) when they are not
 // whole numbers in their ranges.
 std::optional<MeasureLimits> typedLimits(platform::Window& dialog) {
-    const auto nodes = wholeNumber(dialog.item(ids::kNodeLimit).text(), 1, kMostNodes);
-    const auto seconds = wholeNumber(dialog.item(ids::kSecondsLimit).text(), 1, kMostSeconds);
+    const auto nodes = wholeNumber(dialog.item(ids::kNodeLimit).text(), kLeastLimit, kMostNodes);
+    const auto seconds =
+        wholeNumber(dialog.item(ids::kSecondsLimit).text(), kLeastLimit, kMostSeconds);
     if (nodes && seconds)
         return MeasureLimits{*nodes, *seconds};
     platform::beep();
-    platform::messageBox(&dialog, kLimitsRefusal, "Measures", platform::Icon::Exclamation);
+    platform::messageBox(&dialog, limitsRefusal(), "Measures", platform::Icon::Exclamation);
     return std::nullopt;
 }
 
@@ -181,6 +182,13 @@ MeasureLimits& measureLimits() {
 std::string keptText(std::int64_t kept, std::int64_t of, bool proven) {
     const std::string count = engine::ofTotal(kept, of);
     return proven ? count : "at least " + count + " \u2014 not proven largest";
+}
+
+std::string limitsRefusal() {
+    const std::string least = std::to_string(kLeastLimit);
+    return "The search limits are whole numbers: solver nodes from " + least + " to " +
+           std::to_string(kMostNodes) + ", seconds from " + least + " to " +
+           std::to_string(kMostSeconds) + ".";
 }
 
 std::string leastText(const std::string& value, bool proven) {

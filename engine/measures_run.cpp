@@ -54,15 +54,13 @@ void measureCcei(const measures::Demand& d, const std::atomic<bool>* cancel,
     values.cceiSarp = each.sarp;
 }
 
-// The measures of a request, in the order a run makes them, each named as `step` hears it.
+// The measures of a request, in the order a run makes them, each named as `step` hears it:
+// by its label.
 enum class Step { Ccei, Axioms, Power, HoutmanMaks, Varian, MoneyPump, AtEfficiency };
-constexpr const char* kStepNames[] = {"Critical cost efficiency index",
-                                      "SARP violations",
-                                      "Bronars' power",
-                                      "Houtman-Maks index",
-                                      "Varian's index",
-                                      "Money pump index",
-                                      "Violations at the efficiency"};
+constexpr const char* kStepNames[] = {shown::kCceiIndices.label, shown::kSarpViolations.label,
+                                      shown::kBronars.label,     shown::kHoutmanMaks.label,
+                                      shown::kVarian.label,      shown::kMoneyPump.label,
+                                      shown::kAtEfficiency.label};
 
 std::vector<Step> stepsOf(const MeasureRequest& r) {
     std::vector<Step> steps;

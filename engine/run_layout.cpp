@@ -3,9 +3,15 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/analysis_state.h"
 #include "engine/verdict.h"
 
 namespace kavrel::engine {
+
+ListSource listSourceOf(const core::AnalysisState& s) {
+    return {&s.ptr_Expenditure, s.columnsE, &core::element(s.ptr_TotalData, s.columnsT, 1, 1),
+            s.columnsT};
+}
 
 RunView viewOf(const TestValues& tests, const ListSource& source, double observations) {
     RunView run;
@@ -141,17 +147,12 @@ void describeTsur(const RunView& run, bool texts, RunSink& sink) {
 
 void describeStatistics(const Statistics& s, bool texts, RunSink& sink) {
     sink.open(kStats.key);
-    const std::pair<const Shown&, const std::optional<double>&> statistics[] = {
-        {kMean, s.mean},
-        {kStandardDeviation, s.standardDeviation},
-        {kSkewness, s.skewness},
-        {kKurtosis, s.kurtosis}};
     if (texts)
-        for (const auto& [shown, value] : statistics)
-            sink.text(shown.key, textOf(shown, value));
+        for (const auto& [shown, value] : kStatistics)
+            sink.text(shown->key, textOf(*shown, s.*value));
     openValues(sink, texts);
-    for (const auto& [shown, value] : statistics)
-        sink.number(shown.key, value.value_or(kUndefinedNumber));
+    for (const auto& [shown, value] : kStatistics)
+        sink.number(shown->key, (s.*value).value_or(kUndefinedNumber));
     closeSection(sink, texts);
 }
 

@@ -17,6 +17,10 @@
 #include "engine/value_sink.h"
 #include "platform/entry_store.h"
 
+namespace kavrel::core {
+struct AnalysisState;
+}
+
 namespace kavrel::engine {
 
 // The version of the JSON's layout (its key "format_version"): 2 added the values as
@@ -65,6 +69,10 @@ class RunLists {
     ListSource source_;
     const RunDetails* details_ = nullptr;
 };
+
+// The lists' source over the analysis state: its expenditure matrix, and the labels in
+// the first column of its data. A view of the state, as it stands when a list is read.
+ListSource listSourceOf(const core::AnalysisState& s);
 
 // What the layout reads of a run.
 struct RunView {

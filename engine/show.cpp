@@ -122,7 +122,7 @@ std::string moneyPumpLine(const MeasureValues::MoneyPump& pump) {
     using namespace shown;
     const std::string line = std::string(kMoneyPump.label) + ": ";
     if (!pump.defined)
-        return line + "undefined (an observation among those that violate GARP spends nothing)";
+        return line + kUndefined + " (an observation among those that violate GARP spends nothing)";
     return line + labelled(kMpiMin, pump.min) + ", " + labelled(kMpiMax, pump.max) +
            " of a violating cycle's spending" +
            (pump.exact ? "" : " (the least not proven" + limitName(pump.stopped) + ")");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/measures_run.h"
+#include "engine/statistics.h"
 #include "engine/test_run.h"
 
 namespace kavrel::engine {
@@ -34,21 +35,26 @@ struct Shown {
 };
 
 // An object of the layout (a section of the JSON, a heading of the text output), or
-// (key null) a line of the text output that holds several values of no object of their own.
+// (key null) values of no object of their own: a line of the text output that holds
+// several, or the run's own members. Its section is its name in the exported tables of a
+// run (null where none stands under it).
 struct Group {
     const char* key;
     const char* label;
+    const char* section;
 };
 
 namespace shown {
 // The run's sections.
-inline constexpr Group kWarp{"warp", "WARP Results"};
-inline constexpr Group kGarp{"garp", "GARP Results"};
-inline constexpr Group kTsur{"tsur", "Tsur's Test Statistic for GARP"};
-inline constexpr Group kStats{"stats", "Statistics of the expenditures"};
-inline constexpr Group kMeasures{"measures", "Measures"};
+inline constexpr Group kWarp{"warp", "WARP Results", "WARP"};
+inline constexpr Group kGarp{"garp", "GARP Results", "GARP"};
+inline constexpr Group kTsur{"tsur", "Tsur's Test Statistic for GARP", "Tsur's test for GARP"};
+inline constexpr Group kStats{"stats", "Statistics of the expenditures", nullptr};
+inline constexpr Group kMeasures{"measures", "Measures", nullptr};
+// The summary and the verdict, members of the run itself.
+inline constexpr Group kOutcome{nullptr, nullptr, "Summary"};
 // A section's values as numbers, beside its texts (the JSON's).
-inline constexpr Group kValues{"values", nullptr};
+inline constexpr Group kValues{"values", nullptr, nullptr};
 
 inline constexpr Shown kFormatVersion{"format_version", nullptr, nullptr, Form::Whole, 0};
 inline constexpr Shown kObservations{"observations", "observations", "n", Form::Count, 2};
@@ -101,14 +107,25 @@ inline constexpr Shown kSkewness{"skewness", nullptr, "Moment coefficient of ske
                                  Form::Digits, 4};
 inline constexpr Shown kKurtosis{"kurtosis", nullptr, "Moment coefficient of kurtosis",
                                  Form::Digits, 4};
+// The four, each with its member, in the order the dialog, the text output and the JSON
+// show them.
+struct ShownStatistic {
+    const Shown* shown;
+    std::optional<double> Statistics::*value;
+};
+inline constexpr ShownStatistic kStatistics[] = {
+    {&kMean, &Statistics::mean},
+    {&kStandardDeviation, &Statistics::standardDeviation},
+    {&kSkewness, &Statistics::skewness},
+    {&kKurtosis, &Statistics::kurtosis}};
 
 // The measures, within "measures" and their own objects.
-inline constexpr Group kCceiIndices{nullptr, "Critical cost efficiency index"};
+inline constexpr Group kCceiIndices{nullptr, "Critical cost efficiency index", nullptr};
 inline constexpr Shown kCcei{"ccei", "ccei", "GARP", Form::Shortest, 0};
 inline constexpr Shown kCceiWarp{"ccei_warp", "ccei_warp", "WARP", Form::Shortest, 0};
 inline constexpr Shown kCceiSarp{"ccei_sarp", "ccei_sarp", "SARP", Form::Shortest, 0};
 
-inline constexpr Group kSarp{"sarp", nullptr};
+inline constexpr Group kSarp{"sarp", "SARP", nullptr};
 inline constexpr Shown kSarpViolations{"violations", "sarp_violations", "SARP violations",
                                        Form::Whole, 0};
 
@@ -117,24 +134,24 @@ inline constexpr Shown kSarpViolations{"violations", "sarp_violations", "SARP vi
 inline constexpr Shown kStopped{"stopped", nullptr, nullptr, Form::Whole, 0};
 inline constexpr Shown kSearchError{"error", nullptr, nullptr, Form::Whole, 0};
 
-inline constexpr Group kHoutmanMaks{"houtman_maks", "Houtman-Maks index"};
+inline constexpr Group kHoutmanMaks{"houtman_maks", "Houtman-Maks index", nullptr};
 inline constexpr Shown kHmKept{"kept", "hm_kept", "observations kept", Form::Whole, 0};
 // The dropped observations by their labels.
 inline constexpr Shown kHmDropped{"dropped", "hm_dropped", "dropped", Form::Shortest, 0};
 inline constexpr Shown kHmExact{"exact", "hm_exact", nullptr, Form::Whole, 0};
 
-inline constexpr Group kVarian{"varian", "Varian's index"};
+inline constexpr Group kVarian{"varian", "Varian's index", nullptr};
 inline constexpr Shown kVarianIndex{"index", "varian", nullptr, Form::Shortest, 0};
 inline constexpr Shown kVarianEfficiencies{"efficiencies", nullptr, nullptr, Form::Shortest, 0};
 inline constexpr Shown kVarianExact{"exact", "varian_exact", nullptr, Form::Whole, 0};
 
 // The least and largest money pump index, shares of a violating cycle's spending.
-inline constexpr Group kMoneyPump{"mpi", "Money pump index"};
+inline constexpr Group kMoneyPump{"mpi", "Money pump index", nullptr};
 inline constexpr Shown kMpiMin{"min", "mpi_min", "least", Form::Shortest, 0};
 inline constexpr Shown kMpiMax{"max", "mpi_max", "largest", Form::Shortest, 0};
 inline constexpr Shown kMpiExact{"exact", "mpi_exact", nullptr, Form::Whole, 0};
 
-inline constexpr Group kPower{"power", nullptr};
+inline constexpr Group kPower{"power", nullptr, nullptr};
 inline constexpr Shown kBronars{"bronars", "power", "Bronars' power", Form::Shortest, 0};
 inline constexpr Shown kDraws{"draws", nullptr, "draws", Form::Whole, 0};
 inline constexpr Shown kSeed{"seed", nullptr, "seed", Form::Whole, 0};
@@ -143,11 +160,15 @@ inline constexpr Shown kPowerStandardError{"standard_error", "power_standard_err
 inline constexpr Shown kPredictiveSuccess{"predictive_success", "predictive_success",
                                           "Predictive success", Form::Shortest, 0};
 
-inline constexpr Group kAtEfficiency{"at_efficiency", nullptr};
+inline constexpr Group kAtEfficiency{"at_efficiency", "Violations at the efficiency", nullptr};
 inline constexpr Shown kEfficiency{"e", "e", "At efficiency", Form::Shortest, 0};
 inline constexpr Shown kGarpAtE{"garp", "garp_at_e", "GARP", Form::Whole, 0};
 inline constexpr Shown kSarpAtE{"sarp", "sarp_at_e", "SARP", Form::Whole, 0};
 inline constexpr Shown kWarpAtE{"warp", "warp_at_e", "WARP", Form::Whole, 0};
+
+// A measure where a person reads it beside the others (the Measures dialog, the LaTeX
+// table), where the text output and the files hold its shortest exact text.
+inline constexpr Shown kMeasureAtAGlance{nullptr, nullptr, nullptr, Form::Digits, 6};
 }  // namespace shown
 
 // The text of a value in its form.

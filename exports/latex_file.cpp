@@ -2,55 +2,81 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
-#include "core/number_text.h"
 #include "core/text_file.h"
 #include "engine/show.h"
+#include "measures/budget.h"
 
 namespace kavrel::exports {
 namespace {
 
+using namespace engine::shown;
+using Labels = std::map<std::string, std::string, std::less<>>;
+
 // The panel's figures whose symbols the window draws as pictures, in LaTeX's own.
-const std::map<std::string, std::string, std::less<>> kPanelLabels = {
-    {"observations", "$n$"},
-    {"rho", "$\\hat{\\rho}$"},
-    {"chi_square_1", "$\\chi^2$ (1\\%)"},
-    {"chi_square_5", "$\\chi^2$ (5\\%)"},
-    {"sigma_1", "$\\sigma$ (1\\%)"},
-    {"sigma_5", "$\\sigma$ (5\\%)"},
-    {"compare_with", "Compare with (variance of log expenditures)"},
+const Labels kPanelLabels = {
+    {kObservations.column, "$n$"},
+    {kRho.column, "$\\hat{\\rho}$"},
+    {kChiSquare1.column, "$\\chi^2$ (1\\%)"},
+    {kChiSquare5.column, "$\\chi^2$ (5\\%)"},
+    {kSigma1.column, "$\\sigma$ (1\\%)"},
+    {kSigma5.column, "$\\sigma$ (5\\%)"},
+    {kCompareWith.column, std::string(kCompareWith.label) + " (variance of log expenditures)"},
 };
+
+// A label as the tables set it: its dash between two names an en dash.
+std::string typeset(const char* label) {
+    std::string text;
+    for (char c : latexEscaped(label))
+        text.append(c == '-' ? "--" : std::string(1, c));
+    return text;
+}
+
+std::string keyOf(const engine::Group& group, const engine::Shown& member) {
+    return memberKey(group.key, member.key);
+}
 
 // The measures' keys as a reader names them; members of a search ("exact", "stopped",
 // "error") follow the search's name.
-const std::map<std::string, std::string, std::less<>> kMeasureLabels = {
-    {"ccei", "Critical cost efficiency index (GARP)"},
-    {"ccei_warp", "Critical cost efficiency index (WARP)"},
-    {"ccei_sarp", "Critical cost efficiency index (SARP)"},
-    {"sarp", "SARP"},
-    {"sarp.violations", "SARP violations"},
-    {"houtman_maks", "Houtman--Maks index"},
-    {"houtman_maks.kept", "Houtman--Maks index: observations kept"},
-    {"houtman_maks.exact", "Houtman--Maks index: proven largest"},
-    {"varian", "Varian's index"},
-    {"varian.index", "Varian's index"},
-    {"varian.exact", "Varian's index: proven best"},
-    {"mpi", "Money pump index"},
-    {"mpi.min", "Money pump index, least"},
-    {"mpi.max", "Money pump index, largest"},
-    {"mpi.exact", "Money pump index: least proven"},
-    {"power", "Bronars' power"},
-    {"power.bronars", "Bronars' power"},
-    {"power.draws", "Bronars' power: random data sets"},
-    {"power.seed", "Bronars' power: seed"},
-    {"power.standard_error", "Bronars' power: standard error"},
-    {"predictive_success", "Predictive success"},
-    {"at_efficiency", "At efficiency"},
-    {"at_efficiency.e", "Efficiency $e$"},
-    {"at_efficiency.garp", "GARP violations at $e$"},
-    {"at_efficiency.sarp", "SARP violations at $e$"},
-    {"at_efficiency.warp", "WARP violations at $e$"},
-};
+Labels measureLabels() {
+    const std::string ccei = typeset(kCceiIndices.label), hm = typeset(kHoutmanMaks.label),
+                      varian = typeset(kVarian.label), pump = typeset(kMoneyPump.label),
+                      power = typeset(kBronars.label);
+    auto of = [](const std::string& name, const char* what) { return name + ": " + what; };
+    auto atE = [](const engine::Shown& axiom) {
+        return std::string(axiom.label) + " violations at $e$";
+    };
+    return {
+        {kCcei.key, ccei + " (" + kCcei.label + ")"},
+        {kCceiWarp.key, ccei + " (" + kCceiWarp.label + ")"},
+        {kCceiSarp.key, ccei + " (" + kCceiSarp.label + ")"},
+        {kSarp.key, typeset(kSarp.label)},
+        {keyOf(kSarp, kSarpViolations), typeset(kSarpViolations.label)},
+        {kHoutmanMaks.key, hm},
+        {keyOf(kHoutmanMaks, kHmKept), of(hm, kHmKept.label)},
+        {keyOf(kHoutmanMaks, kHmExact), of(hm, "proven largest")},
+        {kVarian.key, varian},
+        {keyOf(kVarian, kVarianIndex), varian},
+        {keyOf(kVarian, kVarianExact), of(varian, "proven best")},
+        {kMoneyPump.key, pump},
+        {keyOf(kMoneyPump, kMpiMin), pump + ", " + kMpiMin.label},
+        {keyOf(kMoneyPump, kMpiMax), pump + ", " + kMpiMax.label},
+        {keyOf(kMoneyPump, kMpiExact), of(pump, "least proven")},
+        {kPower.key, power},
+        {keyOf(kPower, kBronars), power},
+        {keyOf(kPower, kDraws), of(power, "random data sets")},
+        {keyOf(kPower, kSeed), of(power, kSeed.label)},
+        {keyOf(kPower, kPowerStandardError), of(power, kPowerStandardError.label)},
+        {kPredictiveSuccess.key, typeset(kPredictiveSuccess.label)},
+        {kAtEfficiency.key, typeset(kEfficiency.label)},
+        {keyOf(kAtEfficiency, kEfficiency), "Efficiency $e$"},
+        {keyOf(kAtEfficiency, kGarpAtE), atE(kGarpAtE)},
+        {keyOf(kAtEfficiency, kSarpAtE), atE(kSarpAtE)},
+        {keyOf(kAtEfficiency, kWarpAtE), atE(kWarpAtE)},
+    };
+}
+const Labels kMeasureLabels = measureLabels();
 
 std::string measureLabel(const std::string& key) {
     if (auto found = kMeasureLabels.find(key); found != kMeasureLabels.end())
@@ -65,7 +91,9 @@ std::string measureLabel(const std::string& key) {
 std::string measureText(const MeasureRow& row) {
     switch (row.kind) {
         case MeasureRow::Kind::Number:
-            return std::isfinite(row.number) ? core::digitForm(row.number, 6) : engine::kUndefined;
+            return engine::textOf(kMeasureAtAGlance, std::isfinite(row.number)
+                                                         ? std::optional<double>(row.number)
+                                                         : std::nullopt);
         case MeasureRow::Kind::Integer:
             return std::to_string(row.integer);
         case MeasureRow::Kind::Boolean:
@@ -112,16 +140,15 @@ void appendPanel(std::string& out, const std::vector<PanelRow>& panel) {
 
 // A search's "exact" and "stopped" say something only when it was stopped short.
 bool saysSomething(const MeasureRow& row) {
-    auto endsWith = [&](std::string_view end) {
-        return row.key.size() >= end.size() &&
-               row.key.compare(row.key.size() - end.size(), end.size(), end) == 0;
-    };
     if (row.isList)
         return false;
-    if (endsWith(".exact"))
+    const std::size_t dot = row.key.rfind('.');
+    const std::string_view member =
+        std::string_view(row.key).substr(dot == std::string::npos ? 0 : dot + 1);
+    if (member == kHmExact.key || member == kVarianExact.key || member == kMpiExact.key)
         return row.integer == 0;
-    if (endsWith(".stopped"))
-        return row.text != "no";
+    if (member == kStopped.key)
+        return row.text != measures::stoppedName(measures::Stopped::No);
     return true;
 }
 

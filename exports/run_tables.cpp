@@ -8,6 +8,7 @@
 
 #include "core/analysis_state.h"
 #include "core/derived_matrices.h"
+#include "engine/run_layout.h"
 #include "engine/show.h"
 #include "engine/subject.h"
 #include "reports/test_run.h"
@@ -45,7 +46,7 @@ class MeasureRowSink : public engine::ValueSink {
     void numbers(const char* key, const std::vector<double>& values) override {
         const std::string list = keyOf(key);
         for (std::size_t k = 0; k < values.size(); ++k)
-            rows_.push_back({list + "." + std::to_string(k + 1),
+            rows_.push_back({memberKey(list, std::to_string(k + 1)),
                              MeasureRow::Kind::Number,
                              values[k],
                              0,
@@ -57,20 +58,13 @@ class MeasureRowSink : public engine::ValueSink {
     std::string keyOf(const char* key) const {
         std::string joined;
         for (const std::string& part : path_)
-            if (!part.empty())
-                joined.append(part).append(1, '.');
-        return joined + key;
+            joined = memberKey(joined, part);
+        return memberKey(joined, key);
     }
 
     std::vector<MeasureRow>& rows_;
     std::vector<std::string> path_;
 };
-
-// The lists' labels and costs over the state, as kavrel-batch's JSON reads them.
-engine::ListSource listSource(const core::AnalysisState& s) {
-    return {&s.ptr_Expenditure, s.columnsE, &core::element(s.ptr_TotalData, s.columnsT, 1, 1),
-            s.columnsT};
-}
 
 Table panelTable() {
     auto rows = std::make_shared<std::vector<PanelRow>>(panelRows());
@@ -88,10 +82,11 @@ Table panelTable() {
 }
 
 Table warpTable(const core::AnalysisState& s) {
+    using engine::shown::kPairColumns;
     const engine::WarpValues& w = reports::LastTestValues().warp;
     Table t{"warp_pairs", "WARP pairs", 4, w.pairs.size()};
-    t.header = namedColumns({"i", "j", "ratio_ij", "ratio_ji"});
-    t.row = [&w, source = listSource(s)](std::size_t k, CellSink& cells) {
+    t.header = namedColumns({kPairColumns[0], kPairColumns[1], "ratio_ij", "ratio_ji"});
+    t.row = [&w, source = engine::listSourceOf(s)](std::size_t k, CellSink& cells) {
         const analysis::ObservationPair& p = w.pairs[k];
         const engine::LabelledPair ij = engine::labelledPair(source, p.i, p.j);
         cells.number(ij.i);
@@ -105,8 +100,9 @@ Table warpTable(const core::AnalysisState& s) {
 Table garpTable(const core::AnalysisState& s) {
     const engine::GarpValues& g = reports::LastTestValues().garp;
     Table t{"garp_violations", "GARP violations", 4, g.violations.size()};
-    t.header = namedColumns({"i", "j", "cost_i", "cost_j"});
-    t.row = [&g, source = listSource(s)](std::size_t k, CellSink& cells) {
+    const auto& columns = engine::shown::kViolationColumns;
+    t.header = namedColumns({std::begin(columns), std::end(columns)});
+    t.row = [&g, source = engine::listSourceOf(s)](std::size_t k, CellSink& cells) {
         const engine::LabelledViolation v = engine::labelledViolation(source, g.violations[k]);
         cells.number(v.i);
         cells.number(v.j);
@@ -118,7 +114,7 @@ Table garpTable(const core::AnalysisState& s) {
 
 Table measuresTable(const engine::MeasureValues& m) {
     auto rows = std::make_shared<std::vector<MeasureRow>>(measureRows(m));
-    Table t{"measures", "Measures", 2, rows->size()};
+    Table t{engine::shown::kMeasures.key, engine::shown::kMeasures.label, 2, rows->size()};
     t.header = namedColumns({"measure", "value"});
     t.row = [rows](std::size_t k, CellSink& cells) {
         const MeasureRow& r = (*rows)[k];
@@ -180,34 +176,42 @@ std::function<void(CellSink&)> namedColumns(std::vector<std::string> names) {
     };
 }
 
+std::string memberKey(std::string_view object, std::string_view member) {
+    std::string key(object);
+    if (!key.empty() && !member.empty())
+        key += '.';
+    return key.append(member);
+}
+
 std::vector<PanelRow> panelRows() {
     using namespace engine::shown;
     const core::AnalysisState& s = core::state();
     const engine::TestValues& v = reports::LastTestValues();
     const engine::RunTexts t = engine::textsOf(v, s.NumObs);
-    const char* warp = "WARP";
-    const char* tsur = "Tsur's test for GARP";
-    const char* garp = "GARP";
+    const analysis::DiagonalCounts& diagonal = v.warp.diagonal;
     auto count = [](std::size_t n) { return static_cast<double>(n); };
-    auto row = [](const char* section, const engine::Shown& shown, std::string text, double value) {
-        return PanelRow{section, shown.column, shown.label, std::move(text), value};
+    // A row is keyed by its column of the panel's CSV, or its key where no column holds it.
+    auto row = [](const engine::Group& section, const engine::Shown& shown, std::string text,
+                  double value) {
+        return PanelRow{section.section, shown.column ? shown.column : shown.key, shown.label,
+                        std::move(text), value};
     };
     return {
-        row(warp, kWarpViolations, t.warpViolations, count(v.warp.pairs.size())),
-        row(warp, kAboveDiagonal, t.aboveDiagonal, static_cast<double>(v.warp.diagonal.above)),
-        row(warp, kBelowDiagonal, t.belowDiagonal, static_cast<double>(v.warp.diagonal.below)),
-        {warp, "pairs_of_observations", "Pairs of observations",
-         std::to_string(v.warp.diagonal.total), static_cast<double>(v.warp.diagonal.total)},
-        row(tsur, kObservations, t.observations, s.NumObs),
-        row(tsur, kRho, t.rho, v.tsur.rho),
-        row(tsur, kChiSquare1, t.chiSquare1, v.tsur.chiSquare1),
-        row(tsur, kChiSquare5, t.chiSquare5, v.tsur.chiSquare5),
-        row(tsur, kSigma1, t.sigma1, v.tsur.sigma1),
-        row(tsur, kSigma5, t.sigma5, v.tsur.sigma5),
-        row(tsur, kCompareWith, t.compareWith, engine::varianceOf(v.variance).value_or(kNone)),
-        row(tsur, kIterations, t.iterations, static_cast<double>(v.tsur.iterations)),
-        row(garp, kGarpViolations, t.garpViolations, count(v.garp.violations.size())),
-        row("Summary", kVerdict, t.verdict ? std::string(1, t.verdict) : std::string(), kNone),
+        row(kWarp, kWarpViolations, t.warpViolations, count(v.warp.pairs.size())),
+        row(kWarp, kAboveDiagonal, t.aboveDiagonal, static_cast<double>(diagonal.above)),
+        row(kWarp, kBelowDiagonal, t.belowDiagonal, static_cast<double>(diagonal.below)),
+        row(kWarp, kPairsOfObservations, engine::textOf(kPairsOfObservations, diagonal.total),
+            static_cast<double>(diagonal.total)),
+        row(kTsur, kObservations, t.observations, s.NumObs),
+        row(kTsur, kRho, t.rho, v.tsur.rho),
+        row(kTsur, kChiSquare1, t.chiSquare1, v.tsur.chiSquare1),
+        row(kTsur, kChiSquare5, t.chiSquare5, v.tsur.chiSquare5),
+        row(kTsur, kSigma1, t.sigma1, v.tsur.sigma1),
+        row(kTsur, kSigma5, t.sigma5, v.tsur.sigma5),
+        row(kTsur, kCompareWith, t.compareWith, engine::varianceOf(v.variance).value_or(kNone)),
+        row(kTsur, kIterations, t.iterations, static_cast<double>(v.tsur.iterations)),
+        row(kGarp, kGarpViolations, t.garpViolations, count(v.garp.violations.size())),
+        row(kOutcome, kVerdict, engine::verdictText(t), kNone),
     };
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/measures_run.h"
@@ -41,6 +42,8 @@ struct MeasureRow {
     bool isList = false;  // an element of a list of numbers
 };
 std::vector<MeasureRow> measureRows(const engine::MeasureValues& values);
+// The key of a member within an object's key (empty: none), as a measure's row holds it.
+std::string memberKey(std::string_view object, std::string_view member);
 
 // Whether the state holds a run whose lists can be exported: Begin ran over the data as
 // they are now (none loaded, none tested, or changed since by Convert: no).

@@ -1,5 +1,6 @@
 #include "pictures/panel_pictures.h"
 
+#include "engine/show.h"
 #include "pictures/chart.h"
 
 namespace kavrel::pictures {
@@ -19,13 +20,16 @@ std::vector<double> valuesOf(const std::vector<SubjectValues>& subjects, Member 
 struct Measure {
     Member member;
     const char* name;   // as --measures names it
-    const char* title;  // the axis's
+    const char* label;  // as a person reads it
+    const char* note;   // on the axis, in brackets after the label
+
+    std::string title() const { return std::string(label) + " (" + note + ")"; }
 };
-constexpr Measure kCcei{&SubjectValues::ccei, "ccei", "Critical cost efficiency index (CCEI)"};
-constexpr Measure kShare{&SubjectValues::houtmanMaksShare, "hm",
-                         "Houtman-Maks share (observations kept, of all)"};
-constexpr Measure kPower{&SubjectValues::power, "power",
-                         "Bronars' power (share of random data failing GARP)"};
+constexpr Measure kCcei{&SubjectValues::ccei, "ccei", engine::shown::kCceiIndices.label, "CCEI"};
+constexpr Measure kShare{&SubjectValues::houtmanMaksShare, "hm", "Houtman-Maks share",
+                         "observations kept, of all"};
+constexpr Measure kPower{&SubjectValues::power, "power", engine::shown::kBronars.label,
+                         "share of random data failing GARP"};
 
 PanelPicture histogram(const std::vector<SubjectValues>& subjects, const Measure& m,
                        const std::string& source) {
@@ -34,17 +38,16 @@ PanelPicture histogram(const std::vector<SubjectValues>& subjects, const Measure
         return {{},
                 std::string("no subject has the measure: ask for it with --measures ") + m.name};
     Histogram h = histogramOf(values, 20, false, 0.0, 1.0);
-    Scene scene =
-        histogramScene(std::string(m.title).substr(0, std::string(m.title).find(" (")) +
-                           " across " + std::to_string(values.size()) + " subjects: " + source,
-                       h, m.title, palette::kSkyBlue, std::nullopt, "");
+    Scene scene = histogramScene(
+        std::string(m.label) + " across " + std::to_string(values.size()) + " subjects: " + source,
+        h, m.title(), palette::kSkyBlue, std::nullopt, "");
     return {std::move(scene), ""};
 }
 
 PanelPicture scatter(const std::vector<SubjectValues>& subjects, const std::string& source) {
     Scene scene;
     Plot plot = startChart(scene, "CCEI against power: " + source, 640, 480,
-                           {0, 1.0001, kPower.title}, {0, 1.0001, kCcei.title});
+                           {0, 1.0001, kPower.title()}, {0, 1.0001, kCcei.title()});
     std::size_t count = 0;
     for (const SubjectValues& s : subjects) {
         if (!s.ccei || !s.power)

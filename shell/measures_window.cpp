@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/analysis_state.h"
-#include "core/number_text.h"
 #include "engine/measures_run.h"
 #include "engine/show.h"
 #include "measures/demand.h"
@@ -78,32 +77,36 @@ std::string noteOf(const engine::MeasureValues& m) {
     return "";
 }
 
+std::string atAGlance(double value) {
+    return engine::textOf(engine::shown::kMeasureAtAGlance, value);
+}
+
 void showPower(platform::Window& dialog, const engine::MeasureValues& m) {
     if (!m.power) {
         dialog.item(ids::kDraws).setText("Power not drawn for data this large: see kavrel-batch.");
         return;
     }
-    dialog.item(ids::kPower).setText(core::digitForm(m.power->bronars, 6));
-    dialog.item(ids::kPowerError).setText(core::digitForm(m.power->standardError, 6));
-    dialog.item(ids::kPredictiveSuccess).setText(core::digitForm(m.power->predictiveSuccess, 6));
+    dialog.item(ids::kPower).setText(atAGlance(m.power->bronars));
+    dialog.item(ids::kPowerError).setText(atAGlance(m.power->standardError));
+    dialog.item(ids::kPredictiveSuccess).setText(atAGlance(m.power->predictiveSuccess));
     dialog.item(ids::kDraws)
         .setText("Power from " + std::to_string(m.power->draws) + " random data sets, seed " +
                  std::to_string(m.power->seed) + ".");
 }
 
-// The measures, six significant digits each; a search's best found says what it is.
+// The measures, each as a person reads it at a glance; a search's best found says what it is.
 void show(platform::Window& dialog, const engine::MeasureValues& m, std::ptrdiff_t n) {
-    auto digits = [](double value) { return core::digitForm(value, 6); };
-    dialog.item(ids::kCceiGarp).setText(digits(*m.ccei));
-    dialog.item(ids::kCceiWarp).setText(digits(*m.cceiWarp));
-    dialog.item(ids::kCceiSarp).setText(digits(*m.cceiSarp));
-    dialog.item(ids::kSarpViolations).setText(std::to_string(*m.sarpViolations));
+    dialog.item(ids::kCceiGarp).setText(atAGlance(*m.ccei));
+    dialog.item(ids::kCceiWarp).setText(atAGlance(*m.cceiWarp));
+    dialog.item(ids::kCceiSarp).setText(atAGlance(*m.cceiSarp));
+    dialog.item(ids::kSarpViolations)
+        .setText(engine::textOf(engine::shown::kSarpViolations, *m.sarpViolations));
     dialog.item(ids::kHoutmanMaks).setText(keptText(m.houtmanMaks->kept, n, m.houtmanMaks->exact));
-    dialog.item(ids::kVarian).setText(leastText(digits(m.varian->index), m.varian->exact));
+    dialog.item(ids::kVarian).setText(leastText(atAGlance(m.varian->index), m.varian->exact));
     if (m.moneyPump->defined) {
         dialog.item(ids::kMoneyPumpLeast)
-            .setText(leastText(digits(m.moneyPump->min), m.moneyPump->exact));
-        dialog.item(ids::kMoneyPumpLargest).setText(digits(m.moneyPump->max));
+            .setText(leastText(atAGlance(m.moneyPump->min), m.moneyPump->exact));
+        dialog.item(ids::kMoneyPumpLargest).setText(atAGlance(m.moneyPump->max));
     } else {
         dialog.item(ids::kMoneyPumpLeast).setText(engine::kUndefined);
         dialog.item(ids::kMoneyPumpLargest).setText(engine::kUndefined);
@@ -152,12 +155,13 @@ void measure(platform::Window& dialog, const MeasureLimits& limits) {
 // The limits typed into the dialog, or nothing (the person is told) when they are not
 // whole numbers in their ranges.
 std::optional<MeasureLimits> typedLimits(platform::Window& dialog) {
-    const auto nodes = wholeNumber(dialog.item(ids::kNodeLimit).text(), 1, kMostNodes);
-    const auto seconds = wholeNumber(dialog.item(ids::kSecondsLimit).text(), 1, kMostSeconds);
+    const auto nodes = wholeNumber(dialog.item(ids::kNodeLimit).text(), kLeastLimit, kMostNodes);
+    const auto seconds =
+        wholeNumber(dialog.item(ids::kSecondsLimit).text(), kLeastLimit, kMostSeconds);
     if (nodes && seconds)
         return MeasureLimits{*nodes, *seconds};
     platform::beep();
-    platform::messageBox(&dialog, kLimitsRefusal, "Measures", platform::Icon::Exclamation);
+    platform::messageBox(&dialog, limitsRefusal(), "Measures", platform::Icon::Exclamation);
     return std::nullopt;
 }
 
@@ -188,8 +192,15 @@ void setMeasureLimits(const MeasureLimits& limits) {
 }
 
 std::string keptText(std::int64_t kept, std::int64_t of, bool proven) {
-    const std::string count = std::to_string(kept) + " of " + std::to_string(of);
+    const std::string count = engine::ofTotal(kept, of);
     return proven ? count : "at least " + count + " \u2014 not proven largest";
+}
+
+std::string limitsRefusal() {
+    const std::string least = std::to_string(kLeastLimit);
+    return "The search limits are whole numbers: solver nodes from " + least + " to " +
+           std::to_string(kMostNodes) + ", seconds from " + least + " to " +
+           std::to_string(kMostSeconds) + ".";
 }
 
 std::string leastText(const std::string& value, bool proven) {

@@ -28,6 +28,7 @@ struct MeasureLimits {
 // kept in the analysis state for the rest of the program's run.
 MeasureLimits measureLimits();
 void setMeasureLimits(const MeasureLimits& limits);
+inline constexpr std::int64_t kLeastLimit = 1;  // of the nodes and of the seconds
 inline constexpr std::int64_t kMostNodes = 1000000000;
 inline constexpr std::int64_t kMostSeconds = 86400;
 
@@ -47,9 +48,8 @@ inline constexpr const char* kNotProvenWithinSeconds =
     "Not proven within the time limit: more seconds may find more.";
 inline constexpr const char* kNotProvenWithinLimits =
     "Not proven within the limits: more nodes or seconds may find more.";
-inline constexpr const char* kLimitsRefusal =
-    "The search limits are whole numbers: solver nodes from 1 to 1000000000, seconds from 1 "
-    "to 86400.";
+// What the dialog says of limits out of their ranges.
+std::string limitsRefusal();
 
 // Beyond this many multiplications (draws x observations^2 x goods, a few seconds) the
 // power is not drawn.

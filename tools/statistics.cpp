@@ -4,7 +4,7 @@
 
 #include "core/analysis_state.h"
 #include "core/block.h"
-#include "core/number_text.h"
+#include "engine/show.h"
 #include "platform/services.h"
 #include "resources/stats_dialog.h"
 #include "tools/loaded_rows.h"
@@ -30,17 +30,17 @@ Statistics LoadedStatistics() {
     return ExpenditureStatistics(s.NumObs, expenditures(s));
 }
 
-std::string statisticText(const std::optional<double>& value) {
-    return value ? core::digitForm(*value, 4) : kUndefined;
-}
-
 void DoStats(platform::Window& dialog) {
+    using namespace engine::shown;
     const core::AnalysisState& s = core::state();
     const Statistics stats = ExpenditureStatistics(s.NumObs, expenditures(s));
-    dialog.item(ids::kMean).setText(statisticText(stats.mean));
-    dialog.item(ids::kStandardDeviation).setText(statisticText(stats.standardDeviation));
-    dialog.item(ids::kSkewness).setText(statisticText(stats.skewness));
-    dialog.item(ids::kKurtosis).setText(statisticText(stats.kurtosis));
+    auto show = [&](int id, const engine::Shown& shown, const std::optional<double>& value) {
+        dialog.item(id).setText(engine::textOf(shown, value));
+    };
+    show(ids::kMean, kMean, stats.mean);
+    show(ids::kStandardDeviation, kStandardDeviation, stats.standardDeviation);
+    show(ids::kSkewness, kSkewness, stats.skewness);
+    show(ids::kKurtosis, kKurtosis, stats.kurtosis);
 }
 
 bool STATSPROC(platform::Window& dialog, unsigned message, std::uintptr_t wParam,

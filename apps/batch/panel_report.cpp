@@ -18,9 +18,8 @@ namespace ids = resources::mainwin;
 
 engine::RunView runOfState(const platform::Window& main) {
     const core::AnalysisState& s = core::state();
-    const engine::ListSource source{&s.ptr_Expenditure, s.columnsE,
-                                    &core::element(s.ptr_TotalData, s.columnsT, 1, 1), s.columnsT};
-    engine::RunView run = engine::viewOf(reports::LastTestValues(), source, s.NumObs);
+    engine::RunView run =
+        engine::viewOf(reports::LastTestValues(), engine::listSourceOf(s), s.NumObs);
     run.lines = {&main.item(ids::kWarpPairsIJ).items(), &main.item(ids::kWarpPairsJI).items(),
                  &main.item(ids::kGarpList).items()};
     return run;
@@ -175,11 +174,8 @@ void printText(std::ostream& out, const engine::RunView& run) {
     out << kSummary.label << '\n'
         << "  " << (run.summary.empty() ? "(no verdict)" : run.summary) << '\n';
     heading(kStats);
-    const engine::Statistics& s = run.statistics;
-    colon(kMean, engine::textOf(kMean, s.mean));
-    colon(kStandardDeviation, engine::textOf(kStandardDeviation, s.standardDeviation));
-    colon(kSkewness, engine::textOf(kSkewness, s.skewness));
-    colon(kKurtosis, engine::textOf(kKurtosis, s.kurtosis));
+    for (const auto& [shown, value] : kStatistics)
+        colon(*shown, engine::textOf(*shown, run.statistics.*value));
     if (!run.measures.any())
         return;
     heading(kMeasures);

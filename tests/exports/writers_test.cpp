@@ -192,6 +192,42 @@ TEST(LatexTest, TablesAreWellFormedAndTellOnlyWhatSays) {
     EXPECT_EQ(latexText(panel, {}, "x").find("Measures"), std::string::npos);
 }
 
+// Each measure's row by the label a reader of the table sees, those of a search stopped
+// short among them; a member the table has no label for follows its object's.
+TEST(LatexTest, EveryMeasureReadsByItsLabel) {
+    using K = MeasureRow::Kind;
+    const struct {
+        MeasureRow row;
+        const char* line;
+    } cases[] = {
+        {{"ccei_warp", K::Number, 0.5}, "Critical cost efficiency index (WARP) & 0.5"},
+        {{"ccei_sarp", K::Number, 0.5}, "Critical cost efficiency index (SARP) & 0.5"},
+        {{"sarp.violations", K::Integer, 0, 3}, "SARP violations & 3"},
+        {{"sarp.odd_one", K::Integer, 0, 4}, "SARP: odd\\_one & 4"},
+        {{"houtman_maks.exact", K::Boolean, 0, 0}, "Houtman--Maks index: proven largest & no"},
+        {{"houtman_maks.stopped", K::Text, 0, 0, "time"}, "Houtman--Maks index: stopped & time"},
+        {{"houtman_maks.error", K::Text, 0, 0, "lost"}, "Houtman--Maks index: error & lost"},
+        {{"mpi.max", K::Number, 0.25}, "Money pump index, largest & 0.25"},
+        {{"mpi.exact", K::Boolean, 0, 0}, "Money pump index: least proven & no"},
+        {{"power.bronars", K::Number, 0.75}, "Bronars' power & 0.75"},
+        {{"power.draws", K::Integer, 0, 50}, "Bronars' power: random data sets & 50"},
+        {{"power.seed", K::Integer, 0, 7}, "Bronars' power: seed & 7"},
+        {{"power.standard_error", K::Number, 0.125}, "Bronars' power: standard error & 0.125"},
+        {{"predictive_success", K::Number, -0.08}, "Predictive success & -0.08"},
+        {{"at_efficiency.e", K::Number, 0.95}, "Efficiency $e$ & 0.95"},
+        {{"at_efficiency.garp", K::Integer, 0, 1}, "GARP violations at $e$ & 1"},
+        {{"at_efficiency.sarp", K::Integer, 0, 2}, "SARP violations at $e$ & 2"},
+        {{"at_efficiency.warp", K::Integer, 0, 0}, "WARP violations at $e$ & 0"},
+        {{"at_efficiency.odd_one", K::Integer, 0, 4}, "At efficiency: odd\\_one & 4"},
+    };
+    for (const auto& c : cases) {
+        const std::string tex = latexText({}, {c.row}, "x");
+        EXPECT_NE(tex.find("    " + std::string(c.line) + " \\\\\n"), std::string::npos)
+            << c.row.key << ":\n"
+            << tex;
+    }
+}
+
 TEST(LatexTest, TheCheckOfTheGroupingFindsWhatIsWrong) {
     const struct {
         const char* text;

@@ -116,7 +116,9 @@ TEST_F(MeasuresWindowTest, LimitsThatAreNotWholeNumbersInRangeAreRefused) {
         measures({user::typeStep(m::kNodeLimit, nodes), user::typeStep(m::kSecondsLimit, seconds),
                   user::clickStep(m::kCompute), take(shown)});
         ASSERT_EQ(ui.boxes().size(), 1u) << nodes << " " << seconds;
-        EXPECT_EQ(ui.boxes()[0].text, kLimitsRefusal);
+        EXPECT_EQ(ui.boxes()[0].text,
+                  "The search limits are whole numbers: solver nodes from 1 to 1000000000, "
+                  "seconds from 1 to 86400.");
         EXPECT_EQ(ui.boxes()[0].beepsBefore, 1);
         EXPECT_EQ(ui.works().size(), works + 1);  // the opening's run only
         EXPECT_EQ(measureLimits().nodes, 1000);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/show.h"
+
 namespace kavrel::tools {
 namespace {
 
@@ -44,10 +46,11 @@ class StatisticsCase : public ::testing::TestWithParam<Case> {};
 TEST_P(StatisticsCase, ShowsTheFourTexts) {
     const Case& c = GetParam();
     const Statistics stats = ExpenditureStatistics(c.N, c.x);
-    EXPECT_EQ(statisticText(stats.mean), c.mean);
-    EXPECT_EQ(statisticText(stats.standardDeviation), c.deviation);
-    EXPECT_EQ(statisticText(stats.skewness), c.skewness);
-    EXPECT_EQ(statisticText(stats.kurtosis), c.kurtosis);
+    using namespace engine::shown;
+    EXPECT_EQ(engine::textOf(kMean, stats.mean), c.mean);
+    EXPECT_EQ(engine::textOf(kStandardDeviation, stats.standardDeviation), c.deviation);
+    EXPECT_EQ(engine::textOf(kSkewness, stats.skewness), c.skewness);
+    EXPECT_EQ(engine::textOf(kKurtosis, stats.kurtosis), c.kurtosis);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, StatisticsCase, ::testing::ValuesIn(kCases),

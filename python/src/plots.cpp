@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "pictures/panel_pictures.h"
-
-#ifdef KAVREL_PICTURES
-#include "platform/qt/scene_painter.h"
-#endif
+#include "pictures/picture_file.h"
 
 namespace kavrel::python {
 namespace {
@@ -34,21 +31,15 @@ void plotPanel(const std::string& kind, const py::array_t<double>& ccei,
     pictures::PanelPicture made = pictures::panelPicture(*picture, subjects, source);
     if (!made.error.empty())
         throw py::value_error(made.error);
-#ifdef KAVREL_PICTURES
     std::string error;
     {
-        const auto app = platform::qt::offscreenPainting("kavrel");
-        error = platform::qt::writeScene(made.scene, path);
+        py::gil_scoped_release released;
+        error = pictures::writePicture(made.scene, path);
     }
     if (!error.empty()) {
         PyErr_SetString(PyExc_OSError, (path + ": " + error).c_str());
         throw py::error_already_set();
     }
-#else
-    (void)path;
-    throw py::value_error(
-        "this kavrel was built without the desktop's drawing: it draws no pictures");
-#endif
 }
 
 }  // namespace kavrel::python

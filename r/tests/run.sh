@@ -1,7 +1,7 @@
 #!/bin/sh
-# The R package's tests, as CTest runs them: installs the package into BUILD/rlib, then
-# runs its testthat tests against BUILD's kavrel-batch and the repository's examples, and the
-# examples of its help pages.
+# The R package's tests, as CTest runs them: installs the source package (r/install.sh)
+# into BUILD/rlib, then runs its testthat tests against BUILD's kavrel-batch and the
+# repository's examples, and the examples of its help pages.
 # Usage: r/tests/run.sh BUILD
 set -eu
 [ $# -eq 1 ] || { echo "usage: $0 BUILD" >&2; exit 2; }

@@ -5,25 +5,32 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
             qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-liberation coinor-libcbc-dev pkg-config \
-            libgraphviz-dev \
+            libgraphviz-dev libcairo2-dev libpango1.0-dev \
             libreadstat-dev libxlsxwriter-dev \
             xvfb dbus-daemon at-spi2-core python3-pyatspi \
             python3-dev python3-pybind11 python3-numpy python3-pandas python3-pytest python3-hypothesis \
             python3-dask python3-distributed python3-networkx \
             r-base-core r-cran-rcpp r-cran-testthat r-cran-jsonlite
+# Installed without what they recommend: checkbashisms, which R CMD check runs over the R
+# package's configure script, comes with devscripts, whose recommendations are some 170
+# packages the check never uses.
+PACKAGES_ALONE := devscripts
 CONFIGURE := -DKAVREL_WERROR=ON
 
-.PHONY: deps build python run pictures rpkg test test-release test-asan bench clean
+.PHONY: deps build python run pictures rpkg rpkg-source test test-release test-asan bench clean
 
 # Installs every system package the build and the tests need, when it is missing.
 deps:
-	@missing=""; for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	@missing=""; alone=""; for p in $(PACKAGES) $(PACKAGES_ALONE); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" && continue; \
+	  case " $(PACKAGES_ALONE) " in *" $$p "*) alone="$$alone $$p";; *) missing="$$missing $$p";; esac; \
 	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "installing:$$missing"; \
+	if [ -n "$$missing$$alone" ]; then \
+	  echo "installing:$$missing$$alone"; \
 	  if [ "$$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi; \
-	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	  $$SUDO apt-get update -qq || exit 1; \
+	  if [ -n "$$missing" ]; then DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing || exit 1; fi; \
+	  if [ -n "$$alone" ]; then DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$alone || exit 1; fi; \
 	fi
 
 build: deps
@@ -57,10 +64,15 @@ run: deps
 pictures: build
 	docs/pictures.sh $(BUILD)
 
-# The R package, installed into $(BUILD)/rlib over the build's libraries:
+# The R package's source package, self-contained (the program's sources it is built from
+# are inside): $(BUILD)/kavrel_<version>.tar.gz, for R CMD INSTALL or R CMD check.
+rpkg-source: deps
+	r/install.sh --source $(BUILD)
+
+# The R package, built from that source package and installed into $(BUILD)/rlib:
 # R_LIBS=$(BUILD)/rlib Rscript -e "library(kavrel)".
-rpkg: build
-	r/install.sh $(BUILD)
+rpkg: deps
+	MAKEFLAGS=-j$(JOBS) r/install.sh $(BUILD)
 
 test: test-release test-asan
 

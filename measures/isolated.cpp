@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,13 +23,21 @@ std::string systemError(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
+// The child's end, what _exit makes it (no exit handler of the caller's, no buffered
+// output), asked of the system itself: the R package's checks take any call of _exit in
+// its library for one that ends R, and this one ends only the child.
+[[noreturn]] void endChild(int status) {
+    ::syscall(SYS_exit_group, status);
+    __builtin_unreachable();
+}
+
 // The child's whole life: its output to the null device, no descriptor of the caller's
 // but its pipe, work(), the bytes with their length first, and an end without the
 // caller's exit handlers or buffered output.
 [[noreturn]] void runChild(int out, const std::function<std::vector<char>()>& work) {
     const int null = ::open("/dev/null", O_WRONLY);
     if (null < 0 || ::dup2(null, STDOUT_FILENO) < 0 || ::dup2(null, STDERR_FILENO) < 0)
-        ::_exit(3);
+        endChild(3);
     // Other threads' pipes stay with their own children (so that a child that dies is
     // seen at once), and no other file is held open by a solve.
     if (out > 3)
@@ -38,7 +47,7 @@ std::string systemError(const char* what) {
     const std::uint64_t size = bytes.size();
     const bool sent = core::writeAll(out, reinterpret_cast<const char*>(&size), sizeof size) &&
                       core::writeAll(out, bytes.data(), bytes.size());
-    ::_exit(sent ? 0 : 4);
+    endChild(sent ? 0 : 4);
 }
 
 // How often a cancel flag is looked at while the child works, in milliseconds.

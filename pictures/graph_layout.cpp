@@ -9,9 +9,12 @@
 // Graphviz 2.43 keeps the text of its plugin configuration, read by each gvContext(), in
 // a buffer it never frees (gvconfig): its leak, not the program's. Its frames have no
 // frame pointers, so the leak is known by the library that allocated it; what the
-// program allocates through cgraph is still checked.
+// program allocates through cgraph is still checked. Fontconfig, which finds the fonts
+// the pictures' files are drawn in (platform/cairo, through Pango), keeps its
+// configuration and its patterns for the life of the process in the same way. The one
+// list of the program's (a program has one), here where the pictures are made.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libgvc.so\n";
+    return "leak:libgvc.so\nleak:libfontconfig.so\n";
 }
 #endif
 

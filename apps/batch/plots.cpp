@@ -5,11 +5,8 @@
 #include <memory>
 
 #include "pictures/panel_pictures.h"
+#include "pictures/picture_file.h"
 #include "pictures/state_pictures.h"
-
-#ifdef KAVREL_PICTURES
-#include "platform/qt/scene_painter.h"
-#endif
 
 namespace kavrel::batch {
 
@@ -34,23 +31,15 @@ std::optional<std::string> takePlot(const std::string& text, bool panel,
 
 bool writeScenes(const std::vector<std::pair<platform::Scene, std::string>>& scenes,
                  std::ostream& err) {
-#ifdef KAVREL_PICTURES
-    const auto app = platform::qt::offscreenPainting("kavrel-batch");
     bool all = true;
     for (const auto& [scene, file] : scenes) {
-        std::string error = platform::qt::writeScene(scene, file);
+        std::string error = pictures::writePicture(scene, file);
         if (!error.empty()) {
             err << "kavrel-batch: " << file << " could not be written: " << error << '\n';
             all = false;
         }
     }
     return all;
-#else
-    if (!scenes.empty())
-        err << "kavrel-batch: this kavrel-batch was built without the desktop's drawing: "
-               "it draws no pictures\n";
-    return scenes.empty();
-#endif
 }
 
 namespace {

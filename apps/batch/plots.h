@@ -1,6 +1,6 @@
 // kavrel-batch --plot KIND=FILE: the pictures of a run (graph, matrix, efficiencies,
 // power) or of a panel (ccei, hm, power, scatter), in the format FILE's extension names
-// (.svg, .png, .pdf), drawn off screen.
+// (.svg, .png, .pdf), drawn without a display (pictures/picture_file.h).
 #pragma once
 
 #include <optional>

@@ -1,16 +1,13 @@
 #include "platform/qt/scene_painter.h"
 
-#include <QBuffer>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QPageSize>
 #include <QPainterPath>
-#include <QPdfWriter>
 #include <QSaveFile>
-#include <QSvgGenerator>
 #include <algorithm>
-#include <cstdio>
+#include <optional>
+
+#include "platform/cairo/picture_format.h"
 
 namespace kavrel::platform::qt {
 
@@ -124,62 +121,6 @@ void paintShape(QPainter& painter, const Shape& s) {
     }
 }
 
-std::string writeSvg(const Scene& scene, const QString& path) {
-    QSvgGenerator svg;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(static_cast<int>(scene.width + 0.5), static_cast<int>(scene.height + 0.5)));
-    svg.setViewBox(QRectF(0, 0, scene.width, scene.height));
-    svg.setResolution(72);
-    svg.setTitle(QString::fromStdString(scene.title));
-    QPainter painter;
-    if (!painter.begin(&svg))
-        return "the SVG could not be drawn";
-    paintScene(painter, scene);
-    painter.end();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.size() ||
-        !file.commit())
-        return file.errorString().toStdString();
-    return {};
-}
-
-std::string writePdf(const Scene& scene, const QString& path) {
-    QPdfWriter pdf(path);
-    pdf.setTitle(QString::fromStdString(scene.title));
-    pdf.setCreator(QStringLiteral("Kavrel"));
-    pdf.setResolution(72);
-    pdf.setPageSize(QPageSize(QSizeF(scene.width, scene.height), QPageSize::Point));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return "the PDF could not be written";
-    paintScene(painter, scene);
-    if (!painter.end())
-        return "the PDF could not be written";
-    return QFileInfo(path).size() > 0 ? std::string() : "the PDF could not be written";
-}
-
-std::string writePng(const Scene& scene, const QString& path, double scale) {
-    // The longest side at most kLongestSide pixels, however large the scene.
-    constexpr double kLongestSide = 12000;
-    scale = std::min(scale, kLongestSide / std::max({scene.width, scene.height, 1.0}));
-    QImage image(static_cast<int>(scene.width * scale + 0.5),
-                 static_cast<int>(scene.height * scale + 0.5), QImage::Format_ARGB32);
-    if (image.isNull())
-        return "there is not enough memory for the image";
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.scale(scale, scale);
-    paintScene(painter, scene);
-    painter.end();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        return file.errorString().toStdString();
-    return {};
-}
-
 }  // namespace
 
 void paintScene(QPainter& painter, const Scene& scene) {
@@ -191,39 +132,23 @@ void paintScene(QPainter& painter, const Scene& scene) {
 }
 
 std::string writeScene(const Scene& scene, const std::string& path, double pixelsPerPoint) {
-    const QString file = QString::fromStdString(path);
-    const QString suffix = QFileInfo(file).suffix().toLower();
-    if (suffix == QLatin1String("svg"))
-        return writeSvg(scene, file);
-    if (suffix == QLatin1String("pdf"))
-        return writePdf(scene, file);
-    if (suffix == QLatin1String("png"))
-        return writePng(scene, file, pixelsPerPoint);
-    return "the file's extension names no picture format (.svg, .png or .pdf)";
-}
-
-namespace {
-
-const char* paintingProgram = "kavrel";
-
-void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtDebugMsg || type == QtInfoMsg || text.contains(QLatin1String("XDG_RUNTIME_DIR")))
-        return;
-    std::fprintf(stderr, "%s: Qt: %s\n", paintingProgram, text.toLocal8Bit().constData());
-}
-
-}  // namespace
-
-std::unique_ptr<QGuiApplication> offscreenPainting(const char* program) {
-    if (QCoreApplication::instance())
-        return nullptr;
-    paintingProgram = program;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietMessages);
-    static int argc = 1;
-    static char name[] = "kavrel";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
+    const std::optional<cairo::PictureFormat> format = cairo::pictureFormat(path);
+    if (!format)
+        return "the file's extension names no picture format (.svg, .png or .pdf)";
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString().toStdString();
+    const std::string error = cairo::renderScene(
+        scene, *format, pixelsPerPoint, [&file](const char* data, std::size_t size) {
+            return file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
+        });
+    if (!error.empty()) {
+        file.cancelWriting();
+        return file.error() != QFileDevice::NoError ? file.errorString().toStdString() : error;
+    }
+    if (!file.commit())
+        return file.errorString().toStdString();
+    return {};
 }
 
 }  // namespace kavrel::platform::qt

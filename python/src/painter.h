@@ -1,5 +1,5 @@
-// Where the package's pictures are drawn: the one place that knows which painter draws a
-// scene, so that a build draws with whatever painter it has.
+// Where the package's pictures are drawn: the program's one picture writer, which needs no
+// display and no desktop.
 #pragma once
 
 #include <string>
@@ -8,18 +8,12 @@
 
 namespace kavrel::python {
 
-// Whether this build draws pictures at all.
-bool canPaint();
-// Why a build that draws no pictures refuses to.
-inline constexpr const char* kNoPainting =
-    "this kavrel was built without the desktop's drawing: it draws no pictures";
-
-// Writes the scene to `path` in the format its extension names (.svg, .png, .pdf); the
-// reason when it cannot, empty when written.
+// Writes the scene to `path` in the format its extension names (.svg, .png, .pdf), the
+// one way the program writes files; the reason when it cannot, empty when written.
 std::string paintToFile(const platform::Scene& scene, const std::string& path);
 
-// The file the scene drawn in `format` ("svg", "png", "pdf") makes, as bytes into `bytes`;
-// the reason when it cannot be drawn, empty when drawn.
+// The scene drawn in `format` ("svg", "png", "pdf") as bytes into `bytes`; the reason when
+// it cannot be drawn, empty when drawn.
 std::string paintToBytes(const platform::Scene& scene, const std::string& format,
                          std::string& bytes);
 

@@ -115,8 +115,6 @@ platform::Scene runScene(const std::string& kind, const Values& prices, const Va
 }
 
 void saveScene(const platform::Scene& scene, const std::string& path) {
-    if (!canPaint())
-        throw py::value_error(kNoPainting);
     std::string error;
     {
         py::gil_scoped_release release;
@@ -131,8 +129,6 @@ void saveScene(const platform::Scene& scene, const std::string& path) {
 py::bytes sceneBytes(const platform::Scene& scene, const std::string& format) {
     if (format != "svg" && format != "png" && format != "pdf")
         throw py::value_error("no picture format " + format + " (svg, png, pdf)");
-    if (!canPaint())
-        throw py::value_error(kNoPainting);
     std::string bytes, error;
     {
         py::gil_scoped_release release;

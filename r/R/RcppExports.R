@@ -9,6 +9,10 @@
     .Call(`_kavrel_kavrelPanel`, subjects, labels, prices, quantities, measures, efficiency, draws, seed, workLimit, timeLimit)
 }
 
+.kavrel_plot_panel <- function(kind, ccei, houtmanMaksShare, power, path, source) {
+    invisible(.Call(`_kavrel_kavrelPlotPanel`, kind, ccei, houtmanMaksShare, power, path, source))
+}
+
 .kavrel_table_format <- function(path) {
     .Call(`_kavrel_kavrelTableFormat`, path)
 }

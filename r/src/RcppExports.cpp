@@ -49,6 +49,21 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// kavrelPlotPanel
+void kavrelPlotPanel(const std::string& kind, const Rcpp::NumericVector& ccei, const Rcpp::NumericVector& houtmanMaksShare, const Rcpp::NumericVector& power, const std::string& path, const std::string& source);
+RcppExport SEXP _kavrel_kavrelPlotPanel(SEXP kindSEXP, SEXP cceiSEXP, SEXP houtmanMaksShareSEXP, SEXP powerSEXP, SEXP pathSEXP, SEXP sourceSEXP) {
+BEGIN_RCPP
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< const std::string& >::type kind(kindSEXP);
+    Rcpp::traits::input_parameter< const Rcpp::NumericVector& >::type ccei(cceiSEXP);
+    Rcpp::traits::input_parameter< const Rcpp::NumericVector& >::type houtmanMaksShare(houtmanMaksShareSEXP);
+    Rcpp::traits::input_parameter< const Rcpp::NumericVector& >::type power(powerSEXP);
+    Rcpp::traits::input_parameter< const std::string& >::type path(pathSEXP);
+    Rcpp::traits::input_parameter< const std::string& >::type source(sourceSEXP);
+    kavrelPlotPanel(kind, ccei, houtmanMaksShare, power, path, source);
+    return R_NilValue;
+END_RCPP
+}
 // kavrelTableFormat
 std::string kavrelTableFormat(const std::string& path);
 RcppExport SEXP _kavrel_kavrelTableFormat(SEXP pathSEXP) {
@@ -94,6 +109,7 @@ END_RCPP
 static const R_CallMethodDef CallEntries[] = {
     {"_kavrel_kavrelAnalyze", (DL_FUNC) &_kavrel_kavrelAnalyze, 9},
     {"_kavrel_kavrelPanel", (DL_FUNC) &_kavrel_kavrelPanel, 10},
+    {"_kavrel_kavrelPlotPanel", (DL_FUNC) &_kavrel_kavrelPlotPanel, 6},
     {"_kavrel_kavrelTableFormat", (DL_FUNC) &_kavrel_kavrelTableFormat, 1},
     {"_kavrel_kavrelReadText", (DL_FUNC) &_kavrel_kavrelReadText, 5},
     {"_kavrel_kavrelReadTable", (DL_FUNC) &_kavrel_kavrelReadTable, 5},

@@ -1,4 +1,4 @@
-# R CMD check's entry; the tests need KAVREL_BATCH and KAVREL_EXAMPLES (see run.sh).
+# R CMD check's entry; the tests that compare with kavrel-batch need KAVREL_BATCH (see run.sh).
 library(testthat)
 library(kavrel)
 test_check("kavrel")

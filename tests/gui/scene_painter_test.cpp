@@ -1,5 +1,6 @@
-// Scenes written as SVG, PNG and PDF by Qt's painting: the SVG drawn back by Qt's own SVG
-// renderer shows what the PNG shows, the sizes follow the scene, the refusals say why.
+// Scenes saved as SVG, PNG and PDF: the PNG shows what Qt's painting shows on screen, the
+// SVG drawn back by Qt's own SVG renderer shows what the PNG shows, the sizes follow the
+// scene, the refusals say why.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -33,6 +34,41 @@ platform::Scene graphPicture() {
 platform::Scene histogramPicture() {
     return pictures::histogramScene("Histogram", pictures::histogramOf({1, 2, 2, 3, 3, 3}, 3, true),
                                     "Value (units)", pictures::palette::kSkyBlue, 2.5, "mark");
+}
+
+// Words in every placement and turn, a dashed line, an image kept sharp.
+platform::Scene wordsPicture() {
+    platform::Scene scene;
+    scene.width = 240;
+    scene.height = 160;
+    auto add = [&scene](const char* words, platform::Align align, double rotation, bool bold) {
+        platform::Shape s;
+        s.kind = platform::ShapeKind::Text;
+        s.points = {{120, 20 + 30.0 * static_cast<double>(scene.shapes.size())}};
+        s.text = words;
+        s.fontSize = 12;
+        s.bold = bold;
+        s.align = align;
+        s.rotation = rotation;
+        scene.shapes.push_back(s);
+    };
+    add("Start here (1995)", platform::Align::Start, 0, false);
+    add("In the middle", platform::Align::Middle, 0, true);
+    add("At the end", platform::Align::End, 0, false);
+    add("Turned", platform::Align::Middle, 90, false);
+    platform::Shape dashed;
+    dashed.points = {{10, 150}, {230, 150}};
+    dashed.stroke = {213, 94, 0};
+    dashed.lineWidth = 2;
+    dashed.dashed = true;
+    scene.shapes.push_back(dashed);
+    platform::Shape image;
+    image.kind = platform::ShapeKind::Image;
+    image.points = {{10, 100}, {50, 140}};
+    image.imageWidth = image.imageHeight = 2;
+    image.pixels = {0, 0, 0, 255, 255, 255, 255, 255, 86, 180, 233, 255, 0, 158, 115, 255};
+    scene.shapes.push_back(image);
+    return scene;
 }
 
 // The largest difference between two images of one size over squares of 12 pixels: the
@@ -93,6 +129,43 @@ class ScenePainterTest : public QObject {
         QCOMPARE(platform::qt::writeScene(wordless, dir.filePath("w.png").toStdString(), 1),
                  std::string());
         QVERIFY(squareDifference(written, QImage(dir.filePath("w.png"))) > kBound);
+    }
+
+    // The file front ends write (Cairo's drawing) against the desktop's painting on screen.
+    void thePngShowsWhatTheScreenShows_data() {
+        QTest::addColumn<int>("which");
+        QTest::newRow("graph") << 0;
+        QTest::newRow("histogram") << 1;
+        QTest::newRow("words") << 2;
+    }
+    void thePngShowsWhatTheScreenShows() {
+        QFETCH(int, which);
+        const platform::Scene scene = which == 0   ? graphPicture()
+                                      : which == 1 ? histogramPicture()
+                                                   : wordsPicture();
+        QTemporaryDir dir;
+        const QString png = dir.filePath("p.png");
+        QCOMPARE(platform::qt::writeScene(scene, png.toStdString(), 2), std::string());
+        const QImage written(png);
+        QImage screen(written.size(), QImage::Format_ARGB32);
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        painter.scale(2, 2);
+        platform::qt::paintScene(painter, scene);
+        painter.end();
+        // The two draw the same glyphs at advances a little apart (Qt's hinted, Pango's
+        // exact): a long line drifts by a pixel or so.
+        constexpr double kBound = 100;
+        QVERIFY2(squareDifference(written, screen) < kBound,
+                 qPrintable(QString::number(squareDifference(written, screen))));
+        // A word out of its place differs by far more.
+        platform::Scene moved = scene;
+        for (platform::Shape& s : moved.shapes)
+            if (s.kind == platform::ShapeKind::Text)
+                s.points[0].x += 6;
+        QCOMPARE(platform::qt::writeScene(moved, dir.filePath("m.png").toStdString(), 2),
+                 std::string());
+        QVERIFY(squareDifference(QImage(dir.filePath("m.png")), screen) > kBound);
     }
 
     void formatsFollowTheExtension() {

@@ -1,13 +1,19 @@
 # What the tests compare with: kavrel-batch ($KAVREL_BATCH) over the examples
-# ($KAVREL_EXAMPLES), as r/tests/run.sh sets them.
-batch_program <- function() {
-  path <- Sys.getenv("KAVREL_BATCH")
-  if (!nzchar(path) || !file.exists(path)) stop("KAVREL_BATCH must name kavrel-batch (see r/tests/run.sh)")
+# ($KAVREL_EXAMPLES, else the copies the package carries), as r/tests/run.sh sets them. A
+# test that needs a program which is not at hand (R CMD check of the package alone) is
+# skipped, saying which.
+batch_program <- function() helper_program("KAVREL_BATCH", "kavrel-batch")
+stat_writer <- function() helper_program("KAVREL_WRITE_STAT", "kavrel-write-stat")
+helper_program <- function(variable, name) {
+  path <- Sys.getenv(variable)
+  if (!nzchar(path) || !file.exists(path))
+    testthat::skip(paste0(name, " is not at hand: ", variable, " names it (see r/tests/run.sh)"))
   path
 }
 example_file <- function(name) {
-  path <- file.path(Sys.getenv("KAVREL_EXAMPLES"), name)
-  if (!file.exists(path)) stop("KAVREL_EXAMPLES must name the examples folder (see r/tests/run.sh)")
+  folder <- Sys.getenv("KAVREL_EXAMPLES")
+  path <- if (nzchar(folder)) file.path(folder, name) else system.file("extdata", name, package = "kavrel")
+  if (!nzchar(path) || !file.exists(path)) stop("no example ", name, " in KAVREL_EXAMPLES or the package")
   path
 }
 

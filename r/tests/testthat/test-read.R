@@ -32,8 +32,7 @@ test_that("a CSV, TSV, Stata or SPSS table reads as the same observations in a t
     expect_identical(data, text)
   }
   # Stata and SPSS files of the same frame, written by ReadStat's writer.
-  writer <- Sys.getenv("KAVREL_WRITE_STAT")
-  if (!file.exists(writer)) stop("KAVREL_WRITE_STAT must name kavrel-write-stat (see r/tests/run.sh)")
+  writer <- stat_writer()
   csv <- tempfile(fileext = ".csv")
   utils::write.csv(frame, csv, row.names = FALSE, quote = FALSE)
   for (extension in c(".dta", ".sav")) {

@@ -1,0 +1,83 @@
+# A run as a data frame, its summary and its picture; a panel's pictures against the
+# batch's files.
+
+method1_run <- function(measures = c("ccei", "hm", "varian")) {
+  d <- method1()
+  analyze(d$prices, d$quantities, d$labels, measures = measures)
+}
+
+test_that("as.data.frame() gives a run's single values as one row, named by their place", {
+  run <- method1_run()
+  row <- as.data.frame(run)
+  expect_identical(nrow(row), 1L)
+  expect_identical(row$garp_violations, run$garp$violations)
+  expect_identical(row$warp_pairs_of_observations, run$warp$pairs_of_observations)
+  expect_identical(row$tsur_rho, run$tsur$rho)
+  expect_identical(row$measures_ccei, run$measures$ccei)
+  expect_identical(row$measures_houtman_maks_kept, run$measures$houtman_maks$kept)
+  expect_identical(row$verdict, run$verdict)
+  expect_identical(row$summary, run$summary)
+  # No list column: the pairs and the efficiencies stay in the run.
+  expect_false(any(vapply(row, is.list, logical(1))))
+  expect_false(any(grepl("pairs_ij|violations_list|efficiencies", names(row))))
+  # The rows of several runs bind, whatever their measures.
+  plain <- method1_run(character())
+  both <- rbind(as.data.frame(plain), row[names(as.data.frame(plain))])
+  expect_identical(both$garp_violations, c(5L, 5L))
+})
+
+test_that("summary() holds the numbers and the texts, and prints them", {
+  run <- method1_run()
+  s <- summary(run)
+  expect_s3_class(s, "summary.kavrel_run")
+  expect_identical(s$values[["garp_violations"]], 5L)
+  expect_identical(s$values[["measures_varian_exact"]], TRUE)
+  expect_identical(s$values[["measures_ccei"]], run$measures$ccei)
+  expect_identical(s$texts[["verdict"]], "B")
+  shown <- capture.output(print(s))
+  expect_true(any(grepl("^garp_violations +5 *$", shown)))
+  expect_true(any(grepl(run$summary, shown, fixed = TRUE)))
+})
+
+test_that("plot() draws the violations and the efficiencies, and says what it lacks", {
+  file <- tempfile(fileext = ".pdf")
+  grDevices::pdf(file)
+  on.exit(grDevices::dev.off())
+  run <- method1_run()
+  expect_identical(plot(run), run)
+  plot(run, "efficiencies", main = "Method 1")
+  plot(analyze(diag(2), diag(2)))  # no violation: the picture says so
+  expect_error(plot(method1_run("ccei"), "efficiencies"), "measures = \"varian\"")
+  expect_error(plot(run, "pie"), "should be one of")
+})
+
+test_that("plot_panel() writes the batch's own pictures of a panel", {
+  set.seed(3)
+  df <- data.frame(id = rep(1:20, each = 5), label = rep(1:5, 20))
+  for (name in c("p1", "p2", "q1", "q2")) df[[name]] <- round(stats::runif(100, 0.5, 2), 2)
+  file <- tempfile(fileext = ".txt")
+  utils::write.table(df, file, quote = FALSE, row.names = FALSE)
+  frame <- panel(df, "id", c("p1", "p2"), c("q1", "q2"), "label",
+                 measures = c("ccei", "hm", "power"), draws = 50)
+  dir <- tempfile()
+  dir.create(dir)
+  kinds <- c("ccei", "hm", "power", "scatter")
+  for (kind in kinds) plot_panel(frame, kind, file.path(dir, paste0("r-", kind, ".svg")), basename(file))
+  png <- file.path(dir, "ccei.png")
+  expect_identical(plot_panel(frame, "ccei", png), png)
+  expect_identical(readBin(png, "raw", 4), as.raw(c(0x89, 0x50, 0x4e, 0x47)))
+  expect_error(plot_panel(frame, "violin", png), "no picture violin")
+  expect_error(plot_panel(panel(df, "id", c("p1", "p2"), c("q1", "q2")), "hm", png),
+               "--measures hm")
+  expect_error(plot_panel(frame, "ccei", file.path(dir, "missing", "x.svg")),
+               "could not be written")
+  # The same files as kavrel-batch's, byte for byte (each --plot before the next option).
+  plots <- unlist(lapply(kinds, function(k) c("--plot", paste0(k, "=", file.path(dir, paste0("b-", k, ".svg"))))))
+  run_batch(c("--panel", "--skip", "1", "--goods", "2", "--measures", "ccei,hm,power",
+              "--draws", "50", file, plots))
+  for (kind in kinds) {
+    ours <- readBin(file.path(dir, paste0("r-", kind, ".svg")), "raw", 1e6)
+    theirs <- readBin(file.path(dir, paste0("b-", kind, ".svg")), "raw", 1e6)
+    expect_identical(ours, theirs, info = kind)
+  }
+})

@@ -54,7 +54,7 @@ std::optional<AnalysisResult> costRefusal(const core::Matrix& cost, std::ptrdiff
 // The tests and measures over data that fit in memory, with the details when `full`;
 // std::bad_alloc when they do not fit.
 AnalysisResult analyseInMemory(const DataSet& data, const MeasureRequest& request,
-                               std::size_t powerParts, bool full) {
+                               std::size_t powerParts, bool full, const MeasureWatch& watch) {
     const std::ptrdiff_t n = data.observations, goods = data.goods;
     const auto cells = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
     if (cells / static_cast<std::size_t>(n) != static_cast<std::size_t>(n))
@@ -81,16 +81,16 @@ AnalysisResult analyseInMemory(const DataSet& data, const MeasureRequest& reques
         a.details = detailsOf(values, a.texts, cost, data);
     const measures::Demand d{cost, n, n, data.prices, data.quantities, goods};
     a.measures = measureValues(
-        d, request, [&](std::ptrdiff_t i) { return data.labels[i]; }, powerParts);
+        d, request, [&](std::ptrdiff_t i) { return data.labels[i]; }, powerParts, watch);
     return {std::move(a), {}};
 }
 
 AnalysisResult analyseChecked(const DataSet& data, const MeasureRequest& request,
-                              std::size_t powerParts, bool full) {
+                              std::size_t powerParts, bool full, const MeasureWatch& watch) {
     if (data.observations <= 0)
         return {std::nullopt, kNoObservations};
     try {
-        return analyseInMemory(data, request, powerParts, full);
+        return analyseInMemory(data, request, powerParts, full, watch);
     } catch (const std::bad_alloc&) {
         return {std::nullopt, kNotEnoughMemory};
     } catch (const std::length_error&) {  // a vector longer than any memory
@@ -109,13 +109,14 @@ LabelledViolation labelledViolation(const ListSource& source, ObservationPair v)
     return {source.label(v.i), source.label(v.j), source.at(v.j, v.i), source.at(v.j, v.j)};
 }
 
-AnalysisResult analyse(const DataSet& data, const MeasureRequest& request, std::size_t powerParts) {
-    return analyseChecked(data, request, powerParts, false);
+AnalysisResult analyse(const DataSet& data, const MeasureRequest& request, std::size_t powerParts,
+                       const MeasureWatch& watch) {
+    return analyseChecked(data, request, powerParts, false, watch);
 }
 
 AnalysisResult analyseFully(const DataSet& data, const MeasureRequest& request,
-                            std::size_t powerParts) {
-    return analyseChecked(data, request, powerParts, true);
+                            std::size_t powerParts, const MeasureWatch& watch) {
+    return analyseChecked(data, request, powerParts, true, watch);
 }
 
 }  // namespace kavrel::engine

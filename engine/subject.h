@@ -81,8 +81,8 @@ struct Analysis {
 };
 
 // The analysis, or why there is none (no observations; a cost beyond the range of a
-// double; "not enough memory" when the data set does not fit: nothing else is lost). `powerParts`
-// as measureValues takes it.
+// double; "not enough memory" when the data set does not fit: nothing else is lost).
+// `powerParts` and `watch` as measureValues takes them.
 struct AnalysisResult {
     std::optional<Analysis> analysis;
     std::string error;
@@ -94,11 +94,11 @@ struct AnalysisResult {
     std::optional<Cost> refusedCost;
 };
 AnalysisResult analyse(const DataSet& data, const MeasureRequest& request,
-                       std::size_t powerParts = 0);
+                       std::size_t powerParts = 0, const MeasureWatch& watch = {});
 // The same with the run's details, for a front end that shows a single data set: the
 // lists cost memory and time that a panel's subjects do without.
 AnalysisResult analyseFully(const DataSet& data, const MeasureRequest& request,
-                            std::size_t powerParts = 0);
+                            std::size_t powerParts = 0, const MeasureWatch& watch = {});
 
 inline constexpr const char* kNoObservations = "no observations";
 inline constexpr const char* kNotEnoughMemory = core::kNotEnoughMemoryText;

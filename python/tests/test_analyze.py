@@ -101,7 +101,7 @@ def test_refusals_are_exceptions_with_the_programs_messages():
         ((good, good, [1, 2, np.nan]), {}, "labels: the value at row 2 is not finite"),
         ((good, [["a", "b"]] * 3), {}, "not an array of numbers"),
         ((good, good), {"measures": ("ccei", "nope")}, "unknown measure 'nope'"),
-        ((good, good), {"work_limit": {"hm": 0}}, "--work-limit"),
+        ((good, good), {"work_limit": {"hm": 0}}, "work_limit={'hm': 0}: hm: not a whole"),
         ((good, good), {"efficiency": 1.5}, "efficiency"),
         ((good, good), {"draws": 0}, "draws"),
         ((np.array([[1.0, 1.0], [1e300, 1e300]]), np.array([[1.0, 1.0], [1e10, 1.0]])), {},

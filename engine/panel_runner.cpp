@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -47,9 +49,24 @@ std::optional<BadValue> badValueOf(const SubjectRows& s, std::size_t i, std::siz
     return infinite;
 }
 
+// Whether every value is finite: no exponent of all ones (NaN, the infinities), told from
+// the bits so that the loop needs no order of operations kept.
+bool allFinite(const std::vector<double>& values) {
+    constexpr std::uint64_t kExponent = 0x7ff0000000000000;
+    std::uint64_t infinite = 0;
+    for (double v : values) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        infinite |= static_cast<std::uint64_t>((bits & kExponent) == kExponent);
+    }
+    return infinite == 0;
+}
+
 // Applies the rule for missing values to a subject's observations: the rows with one left
 // out (MissingRule::Drop), or the fault that leaves the subject without an analysis.
 std::optional<SubjectFault> checkValues(SubjectRows& s, std::size_t goods, MissingRule rule) {
+    if (allFinite(s.labels) && allFinite(s.prices) && allFinite(s.quantities))
+        return std::nullopt;
     const std::size_t n = s.labels.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -83,34 +100,34 @@ struct Analysed {
     std::optional<SubjectFault> fault;
 };
 
-Analysed analyseRows(SubjectRows& s, std::ptrdiff_t goods, const PanelSettings& settings,
-                     const std::atomic<bool>& cancel) {
-    Analysed a;
+// `cancel` is null when nothing can interrupt the run: the searches then look at no flag.
+void analyseRows(SubjectRows& s, std::ptrdiff_t goods, const PanelSettings& settings,
+                 const std::atomic<bool>* cancel, Analysed& a) {
     if (!s.error.empty()) {
         a.result.error = s.error;
-        return a;
+        return;
     }
     a.fault = checkValues(s, static_cast<std::size_t>(goods), settings.missing);
     if (a.fault)
-        return a;
+        return;
     const DataSet data{static_cast<std::ptrdiff_t>(s.labels.size()), goods, s.prices.data(),
                        s.quantities.data(), s.labels.data()};
     // One subject's draws on this thread: the subjects share the cores.
-    a.result = analyse(data, settings.request, 1, MeasureWatch{&cancel, {}});
+    a.result = analyse(data, settings.request, 1, MeasureWatch{cancel, {}});
     if (const auto& cost = a.result.refusedCost)
         a.fault = SubjectFault{SubjectFault::Kind::Cost, 0,
                                s.rows[static_cast<std::size_t>(cost->bundle - 1)],
                                s.rows[static_cast<std::size_t>(cost->prices - 1)]};
-    return a;
 }
 
 // Subject k's row handed to the sink; nothing when the run was interrupted during it.
-void runSubject(const SubjectSource& source, std::size_t k, const PanelSettings& settings,
-                const std::atomic<bool>& cancel, RowSink& sink, SubjectRows& rows) {
+void runSubject(const SubjectSource& source, std::size_t k, std::size_t part,
+                const PanelSettings& settings, const std::atomic<bool>& cancel, RowSink& sink,
+                SubjectRows& rows) {
     Analysed a;
     try {
         source.read(k, rows);
-        a = analyseRows(rows, source.goods(), settings, cancel);
+        analyseRows(rows, source.goods(), settings, settings.interrupted ? &cancel : nullptr, a);
     } catch (const std::bad_alloc&) {
         a = Analysed{};
         a.result.error = kNotEnoughMemory;
@@ -119,7 +136,7 @@ void runSubject(const SubjectSource& source, std::size_t k, const PanelSettings&
         return;
     if (a.fault)
         a.result.error = sink.faultText(*a.fault);
-    SubjectRow row{k, panelCells(rows.id, a.result, settings.request), &a.result, a.fault};
+    SubjectRow row{k, part, panelCells(rows.id, a.result, settings.request), &a.result, a.fault};
     sink.row(row);
 }
 
@@ -183,19 +200,20 @@ std::optional<PanelFailure> runPanel(const SubjectSource& source, const PanelSet
     std::atomic<std::size_t> done{0};
     for (std::size_t first = 0; first < subjects; first += kBatch) {
         const std::size_t size = std::min(kBatch, subjects - first);
-        sink.rowsBegin(first, size);
         // Many more parts than threads, each taken by the next thread that comes free, so
         // that subjects slow to measure, or a thread that other work on the machine holds
         // up, keep no other thread waiting.
         const std::size_t threads = core::threadsForRows(size, 4);
         const std::size_t parts = threads == 1 ? 1 : std::min(size, threads * 16);
+        sink.rowsBegin(first, size, parts);
         runWatched(
             [&] {
-                core::forRowParts(size, parts, [&](std::size_t, std::size_t from, std::size_t to) {
+                core::forRowParts(size, parts, [&](std::size_t part, std::size_t from,
+                                                   std::size_t to) {
                     SubjectRows rows;
                     for (std::size_t k = from; k < to && !cancel.load(std::memory_order_relaxed);
                          ++k) {
-                        runSubject(source, first + k, settings, cancel, sink, rows);
+                        runSubject(source, first + k, part, settings, cancel, sink, rows);
                         done.fetch_add(1, std::memory_order_relaxed);
                     }
                 });

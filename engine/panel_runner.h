@@ -35,6 +35,7 @@ struct SubjectFault {
 // A subject's row as the runner hands it on.
 struct SubjectRow {
     std::size_t subject = 0;  // from 0, in the source's order
+    std::size_t part = 0;     // of its batch: the subjects of a part come in order on one thread
     std::vector<Cell> cells;  // panelColumns' order; the error cell worded by the sink
     const AnalysisResult* result = nullptr;
     std::optional<SubjectFault> fault;  // why there is no analysis, when it is one of these
@@ -51,12 +52,15 @@ class RowSink {
         (void)subjects;
         return true;
     }
-    // On the caller's thread, before the rows of subjects first .. first + count - 1.
-    virtual void rowsBegin(std::size_t first, std::size_t count) {
+    // On the caller's thread, before the rows of subjects first .. first + count - 1, which
+    // are shared out in `parts` consecutive parts.
+    virtual void rowsBegin(std::size_t first, std::size_t count, std::size_t parts) {
         (void)first;
         (void)count;
+        (void)parts;
     }
-    // On any thread, each subject of the batch once, in no order.
+    // On any thread, each subject of the batch once: the parts in no order, the subjects of
+    // a part in theirs, on one thread.
     virtual void row(SubjectRow& row) = 0;
     // On the caller's thread, once every row of the batch came.
     virtual bool rowsDone(std::size_t first, std::size_t count) {

@@ -81,12 +81,12 @@ class CsvSink : public engine::RowSink {
         out_ << engine::csvHeader(request_);
         return true;
     }
-    void rowsBegin(std::size_t first, std::size_t count) override {
-        first_ = first;
-        texts_.assign(count, {});
+    // Each part's rows joined in order, the parts written in theirs.
+    void rowsBegin(std::size_t, std::size_t, std::size_t parts) override {
+        texts_.assign(parts, {});
     }
     void row(engine::SubjectRow& row) override {
-        texts_[row.subject - first_] = engine::csvRow(row.cells);
+        texts_[row.part] += engine::csvRow(row.cells);
         if (picturing_)
             pictured_[row.subject] = pictures::subjectValues(*row.result);
     }
@@ -116,7 +116,6 @@ class CsvSink : public engine::RowSink {
     const engine::MeasureRequest& request_;
     std::size_t goods_;
     bool picturing_;
-    std::size_t first_ = 0;
     std::vector<std::string> texts_;
     std::vector<pictures::SubjectValues> pictured_;
 };

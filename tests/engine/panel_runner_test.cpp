@@ -34,15 +34,20 @@ class RecordingSink : public RowSink {
         faults.assign(subjects, std::nullopt);
         return true;
     }
-    void rowsBegin(std::size_t first, std::size_t count) override {
+    void rowsBegin(std::size_t first, std::size_t count, std::size_t parts) override {
         begun.emplace_back(first, count);
+        lastOfPart.assign(parts, 0);
     }
     void row(SubjectRow& row) override {
         rows[row.subject] = csvRow(row.cells);
         faults[row.subject] = row.fault;
         const std::lock_guard<std::mutex> hold(lock_);
         ++delivered;
+        // A part's subjects in order.
+        inOrder = inOrder && row.part < lastOfPart.size() && lastOfPart[row.part] <= row.subject;
+        lastOfPart[row.part] = row.subject + 1;
     }
+    bool inOrder = true;
     bool rowsDone(std::size_t first, std::size_t count) override {
         done.emplace_back(first, count);
         return true;
@@ -55,6 +60,7 @@ class RecordingSink : public RowSink {
 
   private:
     std::mutex lock_;
+    std::vector<std::size_t> lastOfPart;
 };
 
 // A data frame of two goods in columns, each row's subject a code.
@@ -238,6 +244,7 @@ TEST(PanelRunnerTest, ManySubjectsComeInBatchesInOrderWithTheirProgress) {
     EXPECT_EQ(sink.begun, batches);
     EXPECT_EQ(sink.done, batches);
     EXPECT_EQ(sink.delivered, subjects);
+    EXPECT_TRUE(sink.inOrder);
     ASSERT_FALSE(reported.empty());
     EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
     EXPECT_EQ(reported.back(), subjects);

@@ -24,9 +24,9 @@ constexpr const char* kFooter =
     "\n"
     "Exit status:\n"
     "  0  the results file was written\n"
-    "  1  the program reported a failure: the data file could not be read, the description\n"
-    "     was refused, memory ran out, or the results file, a matrix file or an export\n"
-    "     could not be written\n"
+    "  1  the program reported a failure: the data file could not be read (or, a panel's,\n"
+    "     held a missing value under --missing error), the description was refused, memory\n"
+    "     ran out, or the results file, a matrix file or an export could not be written\n"
     "  2  the command line was refused";
 
 // The description's fields hold at most this many characters, and a count is a 16-bit

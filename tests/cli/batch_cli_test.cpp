@@ -317,7 +317,8 @@ TEST_F(BatchTest, HelpDocumentsEveryOptionAndStatus) {
     EXPECT_EQ(o.status, 0);
     for (const char* word :
          {"--skip", "--method", "--rows", "--goods", "--out", "--json", "--convert", "--matrices",
-          "--measures", "--efficiency", "--draws", "--seed", "DATAFILE", "Exit status", "0  the results file was written",
+          "--measures", "--efficiency", "--draws", "--seed", "--time-limit", "--missing", "DATAFILE",
+          "Exit status", "0  the results file was written",
           "1  the program reported a failure", "2  the command line"})
         EXPECT_NE(o.out.find(word), std::string::npos) << word;
 }

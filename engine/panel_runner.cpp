@@ -208,15 +208,15 @@ std::optional<PanelFailure> runPanel(const SubjectSource& source, const PanelSet
         sink.rowsBegin(first, size, parts);
         runWatched(
             [&] {
-                core::forRowParts(size, parts, [&](std::size_t part, std::size_t from,
-                                                   std::size_t to) {
-                    SubjectRows rows;
-                    for (std::size_t k = from; k < to && !cancel.load(std::memory_order_relaxed);
-                         ++k) {
-                        runSubject(source, first + k, part, settings, cancel, sink, rows);
-                        done.fetch_add(1, std::memory_order_relaxed);
-                    }
-                });
+                core::forRowParts(
+                    size, parts, [&](std::size_t part, std::size_t from, std::size_t to) {
+                        SubjectRows rows;
+                        for (std::size_t k = from;
+                             k < to && !cancel.load(std::memory_order_relaxed); ++k) {
+                            runSubject(source, first + k, part, settings, cancel, sink, rows);
+                            done.fetch_add(1, std::memory_order_relaxed);
+                        }
+                    });
             },
             settings, cancel, done, subjects);
         if (cancel.load())

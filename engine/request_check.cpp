@@ -68,9 +68,8 @@ std::optional<Refusal> takeWork(const std::vector<WorkLimitSetting>& limits, Mea
             return Refusal{Setting::WorkLimit,
                            "unknown search '" + limit.search + "' (known: hm, varian, mpi)"};
         if (!steps)
-            return Refusal{Setting::WorkLimit,
-                           (limit.search.empty() ? "" : limit.search + ": ") +
-                               "not a whole number of steps from 1"};
+            return Refusal{Setting::WorkLimit, (limit.search.empty() ? "" : limit.search + ": ") +
+                                                   "not a whole number of steps from 1"};
     }
     return std::nullopt;
 }
@@ -103,16 +102,15 @@ std::variant<MeasureRequest, Refusal> checkRequest(const RequestSettings& s) {
         return *refusal;
     if (auto refusal = takeWork(s.workLimits, request))
         return *refusal;
-    if (s.efficiency && !(std::isfinite(*s.efficiency) && *s.efficiency >= 0 &&
-                          *s.efficiency <= 1))
+    if (s.efficiency && !(std::isfinite(*s.efficiency) && *s.efficiency >= 0 && *s.efficiency <= 1))
         return Refusal{Setting::Efficiency, "not a number from 0 to 1"};
     request.efficiency = s.efficiency;
     const auto draws = wholeIn<std::int64_t>(s.draws, 1, kMostDraws);
     if (!draws)
-        return Refusal{Setting::Draws, "not a whole number from 1 to " + std::to_string(kMostDraws)};
+        return Refusal{Setting::Draws,
+                       "not a whole number from 1 to " + std::to_string(kMostDraws)};
     request.draws = *draws;
-    const auto seed =
-        wholeIn<std::uint64_t>(s.seed, 0, std::numeric_limits<std::uint64_t>::max());
+    const auto seed = wholeIn<std::uint64_t>(s.seed, 0, std::numeric_limits<std::uint64_t>::max());
     if (!seed)
         return Refusal{Setting::Seed,
                        "not a whole number from 0 to " +
@@ -162,8 +160,9 @@ std::variant<std::vector<WorkLimitSetting>, Refusal> workLimitsOfText(const std:
 }
 
 std::variant<MissingRule, Refusal> missingRuleNamed(const std::string& name) {
-    constexpr std::pair<const char*, MissingRule> kRules[] = {
-        {"error", MissingRule::Error}, {"drop", MissingRule::Drop}, {"subject", MissingRule::Subject}};
+    constexpr std::pair<const char*, MissingRule> kRules[] = {{"error", MissingRule::Error},
+                                                              {"drop", MissingRule::Drop},
+                                                              {"subject", MissingRule::Subject}};
     for (const auto& [known, rule] : kRules)
         if (name == known)
             return rule;

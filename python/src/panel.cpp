@@ -74,7 +74,8 @@ struct ColumnCells {
 // The rows as columns of cells. The subject column is the package's: it holds the ids.
 class FrameSink : public engine::RowSink {
   public:
-    explicit FrameSink(const engine::MeasureRequest& request) : kinds_(engine::panelColumns(request)) {}
+    explicit FrameSink(const engine::MeasureRequest& request)
+        : kinds_(engine::panelColumns(request)) {}
 
     bool open(std::size_t subjects) override {
         for (const engine::Column& c : kinds_)
@@ -124,7 +125,8 @@ py::tuple columnOf(const ColumnCells& c) {
     const py::array_t<bool> mask = arrayOf<bool>(c.empty);
     switch (c.column.kind) {
         case engine::ColumnKind::Integer:
-            return py::make_tuple(c.column.name, "integer", arrayOf<std::int64_t>(c.integers), mask);
+            return py::make_tuple(c.column.name, "integer", arrayOf<std::int64_t>(c.integers),
+                                  mask);
         case engine::ColumnKind::Real:
             return py::make_tuple(c.column.name, "real", arrayOf<double>(c.reals), py::none());
         case engine::ColumnKind::Boolean:
@@ -223,7 +225,9 @@ py::tuple panelTable(const py::sequence& prices, const py::sequence& quantities,
     engine::PanelSettings settings{request, std::get<engine::MissingRule>(rule), {}, {}};
     settings.interrupted = [&watch] { return watch.interrupted(); };
     if (!progress.is_none())
-        settings.progress = [&watch](std::size_t done, std::size_t all) { watch.report(done, all); };
+        settings.progress = [&watch](std::size_t done, std::size_t all) {
+            watch.report(done, all);
+        };
     FrameSink sink(request);
     std::optional<engine::PanelFailure> failure;
     {
@@ -236,9 +240,9 @@ py::tuple panelTable(const py::sequence& prices, const py::sequence& quantities,
     if (failure && failure->kind == Kind::MissingId)
         return py::make_tuple("missing_id", failure->row);
     if (failure && failure->kind == Kind::MissingValue)
-        return py::make_tuple("missing_value", py::make_tuple(failure->missing.column,
-                                                              failure->missing.subject,
-                                                              failure->missing.row));
+        return py::make_tuple("missing_value",
+                              py::make_tuple(failure->missing.column, failure->missing.subject,
+                                             failure->missing.row));
     py::list table;
     for (const ColumnCells& column : sink.columns())
         table.append(columnOf(column));

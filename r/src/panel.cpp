@@ -146,11 +146,13 @@ bool interruptPending() {
 // The panel's columns as a list (the R side makes it a data frame, its subject column the
 // ids), or, when the panel is refused, a list with the element "failure": "refused" and
 // the reason the rule `missing` is not one; or the kind ("missing_value" or "missing_id"),
-// then the value's column (from 1), its subject's code and its row (both from 1). `codes` are the rows' subjects from 1, NA where the id is missing;
-// `labels` the rows' labels, or NULL for each subject's rows 1 to n; `names` the value
-// columns' names (the label's, the prices', the quantities') for the error rows.
+// then the value's column (from 1), its subject's code and its row (both from 1). `codes` are the
+// rows' subjects from 1, NA where the id is missing; `labels` the rows' labels, or NULL for each
+// subject's rows 1 to n; `names` the value columns' names (the label's, the prices', the
+// quantities') for the error rows.
 // [[Rcpp::export(name = ".kavrel_panel")]]
-Rcpp::List kavrelPanel(const Rcpp::IntegerVector& codes, const Rcpp::Nullable<Rcpp::NumericVector>& labels,
+Rcpp::List kavrelPanel(const Rcpp::IntegerVector& codes,
+                       const Rcpp::Nullable<Rcpp::NumericVector>& labels,
                        const Rcpp::NumericMatrix& prices, const Rcpp::NumericMatrix& quantities,
                        const std::vector<std::string>& names, const std::string& measures,
                        double efficiency, double draws, double seed, const std::string& workLimit,
@@ -166,19 +168,22 @@ Rcpp::List kavrelPanel(const Rcpp::IntegerVector& codes, const Rcpp::Nullable<Rc
         (labels.isNotNull() && static_cast<std::size_t>(given.size()) != rows) ||
         names.size() != 1 + 2 * goods)
         throw std::invalid_argument("codes, labels, prices and quantities must have as many rows");
-    engine::PanelSettings settings{r::requestOf(measures, efficiency, draws, seed, workLimit, timeLimit)};
+    engine::PanelSettings settings{
+        r::requestOf(measures, efficiency, draws, seed, workLimit, timeLimit)};
     const auto rule = engine::missingRuleNamed(missing);
     if (const auto* refusal = std::get_if<engine::Refusal>(&rule))
-        return Rcpp::List::create(
-            Rcpp::Named("failure") = Rcpp::List::create("refused", refusal->reason));
+        return Rcpp::List::create(Rcpp::Named("failure") =
+                                      Rcpp::List::create("refused", refusal->reason));
     settings.missing = std::get<engine::MissingRule>(rule);
     settings.interrupted = [] { return r::interruptPending(); };
     std::vector<std::int64_t> subjects(rows);
     for (std::size_t r = 0; r < rows; ++r)
-        subjects[r] = codes[static_cast<R_xlen_t>(r)] == NA_INTEGER ? -1 : codes[static_cast<R_xlen_t>(r)] - 1;
+        subjects[r] = codes[static_cast<R_xlen_t>(r)] == NA_INTEGER
+                          ? -1
+                          : codes[static_cast<R_xlen_t>(r)] - 1;
     // R's matrices hold a column after another.
-    engine::PanelColumns columns{rows, {}, {}, labels.isNotNull() ? given.begin() : nullptr,
-                                 subjects.data()};
+    engine::PanelColumns columns{
+        rows, {}, {}, labels.isNotNull() ? given.begin() : nullptr, subjects.data()};
     for (std::size_t g = 0; g < goods; ++g) {
         columns.prices.push_back(prices.begin() + g * rows);
         columns.quantities.push_back(quantities.begin() + g * rows);

@@ -77,8 +77,11 @@ struct Frame {
         q2.push_back(y);
     }
     PanelColumns columns(bool withLabels = true) const {
-        return {codes.size(), {p1.data(), p2.data()}, {q1.data(), q2.data()},
-                withLabels ? labels.data() : nullptr, codes.data()};
+        return {codes.size(),
+                {p1.data(), p2.data()},
+                {q1.data(), q2.data()},
+                withLabels ? labels.data() : nullptr,
+                codes.data()};
     }
 };
 

@@ -32,24 +32,38 @@ TEST(RequestCheckTest, EachSettingIsTakenWithinItsRangeAndRefusedBeyond) {
              return r.ccei && r.axioms && r.power && r.houtmanMaks && r.varian && r.moneyPump &&
                     !r.efficiency;
          }},
-        {"some", [](RequestSettings& s) { s.measures = {"hm", "mpi"}; }, std::nullopt,
+        {"some",
+         [](RequestSettings& s) {
+             s.measures = {"hm", "mpi"};
+         },
+         std::nullopt,
          [](const MeasureRequest& r) { return r.houtmanMaks && r.moneyPump && !r.ccei; }},
-        {"a name in capitals", [](RequestSettings& s) { s.measures = {"HM"}; },
-         Setting::Measures, always},
-        {"an empty name", [](RequestSettings& s) { s.measures = {""}; }, Setting::Measures,
+        {"a name in capitals", [](RequestSettings& s) { s.measures = {"HM"}; }, Setting::Measures,
          always},
-        {"every search's work", [](RequestSettings& s) { s.workLimits = {{"", "5"}}; },
+        {"an empty name", [](RequestSettings& s) { s.measures = {""}; }, Setting::Measures, always},
+        {"every search's work",
+         [](RequestSettings& s) {
+             s.workLimits = {{"", "5"}};
+         },
          std::nullopt,
          [](const MeasureRequest& r) {
              return r.work.houtmanMaks == 5 && r.work.varian == 5 && r.work.moneyPump == 5;
          }},
         {"one search's, the last given winning",
-         [](RequestSettings& s) { s.workLimits = {{"varian", "3"}, {"varian", "4"}}; },
+         [](RequestSettings& s) {
+             s.workLimits = {{"varian", "3"}, {"varian", "4"}};
+         },
          std::nullopt,
          [](const MeasureRequest& r) { return r.work.varian == 4 && r.work.houtmanMaks == 0; }},
-        {"no work", [](RequestSettings& s) { s.workLimits = {{"hm", "0"}}; },
+        {"no work",
+         [](RequestSettings& s) {
+             s.workLimits = {{"hm", "0"}};
+         },
          Setting::WorkLimit, always},
-        {"an unknown search", [](RequestSettings& s) { s.workLimits = {{"power", "3"}}; },
+        {"an unknown search",
+         [](RequestSettings& s) {
+             s.workLimits = {{"power", "3"}};
+         },
          Setting::WorkLimit, always},
         {"efficiency 0", [](RequestSettings& s) { s.efficiency = 0; }, std::nullopt,
          [](const MeasureRequest& r) { return r.efficiency == 0.0; }},
@@ -59,8 +73,7 @@ TEST(RequestCheckTest, EachSettingIsTakenWithinItsRangeAndRefusedBeyond) {
          Setting::Efficiency, always},
         {"draws at the most", [](RequestSettings& s) { s.draws = "100000000"; }, std::nullopt,
          [](const MeasureRequest& r) { return r.draws == 100000000; }},
-        {"draws beyond", [](RequestSettings& s) { s.draws = "100000001"; }, Setting::Draws,
-         always},
+        {"draws beyond", [](RequestSettings& s) { s.draws = "100000001"; }, Setting::Draws, always},
         {"draws 0", [](RequestSettings& s) { s.draws = "0"; }, Setting::Draws, always},
         {"draws not whole", [](RequestSettings& s) { s.draws = "2.5"; }, Setting::Draws, always},
         {"draws signed", [](RequestSettings& s) { s.draws = "+5"; }, Setting::Draws, always},
@@ -72,8 +85,8 @@ TEST(RequestCheckTest, EachSettingIsTakenWithinItsRangeAndRefusedBeyond) {
         {"no seed", [](RequestSettings& s) { s.seed = ""; }, Setting::Seed, always},
         {"no time limit", [](RequestSettings& s) { s.timeLimit = 0; }, std::nullopt,
          [](const MeasureRequest& r) { return r.timeLimit == 0; }},
-        {"a negative time limit", [](RequestSettings& s) { s.timeLimit = -1; },
-         Setting::TimeLimit, always},
+        {"a negative time limit", [](RequestSettings& s) { s.timeLimit = -1; }, Setting::TimeLimit,
+         always},
         {"an infinite time limit", [](RequestSettings& s) { s.timeLimit = INFINITY; },
          Setting::TimeLimit, always},
         {"a time limit beyond 1e9", [](RequestSettings& s) { s.timeLimit = 1.5e9; },

@@ -125,11 +125,11 @@ PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods)
     std::vector<PartRead> read(pieces.size());
     // One part a task (forRowParts hands a single part, even of no rows, to its caller).
     if (!pieces.empty())
-        core::forRowParts(pieces.size(), pieces.size(),
-                          [&](std::size_t p, std::size_t, std::size_t) {
-                              read[p] = readPart(pieces[p], textEnd_,
-                                                 static_cast<std::size_t>(std::max<std::ptrdiff_t>(goods, 0)));
-                          });
+        core::forRowParts(
+            pieces.size(), pieces.size(), [&](std::size_t p, std::size_t, std::size_t) {
+                read[p] = readPart(pieces[p], textEnd_,
+                                   static_cast<std::size_t>(std::max<std::ptrdiff_t>(goods, 0)));
+            });
     // The lines of each part are numbered on from those of the parts before it.
     std::size_t before = skipped;
     NotNumbers notNumbers;
@@ -224,9 +224,8 @@ const PanelFile::MissingField& PanelFile::missing() const {
 
 bool isMissingField(std::string_view field) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return field == "NA" ||
-           (field.size() == 3 && lower(field[0]) == 'n' && lower(field[1]) == 'a' &&
-            lower(field[2]) == 'n');
+    return field == "NA" || (field.size() == 3 && lower(field[0]) == 'n' &&
+                             lower(field[1]) == 'a' && lower(field[2]) == 'n');
 }
 
 namespace {

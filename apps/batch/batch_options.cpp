@@ -321,7 +321,8 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
         app.parse(argc, argv);
         takeRequest(request, options);
         if (app.count("--missing") > 0 && !options.panel)
-            throw CLI::ValidationError("--missing", "is the rule of a panel's lines: it needs --panel");
+            throw CLI::ValidationError("--missing",
+                                       "is the rule of a panel's lines: it needs --panel");
         if (!shard.empty())
             shardOf(shard, options.shard.index, options.shard.count);
         for (const std::string& plot : plots)

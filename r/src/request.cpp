@@ -13,16 +13,19 @@ namespace {
 // with every digit, for the engine to refuse.
 std::string digitsOf(double value) {
     char text[64];
-    const bool whole = std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e20;
+    const bool whole =
+        std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e20;
     std::snprintf(text, sizeof text, whole ? "%.0f" : "%.17g", value);
     return text;
 }
 
 }  // namespace
 
-std::variant<engine::MeasureRequest, engine::Refusal> checkedRequest(
-    const std::string& measures, double efficiency, double draws, double seed,
-    const std::string& workLimit, double timeLimit) {
+std::variant<engine::MeasureRequest, engine::Refusal> checkedRequest(const std::string& measures,
+                                                                     double efficiency,
+                                                                     double draws, double seed,
+                                                                     const std::string& workLimit,
+                                                                     double timeLimit) {
     engine::RequestSettings settings;
     settings.measures = engine::measureNamesOfText(measures);
     if (!workLimit.empty()) {
@@ -93,6 +96,7 @@ Rcpp::Nullable<Rcpp::CharacterVector> kavrelCheckRequest(const std::string& meas
     using namespace kavrel;
     const auto checked = r::checkedRequest(measures, efficiency, draws, seed, workLimit, timeLimit);
     if (const auto* refusal = std::get_if<engine::Refusal>(&checked))
-        return Rcpp::CharacterVector::create(engine::settingName(refusal->setting), refusal->reason);
+        return Rcpp::CharacterVector::create(engine::settingName(refusal->setting),
+                                             refusal->reason);
     return R_NilValue;
 }

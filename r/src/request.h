@@ -17,9 +17,11 @@ namespace kavrel::r {
 // commas ("" for none), the efficiency (NaN for none), the power's draws and seed, the
 // work limits as kavrel-batch --work-limit takes them ("" for the defaults) and the
 // seconds each search may take (0: no limit). The R side words a refusal.
-std::variant<engine::MeasureRequest, engine::Refusal> checkedRequest(
-    const std::string& measures, double efficiency, double draws, double seed,
-    const std::string& workLimit, double timeLimit);
+std::variant<engine::MeasureRequest, engine::Refusal> checkedRequest(const std::string& measures,
+                                                                     double efficiency,
+                                                                     double draws, double seed,
+                                                                     const std::string& workLimit,
+                                                                     double timeLimit);
 // The same, a refusal thrown as std::invalid_argument ("setting: reason"): the R side has
 // checked the arguments first, and words their refusals itself.
 engine::MeasureRequest requestOf(const std::string& measures, double efficiency, double draws,

@@ -317,8 +317,8 @@ TEST_F(BatchTest, HelpDocumentsEveryOptionAndStatus) {
     EXPECT_EQ(o.status, 0);
     for (const char* word :
          {"--skip", "--method", "--rows", "--goods", "--out", "--json", "--convert", "--matrices",
-          "--measures", "--efficiency", "--draws", "--seed", "--time-limit", "--missing", "DATAFILE",
-          "Exit status", "0  the results file was written",
+          "--measures", "--efficiency", "--draws", "--seed", "--time-limit", "--missing",
+          "DATAFILE", "Exit status", "0  the results file was written",
           "1  the program reported a failure", "2  the command line"})
         EXPECT_NE(o.out.find(word), std::string::npos) << word;
 }
@@ -838,7 +838,8 @@ TEST_F(BatchTest, APanelsMissingValuesFollowTheRuleOfMissing) {
         wanted.push_back(row);
     ASSERT_EQ(rows.size(), 4u) << subject.out;
     EXPECT_EQ(rows[0], wanted[0]);
-    EXPECT_EQ(rows[1], "a,,,,,,,,,,,,,,,,line 2: a missing value in field 5 (the quantity of good 1)");
+    EXPECT_EQ(rows[1],
+              "a,,,,,,,,,,,,,,,,line 2: a missing value in field 5 (the quantity of good 1)");
     EXPECT_EQ(rows[2], wanted[2]);
     EXPECT_EQ(rows[3], "c,,,,,,,,,,,,,,,,line 5: a missing value in field 3 (the price of good 1)");
 

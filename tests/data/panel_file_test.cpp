@@ -113,8 +113,8 @@ TEST(PanelFile, SmallTextsGiveTheirSubjectsErrorsAndWarnings) {
 // NaN in its subject, counted beside the fields that are not numbers, the first named;
 // as an id, or after the quantities, it is what any text is there.
 TEST(PanelFile, MissingValuesAreNaNsAndTheFirstIsNamed) {
-    const PanelFile file(
-        "h\na 1 2 3\na NA 2 3\nNA 1 nan x\nb 1 NaN NAN\nc 1 2 3 NA\nc 1 2 na\n", 1, 1);
+    const PanelFile file("h\na 1 2 3\na NA 2 3\nNA 1 nan x\nb 1 NaN NAN\nc 1 2 3 NA\nc 1 2 na\n", 1,
+                         1);
     ASSERT_EQ(file.subjects(), 4u);
     const PanelSubject a = file.subject(0);
     EXPECT_EQ(a.lines, (std::vector<std::size_t>{2, 3}));

@@ -117,8 +117,10 @@ def panel(df, subject, prices, quantities, label=None, *, measures=(), efficienc
     try:
         codes, ids = pd.factorize(df[subject].array, sort=sort)
     except TypeError as error:
-        raise TypeError(f"subject: ids that cannot be sorted ({error}); sort=False keeps "
-                        "them in the order of their first rows") from None
+        if sort:
+            raise TypeError(f"subject: ids that cannot be sorted ({error}); sort=False keeps "
+                            "them in the order of their first rows") from None
+        raise TypeError(f"subject: ids that cannot be told apart ({error})") from None
     labels = None if label is None else df[label].reset_index(drop=True)
     positions = None
     if labels is not None:

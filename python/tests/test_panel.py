@@ -228,6 +228,10 @@ def test_refusals_in_the_arguments_own_names():
         arguments = {"prices": ["p"], "quantities": ["q"], **options}
         with pytest.raises(error, match=message):
             kavrel.panel(df, "id", **arguments)
+    for ids, sort, message in (([[1], [1]], False, r"^subject: ids that cannot be told apart"),
+                               ([("a", 1), 0.5], True, r"^subject: ids that cannot be sorted")):
+        with pytest.raises(TypeError, match=message):
+            kavrel.panel(df.assign(id=pd.Series(ids, dtype=object)), "id", ["p"], ["q"], sort=sort)
     categorical = df.assign(p=pd.Categorical(["1", "2"]))
     with pytest.raises(TypeError, match=r"the column 'p' holds category values"):
         kavrel.panel(categorical, "id", ["p"], ["q"])

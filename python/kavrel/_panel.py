@@ -147,7 +147,10 @@ def panel(df, subject, prices, quantities, label=None, *, measures=(), efficienc
             f"{ids[at]!r}); missing='drop' leaves such rows out of their subjects, "
             "missing='subject' gives a subject with one an error row")
     columns, faults = what
-    data = {"subject": pd.Series(ids)}
+    # The engine's columns: the subject's first (the ids are the frame's), the error last.
+    for fault in faults:
+        columns[-1][2][fault[0]] = _fault_text(fault, df.index, names)
+    data = {columns[0][0]: pd.Series(ids)}
     for name, kind, values, mask in columns[1:]:
         if kind == "integer":
             data[name] = pd.arrays.IntegerArray(values, mask)
@@ -158,8 +161,5 @@ def panel(df, subject, prices, quantities, label=None, *, measures=(), efficienc
         elif kind == "labels":
             data[name] = pd.array(_label_lists(values, mask, labels), dtype=object)
         else:
-            if name == "error":
-                for fault in faults:
-                    values[fault[0]] = _fault_text(fault, df.index, names)
             data[name] = pd.array(values, dtype=object)
     return pd.DataFrame(data)

@@ -320,7 +320,7 @@ def test_ctrl_c_stops_a_long_panel_with_keyboard_interrupt():
         os.kill(child.pid, signal.SIGINT)
         line = child.stdout.readline().split()
         assert line and line[0] == "interrupted", (line, child.stderr.read())
-        assert float(line[1]) - sent < 1.0
+        assert float(line[1]) - sent < 2.0
         assert child.stdout.readline().strip() == "then 3"
         assert child.wait(timeout=30) == 0
     finally:

@@ -49,13 +49,15 @@ panel <- function(df, subject, prices, quantities, label = NULL, measures = char
     stop(names[[failure[[2]]]], ": a missing value at row ", failure[[4]], " (subject ",
          id_text(subjects[failure[[3]]]), "); missing = \"drop\" leaves such rows out of their ",
          "subjects, missing = \"subject\" gives a subject with one an error row", call. = FALSE)
-  if ("hm_dropped" %in% names(columns))
-    columns$hm_dropped <- lapply(columns$hm_dropped, function(at) {
+  # The first column is the subject's: the ids. The lists of labels (hm_dropped) hold the
+  # labels' rows: the labels as they are.
+  columns[[1]] <- subjects
+  for (k in which(vapply(columns[-1L], is.list, NA)) + 1L)
+    columns[[k]] <- lapply(columns[[k]], function(at) {
       if (is.null(at) || is.null(labels)) at else labels[at]
     })
-  out <- c(list(subject = subjects), columns)
   n <- length(subjects)
-  structure(out, class = "data.frame", row.names = if (n) c(NA_integer_, -n) else integer())
+  structure(columns, class = "data.frame", row.names = if (n) c(NA_integer_, -n) else integer())
 }
 
 # An id as an error names it: a number with its digits, a text quoted.

@@ -143,8 +143,8 @@ bool interruptPending() {
 }  // namespace
 }  // namespace kavrel::r
 
-// The panel's columns as a list (the R side makes it a data frame, its subject column the
-// ids), or, when the panel is refused, a list with the element "failure": "refused" and
+// The panel's columns as a list, the first (the subject's) NULL (the R side makes it a
+// data frame, its subject column the ids), or, when the panel is refused, a list with the element "failure": "refused" and
 // the reason the rule `missing` is not one; or the kind ("missing_value" or "missing_id"),
 // then the value's column (from 1), its subject's code and its row (both from 1). `codes` are the
 // rows' subjects from 1, NA where the id is missing; `labels` the rows' labels, or NULL for each
@@ -201,11 +201,13 @@ Rcpp::List kavrelPanel(const Rcpp::IntegerVector& codes,
                                       static_cast<double>(failure->missing.subject + 1),
                                       static_cast<double>(failure->row + 1)));
     }
-    Rcpp::List out(sink.kinds.size() - 1);
-    Rcpp::CharacterVector columnNames(sink.kinds.size() - 1);
-    for (std::size_t c = 1; c < sink.kinds.size(); ++c) {
-        out[static_cast<R_xlen_t>(c - 1)] = sink.column(c);
-        columnNames[static_cast<R_xlen_t>(c - 1)] = sink.kinds[c].name;
+    // The subject column is left NULL for the ids.
+    Rcpp::List out(sink.kinds.size());
+    Rcpp::CharacterVector columnNames(sink.kinds.size());
+    for (std::size_t c = 0; c < sink.kinds.size(); ++c) {
+        if (c > 0)
+            out[static_cast<R_xlen_t>(c)] = sink.column(c);
+        columnNames[static_cast<R_xlen_t>(c)] = sink.kinds[c].name;
     }
     out.names() = columnNames;
     return out;

@@ -16,7 +16,8 @@ namespace kavrel::data {
 struct PanelSubject {
     std::string_view id;                     // into the panel's data
     std::vector<double> labels;              // n
-    std::vector<double> prices, quantities;  // n x goods, row by row
+    std::vector<double> prices, quantities;  // n x goods, row by row; NaN where missing
+    std::vector<std::size_t> lines;          // each observation's line in the data, from 1
     std::string error;                       // why it cannot be analysed; empty if fine
     std::ptrdiff_t observations() const { return static_cast<std::ptrdiff_t>(labels.size()); }
 };
@@ -33,13 +34,6 @@ class Panel {
     // Warnings about the whole panel, each one line without a line end.
     virtual const std::vector<std::string>& warnings() const = 0;
 };
-
-// The cost of each bundle at each of the subject's prices, added good after good as the
-// expenditure matrix is: the first that is not finite, as "line B: the cost of its bundle
-// at the prices of line P is too large for a number", with the lines `lines` names for its
-// observations; empty when all are finite.
-std::string costTooLargeError(const PanelSubject& subject, std::size_t goods,
-                              const std::vector<std::size_t>& lines);
 
 // The warnings of subjects whose observations are not consecutive: of runs of observations
 // each analysed as a subject of its own, the pairs (second run, first run) of one id, as

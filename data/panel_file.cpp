@@ -32,15 +32,19 @@ struct PartRead {
     Part part;
     std::size_t lines = 0;  // every line, with fields or without
     NotNumbers notNumbers;
+    PanelFile::MissingField missing;
 };
 
 using panel::forEachLine;
 
-// The fields of a line after its id that are not wholly numbers, noted the plain way;
-// false for a line without fields.
-bool readLineThePlainWay(std::string_view line, std::size_t number, std::string_view& id,
-                         NotNumbers& notNumbers) {
+// The fields of a line after its id that are not wholly numbers, and those among the
+// label, the prices and the quantities that are missing values, noted the plain way; false
+// for a line without fields.
+bool readLineThePlainWay(std::string_view line, std::size_t number, std::size_t goods,
+                         std::string_view& id, NotNumbers& notNumbers,
+                         PanelFile::MissingField& missing) {
     long field = 0;
+    const auto lastValue = static_cast<long>(2 + 2 * goods);  // the id is field 1
     panel::forEachFieldOf(
         line,
         [&](std::string_view fieldText) {
@@ -50,25 +54,30 @@ bool readLineThePlainWay(std::string_view line, std::size_t number, std::string_
         [&](std::size_t at) { return panel::numberShapeEnd(line, at); },
         [&](std::size_t) { ++field; },
         [&](std::string_view fieldText) {
+            ++field;
+            if (field <= lastValue && isMissingField(fieldText)) {
+                if (missing.count++ == 0)
+                    missing = {1, number, static_cast<std::size_t>(field), std::string(id),
+                               std::string(fieldText)};
+                return;
+            }
             const FieldNumber value = numberOfField(fieldText);
             if (!value.whole)
-                notNumbers.note(static_cast<long>(number), ++field, fieldText, value.value);
-            else
-                ++field;
+                notNumbers.note(static_cast<long>(number), field, fieldText, value.value);
         });
     return field > 0;
 }
 
 // The part's stretches and the fields that are not numbers; the numbers themselves are
 // read when a subject is made. The characters after the part up to `textEnd` may be read.
-PartRead readPart(std::string_view text, const char* textEnd) {
+PartRead readPart(std::string_view text, const char* textEnd, std::size_t goods) {
     PartRead read;
     std::vector<Stretch>& stretches = read.part.stretches;
     forEachLine(text, 0, [&](std::size_t number, std::string_view line) {
         read.lines = number;
         std::string_view id;
         if (!panel::quickShape(line, textEnd, id) &&
-            !readLineThePlainWay(line, number, id, read.notNumbers))
+            !readLineThePlainWay(line, number, goods, id, read.notNumbers, read.missing))
             return;  // a line without fields
         if (stretches.empty() || stretches.back().id != id)
             stretches.push_back({id, std::hash<std::string_view>{}(id), line, number, 0});
@@ -114,10 +123,11 @@ PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods)
     std::vector<PartRead> read(pieces.size());
     // One part a task (forRowParts hands a single part, even of no rows, to its caller).
     if (!pieces.empty())
-        core::forRowParts(pieces.size(), pieces.size(),
-                          [&](std::size_t p, std::size_t, std::size_t) {
-                              read[p] = readPart(pieces[p], textEnd_);
-                          });
+        core::forRowParts(
+            pieces.size(), pieces.size(), [&](std::size_t p, std::size_t, std::size_t) {
+                read[p] = readPart(pieces[p], textEnd_,
+                                   static_cast<std::size_t>(std::max<std::ptrdiff_t>(goods, 0)));
+            });
     // The lines of each part are numbered on from those of the parts before it.
     std::size_t before = skipped;
     NotNumbers notNumbers;
@@ -126,6 +136,12 @@ PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods)
         part.part.linesBefore = before;
         part.notNumbers.line += static_cast<long>(before);
         notNumbers.join(part.notNumbers);
+        if (part.missing.count > 0 && missing_.count == 0) {
+            missing_ = part.missing;
+            missing_.line += before;
+        } else {
+            missing_.count += part.missing.count;
+        }
         before += part.lines;
         parts_.push_back(std::move(part.part));
     }
@@ -194,6 +210,16 @@ const std::vector<std::string>& PanelFile::warnings() const {
     return warnings_;
 }
 
+const PanelFile::MissingField& PanelFile::missing() const {
+    return missing_;
+}
+
+bool isMissingField(std::string_view field) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return field == "NA" || (field.size() == 3 && lower(field[0]) == 'n' &&
+                             lower(field[1]) == 'a' && lower(field[2]) == 'n');
+}
+
 namespace {
 
 // A line's numbers after its id, read into one row of a subject.
@@ -234,12 +260,17 @@ LineRead readLine(std::string_view line, const char* textEnd, const Row& row) {
         auto take = [&](double v) {
             put(v);
             read.finite = read.finite && std::isfinite(v);
-        };
+        };  // a missing value, NaN, is put without it
         panel::forEachFieldOf(
             line, [&](std::string_view) { read.fields = true; },
             [&](std::size_t at) { return panel::plainNumberEnd(line, at, value); },
             [&](std::size_t) { take(value); },
-            [&](std::string_view fieldText) { take(numberOfField(fieldText).value); });
+            [&](std::string_view fieldText) {
+                if (isMissingField(fieldText))
+                    put(std::numeric_limits<double>::quiet_NaN());
+                else
+                    take(numberOfField(fieldText).value);
+            });
     }
     read.count = count;
     return read;
@@ -312,8 +343,7 @@ PanelSubject PanelFile::subject(std::size_t k) const {
     }
     if (lines.size() != run.count)
         return fail(kChangedText);
-    if (std::string error = costTooLargeError(s, goods, lines); !error.empty())
-        return fail(std::move(error));
+    s.lines = std::move(lines);
     return s;
 }
 
@@ -378,33 +408,6 @@ namespace {
 constexpr std::size_t kNamedScatteredSubjects = 10;
 
 }  // namespace
-
-std::string costTooLargeError(const PanelSubject& s, std::size_t goods,
-                              const std::vector<std::size_t>& lines) {
-    const std::size_t n = s.labels.size();
-    auto largest = [](const std::vector<double>& values) {
-        double most = 0;
-        for (double v : values)
-            most = std::max(most, std::fabs(v));
-        return most;
-    };
-    // No sum can reach the largest double while the largest price times the largest
-    // quantity times the goods stays well below it, and then none is computed.
-    const double bound = largest(s.prices) * largest(s.quantities) * static_cast<double>(goods);
-    if (bound < std::numeric_limits<double>::max() / 4)
-        return {};
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j) {
-            double cost = 0;
-            for (std::size_t k = 0; k < goods; ++k)
-                cost = cost + s.prices[i * goods + k] * s.quantities[j * goods + k];
-            if (!std::isfinite(cost))
-                return "line " + std::to_string(lines[j]) +
-                       ": the cost of its bundle at the prices of line " +
-                       std::to_string(lines[i]) + " is too large for a number";
-        }
-    return {};
-}
 
 std::vector<std::string> scatteredSubjectWarnings(
     const std::vector<std::pair<std::size_t, std::size_t>>& scattered,

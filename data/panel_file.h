@@ -1,7 +1,9 @@
 // A panel file: many subjects in one text, one observation a line. After the header lines,
 // each line holds a subject id, then the observation in the Method 1 layout (a label, the
 // prices, as many quantities), its fields separated and read as the data reader reads
-// them (data/fields.h). A subject is a run of consecutive lines with one id.
+// them (data/fields.h). A subject is a run of consecutive lines with one id. A label, a
+// price or a quantity may be missing: a field NA, or nan in any case (as R, numpy and
+// pandas write a missing value), read as a NaN for the panel's rule on missing values.
 #pragma once
 
 #include <cstddef>
@@ -20,15 +22,27 @@ class PanelFile final : public Panel {
     // `goods` prices and as many quantities per observation, on all cores.
     PanelFile(std::string_view text, int skip, std::ptrdiff_t goods);
     std::size_t subjects() const override;
-    // Subject k (file order), its id into the file's text. A subject has an error, and no
-    // observations, when one of its lines does not hold 1 + 2 x goods numbers, when a
-    // number is beyond the range of a double (1e309), or when the cost of one of its
-    // bundles at one of its prices is.
+    // Subject k (file order), made on demand; const and safe to call from many threads.
+    // A subject has an error, and no observations, when one of its lines does not hold
+    // 1 + 2 x goods numbers (a missing value counts as one), or when a number is beyond the
+    // range of a double (1e309).
     PanelSubject subject(std::size_t k) const override;
     std::ptrdiff_t goods() const override { return goods_; }
-    // The fields that are not numbers (read as their leading number, or 0), and the
-    // subjects whose lines are not consecutive (each run of them is a subject of its own).
+    // Warnings about the whole file, each one line without a line end: the fields that
+    // are not numbers (read as their leading number, or 0), and the subjects whose lines
+    // are not consecutive (each run of them is a subject of its own).
     const std::vector<std::string>& warnings() const override;
+
+    // The missing values among the lines' labels, prices and quantities: how many, and
+    // the first in the file.
+    struct MissingField {
+        std::size_t count = 0;
+        std::size_t line = 0;   // in the file, from 1
+        std::size_t field = 0;  // on its line, from 1 (the subject id is field 1)
+        std::string id;         // its line's subject id
+        std::string text;       // as written: NA, nan, NaN, ...
+    };
+    const MissingField& missing() const;
 
     // Consecutive lines of a part with one subject id: its text runs from the start of
     // its first line to the end of its last (with the lines without fields between them).
@@ -66,7 +80,11 @@ class PanelFile final : public Panel {
     std::vector<Part> parts_;
     std::vector<Run> runs_;
     std::vector<std::string> warnings_;
+    MissingField missing_;
 };
+
+// Whether a field is a missing value: NA, or nan in any case.
+bool isMissingField(std::string_view field);
 
 // The whole file mapped into memory (the system reads it as it is touched, on all cores),
 // or read when it cannot be mapped (a file reporting size 0 that has content, such as

@@ -52,13 +52,7 @@ PanelSubject TablePanel::subject(std::size_t k) const {
     s.prices.assign(table_.prices.begin() + from * cells, table_.prices.begin() + to * cells);
     s.quantities.assign(table_.quantities.begin() + from * cells,
                         table_.quantities.begin() + to * cells);
-    std::vector<std::size_t> lines(table_.lines.begin() + from, table_.lines.begin() + to);
-    if (std::string error = costTooLargeError(s, goods, lines); !error.empty()) {
-        s.labels.clear();
-        s.prices.clear();
-        s.quantities.clear();
-        s.error = std::move(error);
-    }
+    s.lines.assign(table_.lines.begin() + from, table_.lines.begin() + to);
     return s;
 }
 

@@ -1,11 +1,8 @@
 #include "engine/measures_run.h"
 
 #include <any>
-#include <charconv>
-#include <cstring>
 #include <limits>
 #include <mutex>
-#include <sstream>
 #include <utility>
 
 #include "core/analysis_state.h"
@@ -126,15 +123,6 @@ void measure(Step step, const measures::Demand& d, const MeasureRequest& request
     }
 }
 
-// A whole number from 1 on, all of `text`.
-std::optional<std::int64_t> positive(const std::string& text) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1)
-        return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 MeasureRequest everyMeasure() {
@@ -142,56 +130,6 @@ MeasureRequest everyMeasure() {
     for (const auto& [name, member] : kNames)
         request.*member = true;
     return request;
-}
-
-std::optional<std::string> takeWorkLimits(const std::string& text, MeasureRequest& request) {
-    using Work = MeasureRequest::Work;
-    const std::pair<const char*, std::int64_t Work::*> searches[] = {
-        {"hm", &Work::houtmanMaks}, {"varian", &Work::varian}, {"mpi", &Work::moneyPump}};
-    const std::string refusal =
-        "--work-limit: not N or NAME=N,... with N from 1 and NAME one "
-        "of hm, varian, mpi: " +
-        text;
-    if (const auto all = positive(text)) {
-        for (const auto& [name, member] : searches)
-            request.work.*member = *all;
-        return std::nullopt;
-    }
-    std::stringstream list(text);
-    for (std::string item; std::getline(list, item, ',');) {
-        const std::size_t equals = item.find('=');
-        const auto value =
-            equals == std::string::npos ? std::nullopt : positive(item.substr(equals + 1));
-        bool known = false;
-        for (const auto& [name, member] : searches)
-            if (value && item.compare(0, equals, name) == 0 && equals == std::strlen(name)) {
-                request.work.*member = *value;
-                known = true;
-            }
-        if (!known)
-            return refusal;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> takeMeasureNames(const std::string& names, MeasureRequest& request) {
-    std::stringstream list(names);
-    std::string name;
-    std::string unknown;
-    while (std::getline(list, name, ',')) {
-        bool found = name == "all";
-        for (const auto& [knownName, member] : kNames)
-            if (name == knownName || name == "all") {
-                request.*member = true;
-                found = true;
-            }
-        if (!found)
-            unknown += (unknown.empty() ? "" : ", ") + ("'" + name + "'");
-    }
-    if (!unknown.empty())
-        return "--measures: unknown measure " + unknown +
-               " (known: ccei, axioms, hm, varian, mpi, power, all)";
-    return std::nullopt;
 }
 
 MeasureValues measureValues(const measures::Demand& d, const MeasureRequest& request,

@@ -60,14 +60,6 @@ struct MeasureRequest {
 // Every measure, with the defaults.
 MeasureRequest everyMeasure();
 
-// Takes a work limit: N for every search, or NAME=N,... for some of hm, varian and mpi;
-// the error says what it could not take.
-std::optional<std::string> takeWorkLimits(const std::string& text, MeasureRequest& request);
-
-// Takes NAMES, comma-separated from ccei, axioms, hm, varian, mpi, power, or all for every
-// one; the error names what it did not know.
-std::optional<std::string> takeMeasureNames(const std::string& names, MeasureRequest& request);
-
 struct MeasureValues {
     std::optional<double> ccei, cceiWarp, cceiSarp;
     std::optional<std::int64_t> sarpViolations;

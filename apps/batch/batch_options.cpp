@@ -3,10 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <iostream>
-#include <limits>
+#include <variant>
 
 #include "core/number_text.h"
 #include "exports/export_run.h"
@@ -26,9 +24,9 @@ constexpr const char* kFooter =
     "\n"
     "Exit status:\n"
     "  0  the results file was written\n"
-    "  1  the program reported a failure: the data file could not be read, the description\n"
-    "     was refused, memory ran out, or the results file, a matrix file or an export\n"
-    "     could not be written\n"
+    "  1  the program reported a failure: the data file could not be read (or, a panel's,\n"
+    "     held a missing value under --missing error), the description was refused, memory\n"
+    "     ran out, or the results file, a matrix file or an export could not be written\n"
     "  2  the command line was refused";
 
 // The description's fields hold at most this many characters, and a count is a 16-bit
@@ -78,26 +76,84 @@ bool shardOf(const std::string& text, std::size_t& index, std::size_t& count) {
     }
 }
 
-// A finite number from `low` (or above it, when `aboveLow`) to `high`: NaN and the
-// infinities are refused, as a range check alone lets a NaN through.
-CLI::Validator finiteRange(double low, double high, bool aboveLow = false) {
-    return CLI::Validator(
-        [low, high, aboveLow](std::string& text) -> std::string {
-            double value = 0;
-            try {
-                std::size_t used = 0;
-                value = std::stod(text, &used);
-                if (used != text.size())
-                    return "not a number: " + text;
-            } catch (const std::exception&) {
-                return "not a number: " + text;
-            }
-            if (!std::isfinite(value) || value < low || (aboveLow && value == low) || value > high)
-                return std::string("not a finite number ") + (aboveLow ? "above " : "from ") +
-                       core::shortestForm(low) + " to " + core::shortestForm(high) + ": " + text;
-            return "";
-        },
-        "NUMBER");
+// The options of the measures and of a panel's missing values as typed, checked by the
+// engine once they are all parsed.
+struct RequestTexts {
+    std::string measures, workLimits, missing = "error";
+    engine::RequestSettings settings;
+};
+
+// The option of a setting the engine refuses.
+const char* optionOf(engine::Setting setting) {
+    switch (setting) {
+        case engine::Setting::Measures:
+            return "--measures";
+        case engine::Setting::WorkLimit:
+            return "--work-limit";
+        case engine::Setting::Efficiency:
+            return "--efficiency";
+        case engine::Setting::Draws:
+            return "--draws";
+        case engine::Setting::Seed:
+            return "--seed";
+        case engine::Setting::TimeLimit:
+            return "--time-limit";
+        case engine::Setting::Missing:
+            break;
+    }
+    return "--missing";
+}
+
+// The refusal in the option's words, with the value as typed (but for the measures, whose
+// reason names the names it did not know).
+[[noreturn]] void refuse(const engine::Refusal& refusal, const RequestTexts& texts) {
+    using engine::Setting;
+    const engine::RequestSettings& s = texts.settings;
+    std::string typed;
+    switch (refusal.setting) {
+        case Setting::Measures:
+            break;
+        case Setting::WorkLimit:
+            typed = texts.workLimits;
+            break;
+        case Setting::Efficiency:
+            typed = core::shortestForm(s.efficiency.value_or(0));
+            break;
+        case Setting::Draws:
+            typed = s.draws;
+            break;
+        case Setting::Seed:
+            typed = s.seed;
+            break;
+        case Setting::TimeLimit:
+            typed = core::shortestForm(s.timeLimit);
+            break;
+        case Setting::Missing:
+            typed = texts.missing;
+            break;
+    }
+    throw CLI::ValidationError(optionOf(refusal.setting),
+                               refusal.reason + (typed.empty() ? "" : ": " + typed));
+}
+
+// The request and the rule of missing values into `options`; throws the refusal.
+void takeRequest(RequestTexts& texts, BatchOptions& options) {
+    if (!texts.measures.empty())
+        texts.settings.measures = engine::measureNamesOfText(texts.measures);
+    if (!texts.workLimits.empty()) {
+        auto limits = engine::workLimitsOfText(texts.workLimits);
+        if (const auto* refusal = std::get_if<engine::Refusal>(&limits))
+            refuse(*refusal, texts);
+        texts.settings.workLimits = std::get<std::vector<engine::WorkLimitSetting>>(limits);
+    }
+    const auto request = engine::checkRequest(texts.settings);
+    if (const auto* refusal = std::get_if<engine::Refusal>(&request))
+        refuse(*refusal, texts);
+    options.measures = std::get<engine::MeasureRequest>(request);
+    const auto rule = engine::missingRuleNamed(texts.missing);
+    if (const auto* refusal = std::get_if<engine::Refusal>(&rule))
+        refuse(*refusal, texts);
+    options.missing = std::get<engine::MissingRule>(rule);
 }
 
 // A file with a header row takes its columns by name, and its counts from them; a text file
@@ -206,53 +262,43 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
             "FILE"))
         ->take_all()
         ->expected(1);
-    std::string measureNames;
-    app.add_option("--measures", measureNames,
+    RequestTexts request;
+    app.add_option("--measures", request.measures,
                    "Add the measures NAMES (comma-separated: ccei, the critical cost "
                    "efficiency index of GARP, WARP and SARP; axioms, the SARP violations; "
                    "hm, the Houtman-Maks index; varian, Varian's index; mpi, the least and "
                    "largest money pump index; power, Bronars' power and the predictive "
-                   "success; all)")
-        ->check(CLI::Validator(
-            [](std::string& names) {
-                engine::MeasureRequest ignored;
-                return takeMeasureNames(names, ignored).value_or("");
-            },
-            "NAMES"));
-    app.add_option("--efficiency", options.measures.efficiency,
-                   "Add the GARP, SARP and WARP violations at this efficiency, 0 to 1")
-        ->check(finiteRange(0.0, 1.0));
-    app.add_option("--draws", options.measures.draws,
-                   "Random data sets for the power (default 1000)")
-        ->check(CLI::Range(std::int64_t{1}, std::int64_t{100000000}));
-    std::string workLimits;
-    app.add_option("--work-limit", workLimits,
+                   "success; all)");
+    app.add_option("--efficiency", request.settings.efficiency,
+                   "Add the GARP, SARP and WARP violations at this efficiency, 0 to 1");
+    app.add_option("--draws", request.settings.draws,
+                   "Random data sets for the power, 1 to 100000000 (default 1000)");
+    app.add_option("--work-limit", request.workLimits,
                    "Steps of search each index that needs one may take, N for every one or "
                    "hm=N,varian=N,mpi=N (default: hm and varian " +
                        std::to_string(engine::kDefaultSolverWork) + " solver nodes, mpi " +
                        std::to_string(engine::kDefaultPumpWork) +
                        " relations looked at); beyond them the best found is given, marked "
-                       "as not exact, the same on every machine")
-        ->check(CLI::Validator(
-            [](std::string& text) {
-                engine::MeasureRequest ignored;
-                return engine::takeWorkLimits(text, ignored).value_or("");
-            },
-            "WORK"));
-    app.add_option("--time-limit", options.measures.timeLimit,
+                       "as not exact, the same on every machine");
+    app.add_option("--time-limit", request.settings.timeLimit,
                    "Seconds each of those searches may take at most, a guard against a "
-                   "runaway search (default 60); a result it stopped is marked so, since it "
-                   "may differ from run to run")
-        ->check(finiteRange(0.0, 1e9, true));
+                   "runaway search, up to 1e9 (default 60; 0: no limit); a result it stopped "
+                   "is marked so, since it may differ from run to run");
     app.add_option("--threads", options.threads,
                    "Worker threads (default: every core the process may use); the results "
                    "never depend on it")
         ->check(CLI::Range(std::size_t{1}, std::size_t{4096}));
-    app.add_option("--seed", options.measures.seed,
-                   "Seed of the random data sets (default 1): the same seed, the same result");
+    app.add_option("--seed", request.settings.seed,
+                   "Seed of the random data sets, a whole number from 0 (default 1): the same "
+                   "seed, the same result");
     app.add_flag("--panel", options.panel,
                  "DATAFILE is a panel: a subject id before each observation (Method 1 layout); "
                  "print one CSV row per subject");
+    app.add_option("--missing", request.missing,
+                   "With --panel, what a line with a missing value (a label, price or quantity "
+                   "written NA or nan) does: error (the default) refuses the file, naming the "
+                   "first; drop leaves such lines out of their subjects; subject gives a "
+                   "subject with one an error row, and the others their rows");
     std::string shard;
     app.add_option("--shard", shard,
                    "With --panel, take only the subjects I, I+N, I+2N, ... (from 0), as I/N")
@@ -273,10 +319,10 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
         ->required();
     try {
         app.parse(argc, argv);
-        if (!measureNames.empty())
-            takeMeasureNames(measureNames, options.measures);
-        if (!workLimits.empty())
-            engine::takeWorkLimits(workLimits, options.measures);
+        takeRequest(request, options);
+        if (app.count("--missing") > 0 && !options.panel)
+            throw CLI::ValidationError("--missing",
+                                       "is the rule of a panel's lines: it needs --panel");
         if (!shard.empty())
             shardOf(shard, options.shard.index, options.shard.count);
         for (const std::string& plot : plots)

@@ -10,6 +10,7 @@
 #include "apps/batch/plots.h"
 #include "data/table_file.h"
 #include "engine/measures_run.h"
+#include "engine/request_check.h"
 
 namespace kavrel::batch {
 
@@ -25,6 +26,7 @@ struct BatchOptions {
     // Files to export the run to, each of the kind its extension names (exports/export_run.h).
     std::vector<std::string> exports;
     engine::MeasureRequest measures;  // --measures, --efficiency, --draws, --seed, the limits
+    engine::MissingRule missing = engine::MissingRule::Error;  // --missing, with --panel
     std::size_t threads = 0;          // worker threads; 0: every core the process may use
     bool panel = false;               // many subjects, one CSV row each
     struct Shard {

@@ -1,6 +1,5 @@
 #include "apps/batch/panel_batch.h"
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <variant>
@@ -8,33 +7,15 @@
 
 #include "apps/batch/data_source.h"
 #include "apps/batch/plots.h"
-#include "core/parallel.h"
+#include "core/number_text.h"
 #include "data/panel_file.h"
 #include "data/table_panel.h"
+#include "engine/panel_runner.h"
 #include "engine/panel_table.h"
-#include "engine/subject.h"
 #include "pictures/panel_pictures.h"
 
 namespace kavrel::batch {
 namespace {
-
-// The subject's row of the CSV. One subject's draws on this thread: the subjects share
-// the cores.
-std::string subjectRow(const data::PanelSubject& subject, std::ptrdiff_t goods,
-                       const engine::MeasureRequest& request,
-                       std::vector<pictures::SubjectValues>* pictured) {
-    engine::AnalysisResult result;
-    if (!subject.error.empty()) {
-        result.error = subject.error;
-    } else {
-        const engine::DataSet data{subject.observations(), goods, subject.prices.data(),
-                                   subject.quantities.data(), subject.labels.data()};
-        result = engine::analyse(data, request, 1);
-    }
-    if (pictured)
-        pictured->push_back(pictures::subjectValues(result));
-    return engine::csvRow(engine::panelCells(subject.id, result, request));
-}
 
 // The subjects of the shard, in file order: I, I + N, I + 2N, ... below `subjects`, never
 // wrapping round however large N is.
@@ -48,8 +29,111 @@ std::vector<std::size_t> shardOf(const BatchOptions::Shard& shard, std::size_t s
     return mine;
 }
 
-int runSubjects(const data::Panel& panel, const BatchOptions& options, std::ostream& out,
-                std::ostream& err);
+// The shard's subjects of a panel, for the runner; `missing` the panel file's missing
+// values (null: the panel has none, as a table's cells are all numbers).
+class FileSubjects : public engine::SubjectSource {
+  public:
+    FileSubjects(const data::Panel& panel, std::vector<std::size_t> mine,
+                 const data::PanelFile::MissingField* missing)
+        : panel_(panel), mine_(std::move(mine)), goods_(panel.goods()), missing_(missing) {}
+    std::size_t subjects() const override { return mine_.size(); }
+    std::ptrdiff_t goods() const override { return goods_; }
+    void read(std::size_t k, engine::SubjectRows& rows) const override {
+        data::PanelSubject s = panel_.subject(mine_[k]);
+        rows.id = s.id;
+        rows.labels = std::move(s.labels);
+        rows.prices = std::move(s.prices);
+        rows.quantities = std::move(s.quantities);
+        rows.rows = std::move(s.lines);
+        rows.error = std::move(s.error);
+    }
+    // The file's first, whichever shard's subject it is in: every shard refuses the file.
+    std::optional<engine::MissingValue> firstMissing() const override {
+        if (!missing_ || missing_->count == 0)
+            return std::nullopt;
+        return engine::MissingValue{missing_->field - 2, 0, missing_->line};
+    }
+
+  private:
+    const data::Panel& panel_;
+    std::vector<std::size_t> mine_;
+    std::ptrdiff_t goods_;
+    const data::PanelFile::MissingField* missing_;
+};
+
+// "field 4 (the price of good 2)": a value's field on its line, the id being field 1.
+std::string fieldName(engine::ValueColumn column, std::size_t goods) {
+    const std::string field = "field " + std::to_string(column + 2);
+    if (column == 0)
+        return field + " (the label)";
+    const bool price = column <= goods;
+    return field + " (the " + (price ? "price" : "quantity") + " of good " +
+           std::to_string(price ? column : column - goods) + ")";
+}
+
+// The CSV on `out`, a batch of rows at a time, and the subjects' values for the pictures.
+class CsvSink : public engine::RowSink {
+  public:
+    CsvSink(std::ostream& out, const engine::MeasureRequest& request, std::size_t goods,
+            bool picturing)
+        : out_(out), request_(request), goods_(goods), picturing_(picturing) {}
+
+    bool open(std::size_t subjects) override {
+        if (picturing_)
+            pictured_.resize(subjects);
+        out_ << engine::csvHeader(request_);
+        return true;
+    }
+    // Each part's rows joined in order, the parts written in theirs.
+    void rowsBegin(std::size_t, std::size_t, std::size_t parts) override {
+        texts_.assign(parts, {});
+    }
+    void row(engine::SubjectRow& row) override {
+        texts_[row.part] += engine::csvRow(row.cells);
+        if (picturing_)
+            pictured_[row.subject] = pictures::subjectValues(*row.result);
+    }
+    bool rowsDone(std::size_t, std::size_t) override {
+        for (const std::string& text : texts_)
+            out_ << text;
+        return static_cast<bool>(out_.flush());  // else the caller says why
+    }
+    std::string faultText(const engine::SubjectFault& fault) const override {
+        using Kind = engine::SubjectFault::Kind;
+        const std::string line = "line " + std::to_string(fault.row);
+        switch (fault.kind) {
+            case Kind::Missing:
+                return line + ": a missing value in " + fieldName(fault.column, goods_);
+            case Kind::NotFinite:
+                break;  // the file's numbers are all finite: PanelFile refuses the others
+            case Kind::Cost:
+                return line + ": the cost of its bundle at the prices of line " +
+                       std::to_string(fault.otherRow) + " is too large for a number";
+        }
+        return line + ": not a finite number in " + fieldName(fault.column, goods_);
+    }
+    const std::vector<pictures::SubjectValues>& pictured() const { return pictured_; }
+
+  private:
+    std::ostream& out_;
+    const engine::MeasureRequest& request_;
+    std::size_t goods_;
+    bool picturing_;
+    std::vector<std::string> texts_;
+    std::vector<pictures::SubjectValues> pictured_;
+};
+
+// The refusal of a file with a missing value under --missing error.
+std::string missingRefusal(const data::PanelFile::MissingField& m, std::size_t goods) {
+    return "line " + std::to_string(m.line) + ", " + fieldName(m.field - 2, goods) +
+           " of subject '" + m.id + "': a missing value ('" + m.text + "'" +
+           (m.count > 1 ? ", the first of " + std::to_string(m.count) : std::string()) +
+           "); --missing drop leaves such lines out of their subjects, --missing subject "
+           "gives a subject with one an error row";
+}
+
+int runSubjects(const data::Panel& panel, const data::PanelFile::MissingField* missing,
+                const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 // The panel of the table `options` name (options.format is set), its subjects each run of
 // rows with one id. A table that cannot be read, or whose ids make no panel, is told on
@@ -75,7 +159,7 @@ int runOverTable(const BatchOptions& options, std::ostream& out, std::ostream& e
         err << "kavrel-batch: " << name << ": " << error->text << '\n';
         return kExitFailure;
     }
-    return runSubjects(std::get<data::TablePanel>(panel), options, out, err);
+    return runSubjects(std::get<data::TablePanel>(panel), nullptr, options, out, err);
 }
 
 }  // namespace
@@ -94,55 +178,37 @@ int runPanel(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         return kExitFailure;
     }
     const data::PanelFile panel(file.text(), options.skip, std::stol(options.goods));
-    return runSubjects(panel, options, out, err);
+    return runSubjects(panel, &panel.missing(), options, out, err);
 }
 
 namespace {
 
 // The panel's rows, one a subject of the shard, on all cores, then its pictures.
-int runSubjects(const data::Panel& panel, const BatchOptions& options, std::ostream& out,
-                std::ostream& err) {
+int runSubjects(const data::Panel& panel, const data::PanelFile::MissingField* missing,
+                const BatchOptions& options, std::ostream& out, std::ostream& err) {
     const std::ptrdiff_t goods = panel.goods();
     for (const std::string& warning : panel.warnings())
         err << "kavrel-batch: warning: " << warning << '\n';
-    const std::vector<std::size_t> mine = shardOf(options.shard, panel.subjects());
+    const FileSubjects subjects(panel, shardOf(options.shard, panel.subjects()), missing);
 
-    out << engine::csvHeader(options.measures);
-    // Batches of subjects shared out among the cores, each part's rows joined in order.
-    const auto start = std::chrono::steady_clock::now();
-    auto lastReport = start;
-    constexpr std::size_t kBatch = 1 << 16;
-    const bool picturing = !options.plots.empty();
-    std::vector<pictures::SubjectValues> pictured;
-    for (std::size_t first = 0; first < mine.size(); first += kBatch) {
-        const std::size_t size = std::min(kBatch, mine.size() - first);
-        // Many more parts than threads, each taken by the next thread that comes free, so
-        // that subjects slow to measure, or a thread that other work on the machine holds
-        // up, keep no other thread waiting.
-        const std::size_t threads = core::threadsForRows(size, 64);
-        const std::size_t count = threads == 1 ? 1 : std::min(size, threads * 16);
-        std::vector<std::string> rows(count);
-        std::vector<std::vector<pictures::SubjectValues>> values(count);
-        core::forRowParts(size, count, [&](std::size_t part, std::size_t from, std::size_t to) {
-            std::string text;
-            for (std::size_t k = from; k < to; ++k)
-                text += subjectRow(panel.subject(mine[first + k]), goods, options.measures,
-                                   picturing ? &values[part] : nullptr);
-            rows[part] = std::move(text);
-        });
-        for (auto& part : values)
-            pictured.insert(pictured.end(), part.begin(), part.end());
-        for (const std::string& text : rows)
-            out << text;
-        if (!out.flush())
-            return kExitFailure;  // the rows cannot be written: the caller says why
+    CsvSink sink(out, options.measures, static_cast<std::size_t>(goods), !options.plots.empty());
+    engine::PanelSettings settings{options.measures, options.missing, {}, {}};
+    auto lastReport = std::chrono::steady_clock::now();
+    settings.progress = [&](std::size_t done, std::size_t all) {
         const auto now = std::chrono::steady_clock::now();
         if (now - lastReport > std::chrono::seconds(2)) {
-            err << "kavrel-batch: " << first + size << " of " << mine.size() << " subjects\n";
+            err << "kavrel-batch: " << done << " of " << all << " subjects\n";
             lastReport = now;
         }
+    };
+    if (const auto failure = engine::runPanel(subjects, settings, sink)) {
+        if (failure->kind == engine::PanelFailure::Kind::MissingValue)
+            err << "kavrel-batch: " << options.dataFile << ": "
+                << missingRefusal(*missing, static_cast<std::size_t>(goods)) << '\n';
+        return kExitFailure;  // else the rows cannot be written: the caller says why
     }
-    if (picturing && !writePanelPlots(options.plots, pictured, options.dataFile, err))
+    if (!options.plots.empty() &&
+        !writePanelPlots(options.plots, sink.pictured(), options.dataFile, err))
         return kExitFailure;
     return kExitWritten;
 }

@@ -1,60 +1,73 @@
 """Panels on a Dask cluster: ``panel`` runs :func:`kavrel.panel` on the workers, a
 group of subjects a partition, and gives the same rows as the local call.
 
-A subject is a run of consecutive rows with one id, as in :func:`kavrel.panel`. The runs
-are numbered in the frame's order, each run's rows are brought into one partition by a
-shuffle on that number, put back in their order there, and analysed by the engine on the
-worker; the subject column of the result holds the ids again.
+A subject is the rows of one id, in any order, as in :func:`kavrel.panel`. Each row is
+numbered by its place in the frame, the rows are shuffled by their ids (so that each
+subject's rows come into one partition), put back in their order there and analysed by
+the engine on the worker; the result is indexed by the place of each subject's first row,
+so the subjects come in the order of their first rows, as in the local call. A row the
+local call refuses (a missing id; a missing value, with ``missing="error"``) makes every
+partition raise the local call's error for the first such row.
 """
 
 import pandas as pd
 
+from ._panel import _column_names
 from ._panel import panel as _local_panel
 
 __all__ = ["panel"]
 
 _ROW = "_kavrel_row"
-_RUN = "_kavrel_run"
 
 
-def _runs(frame, subject):
-    """The frame with each row's position and the number of its run of one subject."""
+def _numbered(frame):
+    """The frame with each row's place in it, from 1."""
     numbered = frame.assign(**{_ROW: 1})
     numbered[_ROW] = numbered[_ROW].cumsum()
-    ids = numbered[subject]
-    # A run starts where the id differs from the row before (the first row too): the
-    # shift looks across the partitions' edges.
-    starts = (ids != ids.shift(1)).astype("int64")
-    numbered[_RUN] = starts.cumsum()
     return numbered
 
 
-def _analysed(part, subject, options):
-    """The local panel of one partition's runs, each run a subject of its own, with the
-    ids put back (of the frame's own type) and the first row's position kept for the
-    order."""
+def _first_of(frame, columns):
+    """The first row (by its place) with a missing value in `columns`, as a delayed frame
+    of one row or none."""
+    flagged = frame[frame[columns].isna().any(axis=1)]
+    return flagged.nsmallest(1, _ROW).to_delayed()[0]
+
+
+def _analysed(part, subject, options, first_missing_id, first_missing_value):
+    """The local panel of one partition's subjects, each with the place of its first row;
+    the local call's error for the first row it refuses, whatever the partition."""
+    for first in (first_missing_id, first_missing_value):
+        if first is not None and len(first):
+            _local_panel(first.drop(columns=[_ROW]), subject=subject, **options)
     ordered = part.sort_values(_ROW, kind="stable")
-    firsts = ordered.groupby(_RUN, sort=False)[[_ROW, subject]].first()
-    rows = _local_panel(ordered.drop(columns=[_ROW]), subject=_RUN, **options)
-    runs = rows["subject"].to_numpy(dtype="int64")
-    rows["subject"] = pd.Series(firsts.loc[runs, subject].to_numpy(),
-                                dtype=part[subject].dtype, index=rows.index)
-    rows[_ROW] = pd.Series(firsts.loc[runs, _ROW].to_numpy(), dtype="int64", index=rows.index)
+    rows = _local_panel(ordered.drop(columns=[_ROW]), subject=subject, **options)
+    firsts = ordered[_ROW].to_numpy()[~ordered[subject].duplicated().to_numpy()]
+    rows[_ROW] = pd.Series(firsts, dtype="int64", index=rows.index)
     return rows
 
 
-def panel(ddf, subject, prices, quantities, label=None, **options):
+def panel(ddf, subject, prices, quantities, label=None, *, missing="error", sort=False,
+          **options):
     """:func:`kavrel.panel` over a Dask DataFrame, on the cluster's workers.
 
-    Takes the arguments of :func:`kavrel.panel` (``subject``, ``prices``,
-    ``quantities``, ``label`` and the measures' options) and returns a Dask DataFrame of
-XX
-    (``.compute()``) for a pandas DataFrame equal, row for row, to the local call's.
+    Takes the arguments of :func:`kavrel.panel` (``subject``, ``prices``, ``quantities``,
+    ``label``, ``missing``, ``sort`` and the measures' options; ``progress`` is the
+    workers' own) and returns a Dask DataFrame of the same columns, one row a subject,
+    indexed by the place of the subject's first row in ``ddf`` (from 1): computed
+    (``.compute().reset_index(drop=True)``), a pandas DataFrame equal, row for row, to
+    the local call's on the same frame, its refusals the local call's.
     """
-    columns = [subject] + ([label] if label is not None else []) + list(prices) + list(quantities)
-    numbered = _runs(ddf[columns], subject)
-    options = dict(options, prices=list(prices), quantities=list(quantities), label=label)
-    shuffled = numbered.shuffle(_RUN)
-    meta = _analysed(numbered._meta, subject, options)
-    rows = shuffled.map_partitions(_analysed, subject, options, meta=meta)
-    return rows.set_index(_ROW)
+    prices = _column_names(prices, "prices")
+    quantities = _column_names(quantities, "quantities")
+    values = ([label] if label is not None else []) + prices + quantities
+    numbered = _numbered(ddf[[subject, *values]])
+    first_missing_id = _first_of(numbered, [subject])
+    first_missing_value = _first_of(numbered, values) if missing == "error" else None
+    options = dict(options, prices=prices, quantities=quantities, label=label,
+                   missing=missing, progress=False)
+    meta = _analysed(numbered._meta, subject, options, None, None)
+    rows = numbered.shuffle(subject).map_partitions(
+        _analysed, subject, options, first_missing_id, first_missing_value, meta=meta)
+    rows = rows.set_index(_ROW)
+    return rows.sort_values("subject") if sort else rows

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <variant>
 
 namespace kavrel::python {
 
@@ -26,26 +27,26 @@ Doubles finiteArray(const py::handle& object, const char* name, int dimensions) 
     return array;
 }
 
-engine::MeasureRequest requestOf(const std::string& names, std::optional<double> efficiency,
-                                 std::int64_t draws, std::uint64_t seed, const std::string& work,
-                                 double timeLimit) {
-    engine::MeasureRequest request;
-    if (const auto error = engine::takeMeasureNames(names, request))
-        throw py::value_error(*error);
-    if (!work.empty())
-        if (const auto error = engine::takeWorkLimits(work, request))
-            throw py::value_error(*error);
-    if (efficiency && !(*efficiency >= 0 && *efficiency <= 1))
-        throw py::value_error("efficiency: not a number from 0 to 1");
-    if (draws < 1 || draws > 100000000)
-        throw py::value_error("draws: not a whole number from 1 to 100000000");
-    if (!(timeLimit >= 0 && timeLimit <= 1e9))
-        throw py::value_error("time_limit: not a number of seconds from 0 to 1e9");
-    request.efficiency = efficiency;
-    request.draws = draws;
-    request.seed = seed;
-    request.timeLimit = timeLimit;
-    return request;
+py::tuple refusalOf(const engine::Refusal& refusal) {
+    return py::make_tuple(engine::settingName(refusal.setting), refusal.reason);
+}
+
+py::object checkedRequest(const std::vector<std::string>& names, std::optional<double> efficiency,
+                          const std::string& draws, const std::string& seed,
+                          const std::vector<std::pair<std::string, std::string>>& work,
+                          double timeLimit) {
+    engine::RequestSettings settings;
+    settings.measures = names;
+    for (const auto& [search, steps] : work)
+        settings.workLimits.push_back({search, steps});
+    settings.efficiency = efficiency;
+    settings.draws = draws;
+    settings.seed = seed;
+    settings.timeLimit = timeLimit;
+    auto checked = engine::checkRequest(settings);
+    if (const auto* refusal = std::get_if<engine::Refusal>(&checked))
+        return refusalOf(*refusal);
+    return py::cast(std::get<engine::MeasureRequest>(checked));
 }
 
 }  // namespace kavrel::python

@@ -21,9 +21,10 @@ PYBIND11_MODULE(_kavrel, m) {
     using namespace kavrel::python;
     m.doc() = "The Kavrel engine over numpy arrays (use the kavrel package, not this module).";
     py::class_<kavrel::engine::MeasureRequest>(m, "MeasureRequest");
-    m.def("request", &requestOf, py::arg("names"), py::arg("efficiency"), py::arg("draws"),
+    m.def("request", &checkedRequest, py::arg("names"), py::arg("efficiency"), py::arg("draws"),
           py::arg("seed"), py::arg("work"), py::arg("time_limit"),
-          "The request of the measures: names comma-separated, work N or NAME=N,...");
+          "The request of the measures, or (setting, reason) when a setting is refused: "
+          "draws and seed as digits, work as (search, steps) pairs");
     m.attr("__version__") = kavrel::engine::programVersion();
     m.def("analyse", &analyseArrays, py::arg("prices"), py::arg("quantities"), py::arg("labels"),
           py::arg("request"),
@@ -32,8 +33,8 @@ PYBIND11_MODULE(_kavrel, m) {
     m.def("relation", &relationArray, py::arg("prices"), py::arg("quantities"), py::arg("kind"),
           "The revealed-preference relation of a data set as an (n, n) array of bools");
     m.def("panel", &panelTable, py::arg("prices"), py::arg("quantities"), py::arg("labels"),
-          py::arg("starts"), py::arg("request"),
-          "The panel's columns, one row a subject: a list of (name, kind, values, mask)");
+          py::arg("codes"), py::arg("request"), py::arg("missing"), py::arg("progress"),
+          "The panel's columns, one row a subject, grouped by the rows' codes: (status, what)");
     m.def("read_text", &readText, py::arg("path"), py::arg("skip"), py::arg("method"),
           py::arg("rows"), py::arg("goods"),
           "(prices, quantities, labels, warnings) of a text file read as described");

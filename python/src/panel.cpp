@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "core/parallel.h"
+#include "engine/panel_runner.h"
 #include "engine/panel_table.h"
-#include "engine/subject.h"
 #include "inputs.h"
 
 namespace kavrel::python {
@@ -16,7 +17,8 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A column's cells, one a subject, in the form its kind keeps.
+// A column's cells, one a subject, in the form its kind keeps; each subject's cell is
+// written by one thread alone.
 struct ColumnCells {
     engine::Column column;
     std::vector<std::int64_t> integers;
@@ -24,6 +26,7 @@ struct ColumnCells {
     std::vector<std::uint8_t> booleans;
     std::vector<std::uint8_t> empty;
     std::vector<std::string> texts;
+    std::vector<std::vector<double>> labels;
 
     ColumnCells(engine::Column c, std::size_t subjects) : column(std::move(c)), empty(subjects) {
         switch (column.kind) {
@@ -37,14 +40,15 @@ struct ColumnCells {
                 booleans.resize(subjects);
                 break;
             case engine::ColumnKind::Text:
-            case engine::ColumnKind::Labels:
                 texts.resize(subjects);
+                break;
+            case engine::ColumnKind::Labels:
+                labels.resize(subjects);
                 break;
         }
     }
 
-    // Each subject's cell is written by one thread alone.
-    void set(std::size_t s, const engine::Cell& cell) {
+    void set(std::size_t s, engine::Cell& cell) {
         const bool none = cell.kind == engine::Cell::Kind::Empty;
         empty[s] = none;
         switch (column.kind) {
@@ -58,35 +62,78 @@ struct ColumnCells {
                 booleans[s] = cell.boolean;
                 break;
             case engine::ColumnKind::Text:
+                texts[s] = std::move(cell.text);
+                break;
             case engine::ColumnKind::Labels:
-                texts[s] = cell.text;
+                labels[s] = std::move(cell.labels);
                 break;
         }
     }
 };
 
-template <typename T>
-py::array_t<T> arrayOf(const std::vector<T>& values) {
+// The rows as columns of cells. The subject column is the package's: it holds the ids.
+class FrameSink : public engine::RowSink {
+  public:
+    explicit FrameSink(const engine::MeasureRequest& request)
+        : kinds_(engine::panelColumns(request)) {}
+
+    bool open(std::size_t subjects) override {
+        for (const engine::Column& c : kinds_)
+            columns_.emplace_back(c, subjects);
+        faults_.resize(subjects);
+        return true;
+    }
+    void row(engine::SubjectRow& row) override {
+        for (std::size_t k = 1; k < columns_.size(); ++k)
+            columns_[k].set(row.subject, row.cells[k]);
+        faults_[row.subject] = row.fault;
+    }
+    // Worded by the package, which knows the frame's index.
+    std::string faultText(const engine::SubjectFault&) const override { return {}; }
+
+    const std::vector<ColumnCells>& columns() const { return columns_; }
+    const std::vector<std::optional<engine::SubjectFault>>& faults() const { return faults_; }
+
+  private:
+    std::vector<engine::Column> kinds_;
+    std::vector<ColumnCells> columns_;
+    std::vector<std::optional<engine::SubjectFault>> faults_;
+};
+
+template <typename T, typename From>
+py::array_t<T> arrayOf(const std::vector<From>& values) {
     py::array_t<T> array(static_cast<py::ssize_t>(values.size()));
     std::copy(values.begin(), values.end(), array.mutable_data());
     return array;
 }
 
+py::tuple labelsOf(const ColumnCells& c) {
+    std::size_t total = 0;
+    for (const auto& l : c.labels)
+        total += l.size();
+    py::array_t<double> flat(static_cast<py::ssize_t>(total));
+    py::array_t<std::int64_t> counts(static_cast<py::ssize_t>(c.labels.size()));
+    double* at = flat.mutable_data();
+    for (std::size_t s = 0; s < c.labels.size(); ++s) {
+        at = std::copy(c.labels[s].begin(), c.labels[s].end(), at);
+        counts.mutable_data()[s] = static_cast<std::int64_t>(c.labels[s].size());
+    }
+    return py::make_tuple(flat, counts);
+}
+
 py::tuple columnOf(const ColumnCells& c) {
-    py::array_t<bool> mask(static_cast<py::ssize_t>(c.empty.size()));
-    std::copy(c.empty.begin(), c.empty.end(), mask.mutable_data());
+    const py::array_t<bool> mask = arrayOf<bool>(c.empty);
     switch (c.column.kind) {
         case engine::ColumnKind::Integer:
-            return py::make_tuple(c.column.name, "integer", arrayOf(c.integers), mask);
+            return py::make_tuple(c.column.name, "integer", arrayOf<std::int64_t>(c.integers),
+                                  mask);
         case engine::ColumnKind::Real:
-            return py::make_tuple(c.column.name, "real", arrayOf(c.reals), py::none());
-        case engine::ColumnKind::Boolean: {
-            py::array_t<bool> values(static_cast<py::ssize_t>(c.booleans.size()));
-            std::copy(c.booleans.begin(), c.booleans.end(), values.mutable_data());
-            return py::make_tuple(c.column.name, "boolean", values, mask);
-        }
-        case engine::ColumnKind::Text:
+            return py::make_tuple(c.column.name, "real", arrayOf<double>(c.reals), py::none());
+        case engine::ColumnKind::Boolean:
+            return py::make_tuple(c.column.name, "boolean", arrayOf<bool>(c.booleans), mask);
         case engine::ColumnKind::Labels:
+            return py::make_tuple(c.column.name, "labels", labelsOf(c), mask);
+        case engine::ColumnKind::Text:
             break;
     }
     py::list texts;
@@ -95,95 +142,111 @@ py::tuple columnOf(const ColumnCells& c) {
     return py::make_tuple(c.column.name, "text", texts, py::none());
 }
 
-// The subjects' rows where they start, checked against the number of rows.
-std::vector<std::int64_t> subjectStarts(const py::handle& starts, std::int64_t rows) {
-    const auto array =
-        py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(starts);
-    if (!array || array.ndim() != 1 || array.size() < 1)
-        throw py::value_error("starts: not a list of row numbers");
-    std::vector<std::int64_t> s(array.data(), array.data() + array.size());
-    for (std::size_t k = 0; k + 1 < s.size(); ++k)
-        if (s[k] < 0 || s[k] >= s[k + 1])
-            throw py::value_error("starts: not rising from row 0");
-    if (s.back() != rows)
-        throw py::value_error("starts: the last is not the number of rows");
-    return s;
+py::list faultsOf(const std::vector<std::optional<engine::SubjectFault>>& faults) {
+    using Kind = engine::SubjectFault::Kind;
+    py::list list;
+    for (std::size_t s = 0; s < faults.size(); ++s)
+        if (const auto& f = faults[s]) {
+            const char* kind = f->kind == Kind::Missing     ? "missing"
+                               : f->kind == Kind::NotFinite ? "not_finite"
+                                                            : "cost";
+            list.append(py::make_tuple(s, kind, f->column, f->row, f->otherRow));
+        }
+    return list;
 }
 
-// A good's column a column: the frame's own data where it holds doubles.
-struct Goods {
-    std::vector<Doubles> columns;
-    std::ptrdiff_t goods() const { return static_cast<std::ptrdiff_t>(columns.size()); }
-    // The rows at..at+n-1, row by row.
-    void gather(std::int64_t at, std::int64_t n, std::vector<double>& rows) const {
-        const std::size_t k = columns.size();
-        rows.resize(static_cast<std::size_t>(n) * k);
-        for (std::size_t g = 0; g < k; ++g) {
-            const double* column = columns[g].data() + at;
-            for (std::int64_t i = 0; i < n; ++i)
-                rows[static_cast<std::size_t>(i) * k + g] = column[i];
+// The columns of one kind of value, each `rows` long.
+std::vector<Doubles> columnsOf(const py::sequence& columns, const char* name, std::size_t rows) {
+    std::vector<Doubles> out;
+    for (std::size_t g = 0; g < columns.size(); ++g) {
+        out.push_back(Doubles::ensure(columns[g]));
+        if (!out.back() || out.back().ndim() != 1 ||
+            static_cast<std::size_t>(out.back().shape(0)) != rows)
+            throw py::value_error(std::string(name) + " column " + std::to_string(g) +
+                                  ": not one number for every row");
+    }
+    return out;
+}
+
+// The caller's thread's watch of the run: Python's signals (a Ctrl-C raises there), and
+// the progress reported to `progress`; the first exception either raises stops the run
+// and is raised again once it has stopped.
+struct Watch {
+    py::object progress;
+    bool raised = false;
+
+    bool interrupted() {
+        py::gil_scoped_acquire hold;
+        if (!raised && PyErr_CheckSignals() != 0)
+            raised = true;
+        return raised;
+    }
+    void report(std::size_t done, std::size_t subjects) {
+        py::gil_scoped_acquire hold;
+        if (raised)
+            return;
+        try {
+            progress(done, subjects);
+        } catch (py::error_already_set& error) {
+            error.restore();
+            raised = true;
         }
     }
 };
 
-Goods goodsOf(const py::sequence& columns, const char* name, py::ssize_t rows) {
-    Goods goods;
-    for (std::size_t g = 0; g < columns.size(); ++g) {
-        const std::string column = std::string(name) + " column " + std::to_string(g);
-        goods.columns.push_back(finiteArray(columns[g], column.c_str(), 1));
-        if (goods.columns.back().shape(0) != rows)
-            throw py::value_error(column + ": not one value for every row");
-    }
-    return goods;
-}
-
 }  // namespace
 
-py::list panelTable(const py::sequence& prices, const py::sequence& quantities,
-                    const py::handle& labels, const py::handle& starts,
-                    const engine::MeasureRequest& request) {
-    const Doubles l = finiteArray(labels, "labels", 1);
-    const Goods p = goodsOf(prices, "prices", l.shape(0)),
-                q = goodsOf(quantities, "quantities", l.shape(0));
-    if (p.columns.size() != q.columns.size() || p.columns.empty())
+py::tuple panelTable(const py::sequence& prices, const py::sequence& quantities,
+                     const py::object& labels, const py::handle& codes,
+                     const engine::MeasureRequest& request, const std::string& missing,
+                     const py::object& progress) {
+    const auto rule = engine::missingRuleNamed(missing);
+    if (const auto* refusal = std::get_if<engine::Refusal>(&rule))
+        return py::make_tuple("refused", refusalOf(*refusal));
+    using Codes = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>;
+    const Codes c = Codes::ensure(codes);
+    if (!c || c.ndim() != 1)
+        throw py::value_error("codes: not a list of whole numbers");
+    const auto rows = static_cast<std::size_t>(c.shape(0));
+    const std::vector<Doubles> p = columnsOf(prices, "prices", rows),
+                               q = columnsOf(quantities, "quantities", rows);
+    if (p.size() != q.size() || p.empty())
         throw py::value_error("prices and quantities: not one column each for every good");
-    const std::vector<std::int64_t> first = subjectStarts(starts, l.shape(0));
-    const std::size_t subjects = first.size() - 1;
-    std::vector<ColumnCells> columns;
-    for (engine::Column& c : engine::panelColumns(request))
-        columns.emplace_back(std::move(c), subjects);
-    // The subjects in batches, between which the interpreter's signals are looked at: a
-    // Ctrl-C stops a long panel with KeyboardInterrupt.
-    constexpr std::size_t kSubjectsPerBatch = 1 << 10;
-    for (std::size_t batch = 0; batch < subjects; batch += kSubjectsPerBatch) {
-        const std::size_t size = std::min(kSubjectsPerBatch, subjects - batch);
-        {
-            py::gil_scoped_release release;
-            // The subjects share the cores: each subject's draws on its own thread, its
-            // rows gathered from the columns there.
-            core::forRowParts(size, core::threadsForRows(size, 64),
-                              [&](std::size_t, std::size_t from, std::size_t to) {
-                                  std::vector<double> prices, quantities;
-                                  for (std::size_t s = batch + from; s < batch + to; ++s) {
-                                      const std::int64_t at = first[s], n = first[s + 1] - at;
-                                      p.gather(at, n, prices);
-                                      q.gather(at, n, quantities);
-                                      const engine::DataSet data{n, p.goods(), prices.data(),
-                                                                 quantities.data(), l.data() + at};
-                                      const std::vector<engine::Cell> cells = engine::panelCells(
-                                          {}, engine::analyse(data, request, 1), request);
-                                      for (std::size_t k = 0; k < columns.size(); ++k)
-                                          columns[k].set(s, cells[k]);
-                                  }
-                              });
-        }
-        if (PyErr_CheckSignals() != 0)
-            throw py::error_already_set();
+    std::optional<Doubles> l;
+    if (!labels.is_none())
+        l = columnsOf(py::make_tuple(labels), "labels", rows).front();
+
+    engine::PanelColumns columns{rows, {}, {}, l ? l->data() : nullptr, c.data()};
+    for (std::size_t g = 0; g < p.size(); ++g) {
+        columns.prices.push_back(p[g].data());
+        columns.quantities.push_back(q[g].data());
     }
+    Watch watch{progress};
+    engine::PanelSettings settings{request, std::get<engine::MissingRule>(rule), {}, {}};
+    settings.interrupted = [&watch] { return watch.interrupted(); };
+    if (!progress.is_none())
+        settings.progress = [&watch](std::size_t done, std::size_t all) {
+            watch.report(done, all);
+        };
+    FrameSink sink(request);
+    std::optional<engine::PanelFailure> failure;
+    {
+        py::gil_scoped_release release;
+        failure = engine::runPanel(columns, settings, sink);
+    }
+    if (watch.raised)
+        throw py::error_already_set();
+    using Kind = engine::PanelFailure::Kind;
+    if (failure && failure->kind == Kind::MissingId)
+        return py::make_tuple("missing_id", failure->row);
+    if (failure && failure->kind == Kind::MissingValue)
+        return py::make_tuple("missing_value",
+                              py::make_tuple(failure->missing.column, failure->missing.subject,
+                                             failure->missing.row));
     py::list table;
-    for (const ColumnCells& c : columns)
-        table.append(columnOf(c));
-    return table;
+    for (const ColumnCells& column : sink.columns())
+        table.append(columnOf(column));
+    return py::make_tuple("done", py::make_tuple(table, faultsOf(sink.faults())));
 }
 
 }  // namespace kavrel::python

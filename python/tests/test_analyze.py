@@ -113,7 +113,7 @@ def test_refusals_are_exceptions_in_pythons_words():
         ((frame.fillna(1), frame.fillna(1).reset_index(drop=True)), {},
          "the frames' indexes differ"),
         ((good, good), {"measures": ("ccei", "nope")}, "unknown measure 'nope'"),
-        ((good, good), {"work_limit": {"hm": 0}}, "work"),
+        ((good, good), {"work_limit": {"hm": 0}}, "work_limit={'hm': 0}: hm: not a whole"),
         ((good, good), {"efficiency": 1.5}, "efficiency"),
         ((good, good), {"draws": 0}, "draws"),
         ((np.array([[1.0, 1.0], [1e300, 1e300]]), np.array([[1.0, 1.0], [1e10, 1.0]])), {},

@@ -14,7 +14,10 @@ import pytest
 # says when it starts (once everything is imported, so that the signal finds the
 # analysis), and on KeyboardInterrupt says so and runs a small analysis again.
 CHILD = r"""
-import random, sys
+import random, signal, sys
+# Ctrl-C raises KeyboardInterrupt, as in a terminal, even where this test was started with
+# SIGINT ignored (a job in the background of a shell without job control)
+signal.signal(signal.SIGINT, signal.default_int_handler)
 sys.path.insert(0, {tests!r})
 from conftest import random_data
 import kavrel

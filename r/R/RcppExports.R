@@ -5,8 +5,8 @@
     .Call(`_kavrel_kavrelAnalyze`, prices, quantities, labels, measures, efficiency, draws, seed, workLimit, timeLimit)
 }
 
-.kavrel_panel <- function(subjects, labels, prices, quantities, measures, efficiency, draws, seed, workLimit, timeLimit) {
-    .Call(`_kavrel_kavrelPanel`, subjects, labels, prices, quantities, measures, efficiency, draws, seed, workLimit, timeLimit)
+.kavrel_panel <- function(codes, labels, prices, quantities, names, measures, efficiency, draws, seed, workLimit, timeLimit, missing) {
+    .Call(`_kavrel_kavrelPanel`, codes, labels, prices, quantities, names, measures, efficiency, draws, seed, workLimit, timeLimit, missing)
 }
 
 .kavrel_plot_panel <- function(kind, ccei, houtmanMaksShare, power, path, source) {
@@ -23,5 +23,9 @@
 
 .kavrel_read_table <- function(path, format, label, prices, quantities) {
     .Call(`_kavrel_kavrelReadTable`, path, format, label, prices, quantities)
+}
+
+.kavrel_check_request <- function(measures, efficiency, draws, seed, workLimit, timeLimit) {
+    .Call(`_kavrel_kavrelCheckRequest`, measures, efficiency, draws, seed, workLimit, timeLimit)
 }
 

@@ -11,7 +11,8 @@ as_observations <- function(x, what) {
 }
 
 # The request's arguments: measure names joined by commas, NaN for no efficiency, the work
-# limit as text ("" for the defaults).
+# limit as text ("" for the defaults). Their types are checked here, their rules by the
+# engine, whose refusal names the argument as it was given ("time_limit = -1: ...").
 request_arguments <- function(measures, efficiency, draws, seed, work_limit, time_limit) {
   if (!is.character(measures)) stop("measures must be names, such as \"ccei\"", call. = FALSE)
   one_number <- function(x, what) {
@@ -21,14 +22,22 @@ request_arguments <- function(measures, efficiency, draws, seed, work_limit, tim
   if (is.null(work_limit)) {
     work <- ""
   } else if (is.numeric(work_limit) && length(work_limit) == 1L && !is.na(work_limit)) {
-    work <- format(work_limit, scientific = FALSE, trim = TRUE)
+    work <- format(work_limit, scientific = FALSE, trim = TRUE, digits = 22)
   } else if (is.character(work_limit) && length(work_limit) == 1L && !is.na(work_limit)) {
     work <- work_limit
   } else {
     stop("work_limit must be NULL, a number, or a text such as \"hm=1000,mpi=500\"", call. = FALSE)
   }
-  list(measures = paste(measures, collapse = ","),
-       efficiency = if (is.null(efficiency)) NaN else one_number(efficiency, "efficiency"),
-       draws = one_number(draws, "draws"), seed = one_number(seed, "seed"),
-       work = work, time_limit = one_number(time_limit, "time_limit"))
+  r <- list(measures = paste(measures, collapse = ","),
+            efficiency = if (is.null(efficiency)) NaN else one_number(efficiency, "efficiency"),
+            draws = one_number(draws, "draws"), seed = one_number(seed, "seed"),
+            work = work, time_limit = one_number(time_limit, "time_limit"))
+  refusal <- .kavrel_check_request(r$measures, r$efficiency, r$draws, r$seed, r$work, r$time_limit)
+  if (length(refusal)) {
+    given <- list(measures = measures, work_limit = work_limit, efficiency = efficiency,
+                  draws = draws, seed = seed, time_limit = time_limit)[[refusal[[1]]]]
+    stop(refusal[[1]], " = ", paste(deparse(given), collapse = " "), ": ", refusal[[2]],
+         call. = FALSE)
+  }
+  r
 }

@@ -26,7 +26,7 @@ analyze(prices, quantities, labels = NULL, measures = character(),
   \item{draws, seed}{the random data sets of Bronars' power and their seed.}
   \item{work_limit}{\code{NULL} for the defaults, a number for every search, or a text
     \code{"hm=N,varian=N,mpi=N"} as \code{kavrel-batch --work-limit} takes it.}
-  \item{time_limit}{the seconds each search may take at most.}
+  \item{time_limit}{the seconds each search may take at most, up to 1e9; 0 for no limit.}
   \item{x}{a run.}
   \item{...}{ignored.}
 }

@@ -30,22 +30,24 @@ BEGIN_RCPP
 END_RCPP
 }
 // kavrelPanel
-Rcpp::List kavrelPanel(const Rcpp::CharacterVector& subjects, const Rcpp::NumericVector& labels, const Rcpp::NumericMatrix& prices, const Rcpp::NumericMatrix& quantities, const std::string& measures, double efficiency, double draws, double seed, const std::string& workLimit, double timeLimit);
-RcppExport SEXP _kavrel_kavrelPanel(SEXP subjectsSEXP, SEXP labelsSEXP, SEXP pricesSEXP, SEXP quantitiesSEXP, SEXP measuresSEXP, SEXP efficiencySEXP, SEXP drawsSEXP, SEXP seedSEXP, SEXP workLimitSEXP, SEXP timeLimitSEXP) {
+Rcpp::List kavrelPanel(const Rcpp::IntegerVector& codes, const Rcpp::Nullable<Rcpp::NumericVector>& labels, const Rcpp::NumericMatrix& prices, const Rcpp::NumericMatrix& quantities, const std::vector<std::string>& names, const std::string& measures, double efficiency, double draws, double seed, const std::string& workLimit, double timeLimit, const std::string& missing);
+RcppExport SEXP _kavrel_kavrelPanel(SEXP codesSEXP, SEXP labelsSEXP, SEXP pricesSEXP, SEXP quantitiesSEXP, SEXP namesSEXP, SEXP measuresSEXP, SEXP efficiencySEXP, SEXP drawsSEXP, SEXP seedSEXP, SEXP workLimitSEXP, SEXP timeLimitSEXP, SEXP missingSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
-    Rcpp::traits::input_parameter< const Rcpp::CharacterVector& >::type subjects(subjectsSEXP);
-    Rcpp::traits::input_parameter< const Rcpp::NumericVector& >::type labels(labelsSEXP);
+    Rcpp::traits::input_parameter< const Rcpp::IntegerVector& >::type codes(codesSEXP);
+    Rcpp::traits::input_parameter< const Rcpp::Nullable<Rcpp::NumericVector>& >::type labels(labelsSEXP);
     Rcpp::traits::input_parameter< const Rcpp::NumericMatrix& >::type prices(pricesSEXP);
     Rcpp::traits::input_parameter< const Rcpp::NumericMatrix& >::type quantities(quantitiesSEXP);
+    Rcpp::traits::input_parameter< const std::vector<std::string>& >::type names(namesSEXP);
     Rcpp::traits::input_parameter< const std::string& >::type measures(measuresSEXP);
     Rcpp::traits::input_parameter< double >::type efficiency(efficiencySEXP);
     Rcpp::traits::input_parameter< double >::type draws(drawsSEXP);
     Rcpp::traits::input_parameter< double >::type seed(seedSEXP);
     Rcpp::traits::input_parameter< const std::string& >::type workLimit(workLimitSEXP);
     Rcpp::traits::input_parameter< double >::type timeLimit(timeLimitSEXP);
-    rcpp_result_gen = Rcpp::wrap(kavrelPanel(subjects, labels, prices, quantities, measures, efficiency, draws, seed, workLimit, timeLimit));
+    Rcpp::traits::input_parameter< const std::string& >::type missing(missingSEXP);
+    rcpp_result_gen = Rcpp::wrap(kavrelPanel(codes, labels, prices, quantities, names, measures, efficiency, draws, seed, workLimit, timeLimit, missing));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -105,14 +107,31 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// kavrelCheckRequest
+Rcpp::Nullable<Rcpp::CharacterVector> kavrelCheckRequest(const std::string& measures, double efficiency, double draws, double seed, const std::string& workLimit, double timeLimit);
+RcppExport SEXP _kavrel_kavrelCheckRequest(SEXP measuresSEXP, SEXP efficiencySEXP, SEXP drawsSEXP, SEXP seedSEXP, SEXP workLimitSEXP, SEXP timeLimitSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< const std::string& >::type measures(measuresSEXP);
+    Rcpp::traits::input_parameter< double >::type efficiency(efficiencySEXP);
+    Rcpp::traits::input_parameter< double >::type draws(drawsSEXP);
+    Rcpp::traits::input_parameter< double >::type seed(seedSEXP);
+    Rcpp::traits::input_parameter< const std::string& >::type workLimit(workLimitSEXP);
+    Rcpp::traits::input_parameter< double >::type timeLimit(timeLimitSEXP);
+    rcpp_result_gen = Rcpp::wrap(kavrelCheckRequest(measures, efficiency, draws, seed, workLimit, timeLimit));
+    return rcpp_result_gen;
+END_RCPP
+}
 
 static const R_CallMethodDef CallEntries[] = {
     {"_kavrel_kavrelAnalyze", (DL_FUNC) &_kavrel_kavrelAnalyze, 9},
-    {"_kavrel_kavrelPanel", (DL_FUNC) &_kavrel_kavrelPanel, 10},
+    {"_kavrel_kavrelPanel", (DL_FUNC) &_kavrel_kavrelPanel, 12},
     {"_kavrel_kavrelPlotPanel", (DL_FUNC) &_kavrel_kavrelPlotPanel, 6},
     {"_kavrel_kavrelTableFormat", (DL_FUNC) &_kavrel_kavrelTableFormat, 1},
     {"_kavrel_kavrelReadText", (DL_FUNC) &_kavrel_kavrelReadText, 5},
     {"_kavrel_kavrelReadTable", (DL_FUNC) &_kavrel_kavrelReadTable, 5},
+    {"_kavrel_kavrelCheckRequest", (DL_FUNC) &_kavrel_kavrelCheckRequest, 6},
     {NULL, NULL, 0}
 };
 

@@ -1,102 +1,113 @@
-// panel(): many subjects held in one data frame, a row of engine::panelCells each, the
-// subjects shared out among the cores as kavrel-batch --panel shares them.
+// panel(): many subjects held in one data frame, over the engine's panel runner: the R
+// side gives each row its subject's code, this side fills R's vectors from the rows.
 #include <Rcpp.h>
+
+#include <R_ext/Utils.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <new>
-#include <stdexcept>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "core/parallel.h"
+#include "engine/panel_runner.h"
 #include "engine/panel_table.h"
-#include "engine/subject.h"
 #include "request.h"
 
 namespace kavrel::r {
 namespace {
 
-// A subject: a run of consecutive rows with one id.
-struct Run {
-    std::size_t first = 0, count = 0;
-    std::string id;
-};
+// The columns of the data frame, one cell a subject, each written by one thread alone. The
+// subject column is the R side's: it holds the ids.
+class FrameSink : public engine::RowSink {
+  public:
+    FrameSink(const engine::MeasureRequest& request, std::vector<std::string> valueNames)
+        : kinds(engine::panelColumns(request)), names_(std::move(valueNames)) {}
 
-// The runs of the ids (R's strings: one text, one string in R's cache, so that ids are
-// compared by their address), with a warning for each id whose rows are not consecutive.
-std::vector<Run> runsOf(const Rcpp::CharacterVector& ids, std::vector<std::string>& warnings) {
-    std::vector<Run> runs;
-    std::unordered_map<SEXP, std::size_t> firstRow;
-    const std::size_t rows = static_cast<std::size_t>(ids.size());
-    SEXP previous = nullptr;
-    for (std::size_t k = 0; k < rows; ++k) {
-        SEXP id = STRING_ELT(ids, static_cast<R_xlen_t>(k));
-        if (id == previous) {
-            ++runs.back().count;
-            continue;
-        }
-        previous = id;
-        runs.push_back({k, 1, CHAR(id)});
-        const auto [at, fresh] = firstRow.emplace(id, k);
-        if (!fresh)
-            warnings.push_back(
-                "subject '" + runs.back().id + "' has rows that are not consecutive (from row " +
-                std::to_string(at->second + 1) + ", and again from row " + std::to_string(k + 1) +
-                "): each run of its rows is analysed as a subject of its own");
-    }
-    return runs;
-}
-
-// The columns of the data frame as they fill, row after row.
-struct Columns {
-    std::vector<engine::Column> kinds;
-    std::vector<std::vector<double>> numbers;     // Integer and Real columns, NA for empty
-    std::vector<std::vector<int>> booleans;       // NA_LOGICAL for empty
-    std::vector<std::vector<std::string>> texts;  // "" for empty
-
-    explicit Columns(const engine::MeasureRequest& request)
-        : kinds(engine::panelColumns(request)),
-          numbers(kinds.size()),
-          booleans(kinds.size()),
-          texts(kinds.size()) {}
-
-    void add(const std::vector<engine::Cell>& cells) {
-        using K = engine::Cell::Kind;
-        for (std::size_t c = 0; c < kinds.size(); ++c) {
-            const engine::Cell& cell = cells[c];
+    bool open(std::size_t subjects) override {
+        numbers.assign(kinds.size(), {});
+        booleans.assign(kinds.size(), {});
+        texts.assign(kinds.size(), {});
+        labels.assign(kinds.size(), {});
+        for (std::size_t c = 1; c < kinds.size(); ++c)
             switch (kinds[c].kind) {
                 case engine::ColumnKind::Text:
+                    texts[c].resize(subjects);
+                    break;
                 case engine::ColumnKind::Labels:
-                    texts[c].push_back(cell.text);
-                    break;
-                case engine::ColumnKind::Integer:
-                    numbers[c].push_back(cell.kind == K::Integer ? static_cast<double>(cell.integer)
-                                                                 : NA_REAL);
-                    break;
-                case engine::ColumnKind::Real:
-                    numbers[c].push_back(cell.kind == K::Real && !std::isnan(cell.real) ? cell.real
-                                                                                        : NA_REAL);
+                    labels[c].resize(subjects);
                     break;
                 case engine::ColumnKind::Boolean:
-                    booleans[c].push_back(cell.kind == K::Boolean ? cell.boolean : NA_LOGICAL);
+                    booleans[c].resize(subjects);
+                    break;
+                case engine::ColumnKind::Integer:
+                case engine::ColumnKind::Real:
+                    numbers[c].resize(subjects);
+                    break;
+            }
+        return true;
+    }
+
+    void row(engine::SubjectRow& row) override {
+        using K = engine::Cell::Kind;
+        const std::size_t s = row.subject;
+        for (std::size_t c = 1; c < kinds.size(); ++c) {
+            engine::Cell& cell = row.cells[c];
+            switch (kinds[c].kind) {
+                case engine::ColumnKind::Text:
+                    texts[c][s] = std::move(cell.text);
+                    break;
+                case engine::ColumnKind::Labels:
+                    labels[c][s] = {cell.kind == K::Labels, std::move(cell.labels)};
+                    break;
+                case engine::ColumnKind::Integer:
+                    numbers[c][s] =
+                        cell.kind == K::Integer ? static_cast<double>(cell.integer) : NA_REAL;
+                    break;
+                case engine::ColumnKind::Real:
+                    numbers[c][s] =
+                        cell.kind == K::Real && !std::isnan(cell.real) ? cell.real : NA_REAL;
+                    break;
+                case engine::ColumnKind::Boolean:
+                    booleans[c][s] = cell.kind == K::Boolean ? cell.boolean : NA_LOGICAL;
                     break;
             }
         }
     }
 
-    // An integer column stays integer while R's integers hold every value.
+    // Rows counted from 1, as R counts a data frame's.
+    std::string faultText(const engine::SubjectFault& f) const override {
+        const std::string row = "row " + std::to_string(f.row + 1);
+        switch (f.kind) {
+            case engine::SubjectFault::Kind::Missing:
+                return row + ": the value of " + names_[f.column] + " is missing";
+            case engine::SubjectFault::Kind::NotFinite:
+                return row + ": the value of " + names_[f.column] + " is not finite";
+            case engine::SubjectFault::Kind::Cost:
+                break;
+        }
+        return row + ": the cost of its bundle at the prices of row " +
+               std::to_string(f.otherRow + 1) + " is too large for a number";
+    }
+
+    // Column c as R holds it: an integer column stays integer while R's integers hold every
+    // value; a labels column is a list of the labels' rows (from 1), NULL where empty.
     SEXP column(std::size_t c) const {
         switch (kinds[c].kind) {
             case engine::ColumnKind::Text:
-            case engine::ColumnKind::Labels:
                 return Rcpp::wrap(texts[c]);
             case engine::ColumnKind::Boolean:
                 return Rcpp::LogicalVector(booleans[c].begin(), booleans[c].end());
             case engine::ColumnKind::Real:
                 return Rcpp::wrap(numbers[c]);
+            case engine::ColumnKind::Labels: {
+                Rcpp::List list(labels[c].size());
+                for (std::size_t s = 0; s < labels[c].size(); ++s)
+                    if (labels[c][s].first)
+                        list[static_cast<R_xlen_t>(s)] = Rcpp::wrap(labels[c][s].second);
+                return list;
+            }
             case engine::ColumnKind::Integer:
                 break;
         }
@@ -106,91 +117,98 @@ struct Columns {
             return Rcpp::wrap(x);
         Rcpp::IntegerVector out(x.size());
         for (std::size_t k = 0; k < x.size(); ++k)
-            out[k] = std::isnan(x[k]) ? NA_INTEGER : static_cast<int>(x[k]);
+            out[static_cast<R_xlen_t>(k)] = std::isnan(x[k]) ? NA_INTEGER : static_cast<int>(x[k]);
         return out;
     }
+
+    std::vector<engine::Column> kinds;
+
+  private:
+    std::vector<std::string> names_;  // of the value columns: the label, prices, quantities
+    std::vector<std::vector<double>> numbers;     // Integer and Real columns, NA for empty
+    std::vector<std::vector<int>> booleans;       // NA_LOGICAL for empty
+    std::vector<std::vector<std::string>> texts;  // "" for empty
+    std::vector<std::vector<std::pair<bool, std::vector<double>>>> labels;  // held or empty
 };
 
-// The data frame's columns as the R wrapper reads them.
-struct PanelData {
-    const double* labels;
-    const double* prices;  // column-major, rows x goods
-    const double* quantities;
-    std::size_t rows, goods;
-};
+void checkInterrupt(void*) {
+    R_CheckUserInterrupt();
+}
 
-std::vector<engine::Cell> subjectCells(const PanelData& d, const Run& run,
-                                       const engine::MeasureRequest& request) {
-    engine::AnalysisResult result;
-    if (auto error =
-            dataError(d.prices, d.quantities, d.labels, d.rows, d.goods, run.first, run.count)) {
-        result.error = *error;
-    } else {
-        const std::vector<double> p = byRows(d.prices, d.rows, d.goods, run.first, run.count);
-        const std::vector<double> q = byRows(d.quantities, d.rows, d.goods, run.first, run.count);
-        const engine::DataSet data{static_cast<std::ptrdiff_t>(run.count),
-                                   static_cast<std::ptrdiff_t>(d.goods), p.data(), q.data(),
-                                   d.labels + run.first};
-        result = engine::analyse(data, request, 1);  // the subjects share the cores
-        if (result.refusedCost)
-            result.error = costError(*result.refusedCost, run.first);
-    }
-    return engine::panelCells(run.id, result, request);
+// Whether R has a pending interrupt (Ctrl-C), taken without leaving this frame.
+bool interruptPending() {
+    return R_ToplevelExec(checkInterrupt, nullptr) == FALSE;
 }
 
 }  // namespace
 }  // namespace kavrel::r
 
-// The panel's columns as a list (the R wrapper makes it a data frame), with the warnings
-// about the subjects' rows in the attribute "warnings".
+// The panel's columns as a list, the first (the subject's) NULL (the R side makes it a
+// data frame, its subject column the ids), or, when the panel is refused, a list with the element "failure": "refused" and
+// the reason the rule `missing` is not one; or the kind ("missing_value" or "missing_id"),
+// then the value's column (from 1), its subject's code and its row (both from 1). `codes` are the
+// rows' subjects from 1, NA where the id is missing; `labels` the rows' labels, or NULL for each
+// subject's rows 1 to n; `names` the value columns' names (the label's, the prices', the
+// quantities') for the error rows.
 // [[Rcpp::export(name = ".kavrel_panel")]]
-Rcpp::List kavrelPanel(const Rcpp::CharacterVector& subjects, const Rcpp::NumericVector& labels,
+Rcpp::List kavrelPanel(const Rcpp::IntegerVector& codes,
+                       const Rcpp::Nullable<Rcpp::NumericVector>& labels,
                        const Rcpp::NumericMatrix& prices, const Rcpp::NumericMatrix& quantities,
-                       const std::string& measures, double efficiency, double draws, double seed,
-                       const std::string& workLimit, double timeLimit) {
+                       const std::vector<std::string>& names, const std::string& measures,
+                       double efficiency, double draws, double seed, const std::string& workLimit,
+                       double timeLimit, const std::string& missing) {
     using namespace kavrel;
-    const std::size_t rows = static_cast<std::size_t>(prices.nrow());
+    const auto rows = static_cast<std::size_t>(prices.nrow());
+    const auto goods = static_cast<std::size_t>(prices.ncol());
+    Rcpp::NumericVector given;
+    if (labels.isNotNull())
+        given = Rcpp::NumericVector(labels.get());
     if (quantities.nrow() != prices.nrow() || quantities.ncol() != prices.ncol() ||
-        static_cast<std::size_t>(labels.size()) != rows ||
-        static_cast<std::size_t>(subjects.size()) != rows)
-        throw std::invalid_argument(
-            "subjects, labels, prices and quantities must have as many rows");
-    const engine::MeasureRequest request =
-        r::requestOf(measures, efficiency, draws, seed, workLimit, timeLimit);
-    std::vector<std::string> warnings;
-    const std::vector<r::Run> runs = r::runsOf(subjects, warnings);
-    const r::PanelData data{labels.begin(), prices.begin(), quantities.begin(), rows,
-                            static_cast<std::size_t>(prices.ncol())};
-
-    r::Columns columns(request);
-    constexpr std::size_t kBatch = 1 << 16;
-    std::vector<std::vector<engine::Cell>> cells;
-    bool outOfMemory = false;  // a worker's, told on this thread
-    for (std::size_t first = 0; first < runs.size(); first += kBatch) {
-        const std::size_t size = std::min(kBatch, runs.size() - first);
-        cells.assign(size, {});
-        core::forRowParts(size, core::threadsForRows(size, 64),
-                          [&](std::size_t, std::size_t from, std::size_t to) {
-                              try {
-                                  for (std::size_t k = from; k < to; ++k)
-                                      cells[k] = r::subjectCells(data, runs[first + k], request);
-                              } catch (const std::bad_alloc&) {
-                                  outOfMemory = true;
-                              }
-                          });
-        if (outOfMemory)
-            throw std::runtime_error(engine::kNotEnoughMemory);
-        for (const auto& row : cells)
-            columns.add(row);
-        Rcpp::checkUserInterrupt();
+        static_cast<std::size_t>(codes.size()) != rows ||
+        (labels.isNotNull() && static_cast<std::size_t>(given.size()) != rows) ||
+        names.size() != 1 + 2 * goods)
+        throw std::invalid_argument("codes, labels, prices and quantities must have as many rows");
+    engine::PanelSettings settings{
+        r::requestOf(measures, efficiency, draws, seed, workLimit, timeLimit)};
+    const auto rule = engine::missingRuleNamed(missing);
+    if (const auto* refusal = std::get_if<engine::Refusal>(&rule))
+        return Rcpp::List::create(Rcpp::Named("failure") =
+                                      Rcpp::List::create("refused", refusal->reason));
+    settings.missing = std::get<engine::MissingRule>(rule);
+    settings.interrupted = [] { return r::interruptPending(); };
+    std::vector<std::int64_t> subjects(rows);
+    for (std::size_t r = 0; r < rows; ++r)
+        subjects[r] = codes[static_cast<R_xlen_t>(r)] == NA_INTEGER
+                          ? -1
+                          : codes[static_cast<R_xlen_t>(r)] - 1;
+    // R's matrices hold a column after another.
+    engine::PanelColumns columns{
+        rows, {}, {}, labels.isNotNull() ? given.begin() : nullptr, subjects.data()};
+    for (std::size_t g = 0; g < goods; ++g) {
+        columns.prices.push_back(prices.begin() + g * rows);
+        columns.quantities.push_back(quantities.begin() + g * rows);
     }
-    Rcpp::List out(columns.kinds.size());
-    Rcpp::CharacterVector names(columns.kinds.size());
-    for (std::size_t c = 0; c < columns.kinds.size(); ++c) {
-        out[c] = columns.column(c);
-        names[c] = columns.kinds[c].name;
+    r::FrameSink sink(settings.request, names);
+    const auto failure = engine::runPanel(columns, settings, sink);
+    using Kind = engine::PanelFailure::Kind;
+    if (failure && failure->kind == Kind::Interrupted)
+        throw Rcpp::internal::InterruptedException();
+    if (failure) {
+        const bool value = failure->kind == Kind::MissingValue;
+        return Rcpp::List::create(Rcpp::Named("failure") = Rcpp::List::create(
+                                      value ? "missing_value" : "missing_id",
+                                      static_cast<double>(failure->missing.column + 1),
+                                      static_cast<double>(failure->missing.subject + 1),
+                                      static_cast<double>(failure->row + 1)));
     }
-    out.names() = names;
-    out.attr("warnings") = Rcpp::wrap(warnings);
+    // The subject column is left NULL for the ids.
+    Rcpp::List out(sink.kinds.size());
+    Rcpp::CharacterVector columnNames(sink.kinds.size());
+    for (std::size_t c = 0; c < sink.kinds.size(); ++c) {
+        if (c > 0)
+            out[static_cast<R_xlen_t>(c)] = sink.column(c);
+        columnNames[static_cast<R_xlen_t>(c)] = sink.kinds[c].name;
+    }
+    out.names() = columnNames;
     return out;
 }

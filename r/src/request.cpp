@@ -1,43 +1,54 @@
 #include "request.h"
 
+#include <Rcpp.h>
+
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace kavrel::r {
 namespace {
 
-// A whole number from `low` to `high`, or the error naming the argument.
-double wholeIn(const char* name, double value, double low, double high) {
-    if (!std::isfinite(value) || value != std::floor(value) || value < low || value > high)
-        throw std::invalid_argument(std::string(name) + " must be a whole number from " +
-                                    std::to_string(static_cast<long long>(low)) + " to " +
-                                    std::to_string(static_cast<long long>(high)));
-    return value;
+// A whole number's digits, as the engine checks them; any other number as R prints it
+// with every digit, for the engine to refuse.
+std::string digitsOf(double value) {
+    char text[64];
+    const bool whole =
+        std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e20;
+    std::snprintf(text, sizeof text, whole ? "%.0f" : "%.17g", value);
+    return text;
 }
 
 }  // namespace
 
+std::variant<engine::MeasureRequest, engine::Refusal> checkedRequest(const std::string& measures,
+                                                                     double efficiency,
+                                                                     double draws, double seed,
+                                                                     const std::string& workLimit,
+                                                                     double timeLimit) {
+    engine::RequestSettings settings;
+    settings.measures = engine::measureNamesOfText(measures);
+    if (!workLimit.empty()) {
+        auto limits = engine::workLimitsOfText(workLimit);
+        if (const auto* refusal = std::get_if<engine::Refusal>(&limits))
+            return *refusal;
+        settings.workLimits = std::get<std::vector<engine::WorkLimitSetting>>(limits);
+    }
+    if (!std::isnan(efficiency))
+        settings.efficiency = efficiency;
+    settings.draws = digitsOf(draws);
+    settings.seed = digitsOf(seed);
+    settings.timeLimit = timeLimit;
+    return engine::checkRequest(settings);
+}
+
 engine::MeasureRequest requestOf(const std::string& measures, double efficiency, double draws,
                                  double seed, const std::string& workLimit, double timeLimit) {
-    engine::MeasureRequest request;
-    if (!measures.empty())
-        if (auto error = engine::takeMeasureNames(measures, request))
-            throw std::invalid_argument("measures: " + *error);
-    if (!workLimit.empty())
-        if (auto error = engine::takeWorkLimits(workLimit, request))
-            throw std::invalid_argument("work_limit: " + *error);
-    if (!std::isnan(efficiency)) {
-        if (!std::isfinite(efficiency) || efficiency < 0 || efficiency > 1)
-            throw std::invalid_argument("efficiency must be a number from 0 to 1");
-        request.efficiency = efficiency;
-    }
-    request.draws = static_cast<std::int64_t>(wholeIn("draws", draws, 1, 1e8));
-    // The seeds a double holds exactly.
-    request.seed = static_cast<std::uint64_t>(wholeIn("seed", seed, 0, 9007199254740992.0));
-    if (!std::isfinite(timeLimit) || timeLimit <= 0 || timeLimit > 1e9)
-        throw std::invalid_argument("time_limit must be a number of seconds above 0, at most 1e9");
-    request.timeLimit = timeLimit;
-    return request;
+    auto checked = checkedRequest(measures, efficiency, draws, seed, workLimit, timeLimit);
+    if (const auto* refusal = std::get_if<engine::Refusal>(&checked))
+        throw std::invalid_argument(std::string(engine::settingName(refusal->setting)) + ": " +
+                                    refusal->reason);
+    return std::get<engine::MeasureRequest>(checked);
 }
 
 std::optional<std::string> dataError(const double* prices, const double* quantities,
@@ -74,3 +85,18 @@ std::vector<double> byRows(const double* m, std::size_t rows, std::size_t goods,
 }
 
 }  // namespace kavrel::r
+
+// NULL when the engine takes the request's arguments, else c(setting, reason) for the R
+// side to word (see r::checkedRequest).
+// [[Rcpp::export(name = ".kavrel_check_request")]]
+Rcpp::Nullable<Rcpp::CharacterVector> kavrelCheckRequest(const std::string& measures,
+                                                         double efficiency, double draws,
+                                                         double seed, const std::string& workLimit,
+                                                         double timeLimit) {
+    using namespace kavrel;
+    const auto checked = r::checkedRequest(measures, efficiency, draws, seed, workLimit, timeLimit);
+    if (const auto* refusal = std::get_if<engine::Refusal>(&checked))
+        return Rcpp::CharacterVector::create(engine::settingName(refusal->setting),
+                                             refusal->reason);
+    return R_NilValue;
+}

@@ -5,18 +5,25 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "engine/measures_run.h"
+#include "engine/request_check.h"
 #include "engine/subject.h"
 
 namespace kavrel::r {
 
-// The request from analyze()'s and panel()'s arguments: the measures' names joined by
+// The engine's check of analyze()'s and panel()'s arguments: the measures' names joined by
 // commas ("" for none), the efficiency (NaN for none), the power's draws and seed, the
 // work limits as kavrel-batch --work-limit takes them ("" for the defaults) and the
-// seconds each search may take. Throws std::invalid_argument with the message the R
-// error shows.
+// seconds each search may take (0: no limit). The R side words a refusal.
+std::variant<engine::MeasureRequest, engine::Refusal> checkedRequest(const std::string& measures,
+                                                                     double efficiency,
+                                                                     double draws, double seed,
+                                                                     const std::string& workLimit,
+                                                                     double timeLimit);
+// The same, a refusal thrown as std::invalid_argument ("setting: reason"): the R side has
+// checked the arguments first, and words their refusals itself.
 engine::MeasureRequest requestOf(const std::string& measures, double efficiency, double draws,
                                  double seed, const std::string& workLimit, double timeLimit);
 

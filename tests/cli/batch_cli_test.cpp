@@ -264,7 +264,13 @@ TEST_F(BatchTest, RefusedCommandLinesExitWithTwo) {
         "--rows 3 --goods 2 --efficiency nan data.txt",
         "--rows 3 --goods 2 --time-limit nan data.txt",
         "--rows 3 --goods 2 --time-limit inf data.txt",
-        "--rows 3 --goods 2 --time-limit 0 data.txt",
+        "--rows 3 --goods 2 --time-limit -1 data.txt",
+        "--rows 3 --goods 2 --time-limit 1e10 data.txt",
+        "--rows 3 --goods 2 --draws 2.5 data.txt",
+        "--rows 3 --goods 2 --seed -1 data.txt",
+        "--rows 3 --goods 2 --seed 18446744073709551616 data.txt",
+        "--rows 3 --goods 2 --missing drop data.txt",
+        "--panel --goods 2 --missing keep data.txt",
         "--rows 3 --goods 2 --work-limit 0 data.txt",
         "--rows 3 --goods 2 --work-limit hm=0 data.txt",
         "--rows 3 --goods 2 --work-limit hm=5,power=3 data.txt",
@@ -311,7 +317,8 @@ TEST_F(BatchTest, HelpDocumentsEveryOptionAndStatus) {
     EXPECT_EQ(o.status, 0);
     for (const char* word :
          {"--skip", "--method", "--rows", "--goods", "--out", "--json", "--convert", "--matrices",
-          "--measures", "--efficiency", "--draws", "--seed", "DATAFILE", "Exit status", "0  the results file was written",
+          "--measures", "--efficiency", "--draws", "--seed", "--time-limit", "--missing",
+          "DATAFILE", "Exit status", "0  the results file was written",
           "1  the program reported a failure", "2  the command line"})
         EXPECT_NE(o.out.find(word), std::string::npos) << word;
 }
@@ -795,6 +802,69 @@ TEST_F(BatchTest, APanelIsTheSameOnAnyNumberOfThreadsAndAsShards) {
         }
         EXPECT_GT(stopped, 0) << exact;
     }
+}
+
+// A panel's missing values (NA, nan) follow --missing: by default the file is refused,
+// naming the first; drop leaves their lines out, as if the file had not held them;
+// subject gives their subject an error row naming the line and the field.
+TEST_F(BatchTest, APanelsMissingValuesFollowTheRuleOfMissing) {
+    const std::string complete = "a 1 1 2 3 4\nb 1 1 2 3 4\nb 2 2 1 4 3\nc 1 2 1 4 3\n";
+    const fs::path whole = kavrel::testing::writeFile(dir, "whole.txt", complete);
+    const fs::path gaps = kavrel::testing::writeFile(
+        dir, "gaps.txt",
+        "a 1 1 2 3 4\na 2 2 1 NA 3\nb 1 1 2 3 4\nb 2 2 1 4 3\nc 9 nan 1 1 1\nc 1 2 1 4 3\n");
+    const std::string options = "--panel --goods 2 --measures ccei,hm ";
+    Outcome refused = run(options + "'" + gaps.string() + "'");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("gaps.txt: line 2, field 5 (the quantity of good 1) of subject "
+                               "'a': a missing value ('NA', the first of 2); --missing drop"),
+              std::string::npos)
+        << refused.err;
+
+    Outcome expected = run(options + "'" + whole.string() + "'");
+    Outcome dropped = run(options + "--missing drop '" + gaps.string() + "'");
+    ASSERT_EQ(dropped.status, 0) << dropped.err;
+    EXPECT_EQ(dropped.out, expected.out);
+    EXPECT_EQ(dropped.err, "");
+
+    Outcome subject = run(options + "--missing subject '" + gaps.string() + "'");
+    ASSERT_EQ(subject.status, 0) << subject.err;
+    std::vector<std::string> rows, wanted;
+    std::istringstream got(subject.out), want(expected.out);
+    for (std::string row; std::getline(got, row);)
+        rows.push_back(row);
+    for (std::string row; std::getline(want, row);)
+        wanted.push_back(row);
+    ASSERT_EQ(rows.size(), 4u) << subject.out;
+    EXPECT_EQ(rows[0], wanted[0]);
+    EXPECT_EQ(rows[1],
+              "a,,,,,,,,,,,,,,,,line 2: a missing value in field 5 (the quantity of good 1)");
+    EXPECT_EQ(rows[2], wanted[2]);
+    EXPECT_EQ(rows[3], "c,,,,,,,,,,,,,,,,line 5: a missing value in field 3 (the price of good 1)");
+
+    // A cost beyond a double is the analysis's refusal, named by the file's lines.
+    const fs::path costly =
+        kavrel::testing::writeFile(dir, "costly.txt", "a 1 1e300 1e-300\na 2 1 1e300\nb 1 1 1\n");
+    Outcome cost = run("--panel --goods 1 '" + costly.string() + "'");
+    ASSERT_EQ(cost.status, 0) << cost.err;
+    EXPECT_NE(cost.out.find("\na,,,,,,,,,,line 2: the cost of its bundle at the prices of line 1 "
+                            "is too large for a number\nb,1,"),
+              std::string::npos)
+        << cost.out;
+}
+
+// A time limit of 0 is no wall-clock guard at all: the searches end on their work limits,
+// with the rows they give under the default guard.
+TEST_F(BatchTest, ATimeLimitOfZeroIsNoLimit) {
+    const fs::path panel = kavrel::testing::writeFile(
+        dir, "p.txt", "a 1 1 2 3 4\na 2 2 1 4 3\na 3 1 1 2 2\nb 1 1 2 3 4\n");
+    const std::string options = "--panel --goods 2 --measures hm,varian,mpi ";
+    Outcome guarded = run(options + "'" + panel.string() + "'");
+    Outcome unguarded = run(options + "--time-limit 0 '" + panel.string() + "'");
+    ASSERT_EQ(unguarded.status, 0) << unguarded.err;
+    EXPECT_EQ(unguarded.out, guarded.out);
+    EXPECT_EQ(std::count(unguarded.out.begin(), unguarded.out.end(), '\n'), 3);
 }
 
 TEST_F(BatchTest, APanelRefusesWhatItCannotHonour) {

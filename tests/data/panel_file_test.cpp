@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -84,7 +85,7 @@ TEST(PanelFile, SmallTextsGiveTheirSubjectsErrorsAndWarnings) {
          {}},
         {"an id alone", "a\n", 0, {{"a", {}, {}, {}, "line 1: 0" + kCounts}}, {}},
         {"fields that are not numbers",
-         "a 1 x 3\na 2 3 4kg\nb nan 1 1\n",
+         "a 1 x 3\na 2 3 4kg\nb inf 1 1\n",
          0,
          {{"a", {1, 2}, {0, 3}, {3, 4}, ""}, {"b", {0}, {1}, {1}, ""}},
          {"Line 1, field 3: 'x' is not a number and was read as 0 (3 such fields)"}},
@@ -94,20 +95,10 @@ TEST(PanelFile, SmallTextsGiveTheirSubjectsErrorsAndWarnings) {
          {{"a", {}, {}, {}, "line 1: a number is too large (the largest is about 1.8e308)"},
           {"b", {1}, {2}, {3}, ""}},
          {}},
-        {"a cost beyond a double",
-         "a 1 1e300 1e-300\na 2 1 1e300\nb 1 1e308 1e308\nc 1 1e308 1\n",
+        {"costs beyond a double are the analysis's to find",
+         "a 1 1e300 1e-300\na 2 1 1e300\nb 1 1e308 1e308\n",
          0,
-         {{"a",
-           {},
-           {},
-           {},
-           "line 2: the cost of its bundle at the prices of line 1 is too large for a number"},
-          {"b",
-           {},
-           {},
-           {},
-           "line 3: the cost of its bundle at the prices of line 3 is too large for a number"},
-          {"c", {1}, {1e308}, {1}, ""}},
+         {{"a", {1, 2}, {1e300, 1}, {1e-300, 1e300}, ""}, {"b", {1}, {1e308}, {1e308}, ""}},
          {}},
     };
     for (const Case& c : cases) {
@@ -116,6 +107,37 @@ TEST(PanelFile, SmallTextsGiveTheirSubjectsErrorsAndWarnings) {
         expectSubjects(file, c.subjects);
         EXPECT_EQ(file.warnings(), c.warnings);
     }
+}
+
+// A missing value (NA, nan in any case) among a line's label, prices and quantities is a
+// NaN in its subject, counted beside the fields that are not numbers, the first named;
+// as an id, or after the quantities, it is what any text is there.
+TEST(PanelFile, MissingValuesAreNaNsAndTheFirstIsNamed) {
+    const PanelFile file("h\na 1 2 3\na NA 2 3\nNA 1 nan x\nb 1 NaN NAN\nc 1 2 3 NA\nc 1 2 na\n", 1,
+                         1);
+    ASSERT_EQ(file.subjects(), 4u);
+    const PanelSubject a = file.subject(0);
+    EXPECT_EQ(a.lines, (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(a.prices, (std::vector<double>{2, 2}));
+    ASSERT_EQ(a.labels.size(), 2u);
+    EXPECT_TRUE(std::isnan(a.labels[1]));
+    const PanelSubject na = file.subject(1);
+    EXPECT_EQ(na.id, "NA");
+    EXPECT_TRUE(std::isnan(na.prices.at(0)));
+    EXPECT_EQ(na.quantities, std::vector<double>{0});
+    const PanelSubject b = file.subject(2);
+    EXPECT_TRUE(std::isnan(b.prices.at(0)) && std::isnan(b.quantities.at(0)));
+    EXPECT_EQ(file.subject(3).error, "line 6: 4" + kCounts);
+    const PanelFile::MissingField& m = file.missing();
+    EXPECT_EQ(m.count, 4u);
+    EXPECT_EQ(m.line, 3u);
+    EXPECT_EQ(m.field, 2u);
+    EXPECT_EQ(m.id, "a");
+    EXPECT_EQ(m.text, "NA");
+    EXPECT_EQ(file.warnings(),
+              std::vector<std::string>{"Line 4, field 4: 'x' is not a number and was read as 0 "
+                                       "(3 such fields)"});
+    EXPECT_EQ(PanelFile("a 1 2 3\n", 0, 1).missing().count, 0u);
 }
 
 TEST(PanelFile, NamesTenScatteredSubjectsAndCountsTheRest) {
@@ -180,7 +202,7 @@ TEST(PanelFile, WarnsOfTheFieldsThatAreNotWhollyNumbers) {
         // "1,5" is two fields: the line then holds one number too many.
         std::size_t notWhole = 0;
         for (std::string_view f : fieldsOf(field))
-            notWhole += numberOfField(f).whole ? 0 : 1;
+            notWhole += numberOfField(f).whole || isMissingField(f) ? 0 : 1;
         EXPECT_EQ(file.warnings().size(), notWhole > 0 ? 1u : 0u);
         if (notWhole > 0 && !file.warnings().empty()) {
             EXPECT_NE(file.warnings()[0].find("(" + std::to_string(notWhole) + " such field"),

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -203,7 +204,8 @@ TEST(PanelQuick, TheQuickWaysReadNothingPastTheText) {
 }
 
 // The subjects and the warning of a text read field by field, as the plain reader does:
-// the consecutive lines of an id (the ids here never come back), each line's numbers.
+// the consecutive lines of an id (the ids here never come back), each line's numbers (a
+// missing value among the label, prices and quantities a NaN).
 struct PlainReading {
     std::vector<std::string> ids;
     std::vector<std::vector<double>> numbers;  // each subject's, row by row
@@ -230,6 +232,10 @@ PlainReading readThePlainWay(std::string_view text, std::size_t goods) {
         }
         std::vector<double> values;
         for (std::size_t k = 1; k < fields.size(); ++k) {
+            if (k <= wanted && isMissingField(fields[k])) {
+                values.push_back(std::numeric_limits<double>::quiet_NaN());
+                continue;
+            }
             const FieldNumber value = numberOfField(fields[k]);
             if (!value.whole)
                 plain.notNumbers.note(number, static_cast<long>(k + 1), fields[k], value.value);
@@ -242,8 +248,7 @@ PlainReading readThePlainWay(std::string_view text, std::size_t goods) {
             error = "line " + std::to_string(number) + ": " + std::to_string(values.size()) +
                     " numbers after the subject id, " + std::to_string(wanted) +
                     " expected (a label, the prices, the quantities)";
-        else if (!std::all_of(values.begin(), values.end(),
-                              [](double v) { return std::isfinite(v); }))
+        else if (std::any_of(values.begin(), values.end(), [](double v) { return std::isinf(v); }))
             error = "line " + std::to_string(number) +
                     ": a number is too large (the largest is about 1.8e308)";
         plain.numbers.back().insert(plain.numbers.back().end(), values.begin(), values.end());

@@ -26,12 +26,13 @@ TablePanel panelOf(const std::string& csv) {
 }
 
 // Random panels: ids of a few letters, in runs that come again, some rows far apart (empty
-// lines between), some values so large that a subject's costs are not finite.
+// lines between), some values so large that a subject's costs are not finite (which the
+// panel runner refuses by the lines the subjects name).
 TEST(TablePanel, GivesThePanelFilesSubjectsOfTheSameRows) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> letter(0, 4), run(1, 4), chance(0, 19);
     std::uniform_real_distribution<double> value(0.01, 100);
-    std::size_t errors = 0, warnings = 0;  // the trials reach both
+    std::size_t warnings = 0;  // the trials reach some
     for (int trial = 0; trial < 30; ++trial) {
         SCOPED_TRACE(trial);
         std::string csv = "id,t,p1,p2,q1,q2\n", text = "id t p1 p2 q1 q2\n";
@@ -69,11 +70,10 @@ TEST(TablePanel, GivesThePanelFilesSubjectsOfTheSameRows) {
             EXPECT_EQ(a.labels, b.labels);
             EXPECT_EQ(a.prices, b.prices);
             EXPECT_EQ(a.quantities, b.quantities);
+            EXPECT_EQ(a.lines, b.lines);
             EXPECT_EQ(a.error, b.error);
-            errors += b.error.empty() ? 0 : 1;
         }
     }
-    EXPECT_GT(errors, 0u);
     EXPECT_GT(warnings, 0u);
 }
 

@@ -105,37 +105,5 @@ TEST(PanelTableTest, ARowNamesTheSearchesTheClockStopped) {
     EXPECT_EQ(panelCells("a", result, request).back().text, "");
 }
 
-// One limit for every search, or one for some of them by name.
-TEST(MeasureRequestTest, TakesWorkLimitsForAllOrByName) {
-    struct Case {
-        const char* text;
-        bool taken;
-        MeasureRequest::Work work;
-    } cases[] = {
-        {"500", true, {500, 500, 500}},
-        {"hm=7", true, {7, 0, 0}},
-        {"mpi=100000,varian=3", true, {0, 3, 100000}},
-        {"hm=1,hm=2", true, {2, 0, 0}},
-        {"0", false, {}},
-        {"-3", false, {}},
-        {"hm", false, {}},
-        {"hm=", false, {}},
-        {"hmm=3", false, {}},
-        {"h=3", false, {}},
-        {"hm=3,", true, {3, 0, 0}},
-        {"varian=2x", false, {}},
-    };
-    for (const Case& c : cases) {
-        MeasureRequest request;
-        const auto error = takeWorkLimits(c.text, request);
-        EXPECT_EQ(!error, c.taken) << c.text;
-        if (c.taken) {
-            EXPECT_EQ(request.work.houtmanMaks, c.work.houtmanMaks) << c.text;
-            EXPECT_EQ(request.work.varian, c.work.varian) << c.text;
-            EXPECT_EQ(request.work.moneyPump, c.work.moneyPump) << c.text;
-        }
-    }
-}
-
 }  // namespace
 }  // namespace kavrel::engine

@@ -42,12 +42,13 @@ test_that("bad arguments and data are R errors with the program's messages", {
   p <- d$prices
   q <- d$quantities
   cases <- list(
-    list(quote(analyze(p, q, measures = "nonsense")), "measures: .*nonsense"),
+    list(quote(analyze(p, q, measures = "nonsense")), "measures = \"nonsense\": unknown measure"),
     list(quote(analyze(p, q, work_limit = "hm=x")), "work_limit"),
-    list(quote(analyze(p, q, efficiency = 2)), "efficiency must be a number from 0 to 1"),
-    list(quote(analyze(p, q, draws = 0)), "draws must be a whole number"),
-    list(quote(analyze(p, q, seed = -1)), "seed must be a whole number"),
-    list(quote(analyze(p, q, time_limit = 0)), "time_limit"),
+    list(quote(analyze(p, q, efficiency = 2)), "efficiency = 2: not a number from 0 to 1"),
+    list(quote(analyze(p, q, draws = 0)), "draws = 0: not a whole number from 1"),
+    list(quote(analyze(p, q, draws = 2.5)), "draws = 2.5: not a whole number"),
+    list(quote(analyze(p, q, seed = -1)), "seed = -1: not a whole number from 0"),
+    list(quote(analyze(p, q, time_limit = -1)), "time_limit = -1: not a number of seconds from 0 \\(no limit\\)"),
     list(quote(analyze(p, q[, 1:2])), "same rows and columns"),
     list(quote(analyze(p, q, labels = 1:3)), "labels must be numbers, one an observation"),
     list(quote(analyze(p[0, , drop = FALSE], q[0, , drop = FALSE])), "no observations"),

@@ -161,12 +161,13 @@ std::string MeasureValues::errors() const {
     auto stopped = [](measures::Stopped why, const std::string& error) {
         return why == measures::Stopped::Time ? std::string(kStoppedByTheClock) : error;
     };
+    // each search by its object's key in the layout
     if (houtmanMaks)
-        add("houtman_maks", stopped(houtmanMaks->stopped, houtmanMaks->error));
+        add(shown::kHoutmanMaks.key, stopped(houtmanMaks->stopped, houtmanMaks->error));
     if (varian)
-        add("varian", stopped(varian->stopped, varian->error));
+        add(shown::kVarian.key, stopped(varian->stopped, varian->error));
     if (moneyPump)
-        add("mpi", stopped(moneyPump->stopped, {}));
+        add(shown::kMoneyPump.key, stopped(moneyPump->stopped, {}));
     return all;
 }
 
@@ -188,7 +189,7 @@ void describeSearches(const MeasureValues& m, ValueSink& sink) {
         const MeasureValues::HoutmanMaks& hm = *m.houtmanMaks;
         sink.open(kHoutmanMaks.key);
         sink.integer(kHmKept.key, hm.kept);
-        sink.numbers(kHmDropped.key, hm.dropped);
+        sink.labels(kHmDropped.key, hm.dropped);
         describeSearch(sink, kHmExact, hm.exact, hm.stopped, hm.error);
         sink.close();
     }

@@ -14,6 +14,7 @@
 #include "engine/measures_run.h"
 #include "engine/statistics.h"
 #include "engine/test_run.h"
+#include "engine/value_sink.h"
 
 namespace kavrel::engine {
 
@@ -71,7 +72,8 @@ inline constexpr Shown kBelowDiagonal{"below_diagonal", "below_diagonal", "Below
 inline constexpr Shown kPairsOfObservations{"pairs_of_observations", nullptr,
                                             "Pairs of observations", Form::Whole, 0};
 // A WARP pair's columns: the labels and i's ratio E[i][j] / E[i][i].
-inline constexpr const char* kPairColumns[] = {"i", "j", "ratio"};
+inline constexpr TableColumn kPairColumns[] = {
+    {"i", TableColumn::Label}, {"j", TableColumn::Label}, {"ratio", TableColumn::Number}};
 
 // GARP
 inline constexpr Shown kGarpViolations{"violations", "garp_violations", "Violations", Form::Count,
@@ -81,7 +83,10 @@ inline constexpr Shown kViolationsList{"violations_list", nullptr, nullptr, Form
 inline constexpr Shown kRecorded{"recorded", nullptr, nullptr, Form::Whole, 0};
 // A GARP violation's columns: the labels, bundle i's cost at j's prices E[j][i] and j's
 // own spending E[j][j].
-inline constexpr const char* kViolationColumns[] = {"i", "j", "cost_i", "cost_j"};
+inline constexpr TableColumn kViolationColumns[] = {{"i", TableColumn::Label},
+                                                    {"j", TableColumn::Label},
+                                                    {"cost_i", TableColumn::Number},
+                                                    {"cost_j", TableColumn::Number}};
 
 // Tsur
 inline constexpr Shown kRho{"rho", "rho", "rho", Form::Digits, 6};

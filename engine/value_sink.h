@@ -27,19 +27,32 @@ class ValueSink {
     virtual void boolean(const char* key, bool value) = 0;
     virtual void text(const char* key, const std::string& value) = 0;
     virtual void numbers(const char* key, const std::vector<double>& values) = 0;
+    // A list of observations' labels, the engine's numbers for them: a front end that was
+    // given labels of its own may show those instead. Elsewhere they are numbers.
+    virtual void labels(const char* key, const std::vector<double>& values) {
+        numbers(key, values);
+    }
+};
+
+// A table's column: its name, and whether it holds the observations' labels (the
+// engine's numbers for them, as ValueSink::labels) or other numbers.
+struct TableColumn {
+    enum Kind { Label, Number };
+    const char* name;
+    Kind kind;
 };
 
 // A table of numbers, one row a pair of observations (a run's lists, which may hold tens
-// of millions of rows): its columns' names and its rows' numbers, made when they are asked
-// for. A view over `row`, which must outlive it; any number of threads may read rows at
-// once while the table is described.
+// of millions of rows): its columns (each a name and a kind) and its rows' numbers, made
+// when they are asked for. A view over `row`, which must outlive it; any number of threads may read
+// rows at once while the table is described.
 class PairTable {
   public:
     static constexpr std::size_t kMostColumns = 4;
 
     // row(k, to) writes row k's numbers at `to`, one a column.
     template <std::size_t N, typename Row>
-    PairTable(const char* const (&columns)[N], std::size_t rows, const Row& row)
+    PairTable(const TableColumn (&columns)[N], std::size_t rows, const Row& row)
         : columns_(columns),
           rows_(rows),
           context_(&row),
@@ -51,7 +64,7 @@ class PairTable {
         static_assert(N >= 1 && N <= kMostColumns);
     }
 
-    std::span<const char* const> columns() const { return columns_; }
+    std::span<const TableColumn> columns() const { return columns_; }
     std::size_t rows() const { return rows_; }
     // The numbers of the rows from..to-1, row after row, at `out`, which has room for
     // (to - from) * columns().size().
@@ -60,7 +73,7 @@ class PairTable {
     }
 
   private:
-    std::span<const char* const> columns_;
+    std::span<const TableColumn> columns_;
     std::size_t rows_;
     const void* context_;
     void (*fill_)(const void*, std::size_t, std::size_t, double*);

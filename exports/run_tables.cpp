@@ -85,7 +85,7 @@ Table warpTable(const core::AnalysisState& s) {
     using engine::shown::kPairColumns;
     const engine::WarpValues& w = reports::LastTestValues().warp;
     Table t{"warp_pairs", "WARP pairs", 4, w.pairs.size()};
-    t.header = namedColumns({kPairColumns[0], kPairColumns[1], "ratio_ij", "ratio_ji"});
+    t.header = namedColumns({kPairColumns[0].name, kPairColumns[1].name, "ratio_ij", "ratio_ji"});
     t.row = [&w, source = engine::listSourceOf(s)](std::size_t k, CellSink& cells) {
         const analysis::ObservationPair& p = w.pairs[k];
         const engine::LabelledPair ij = engine::labelledPair(source, p.i, p.j);
@@ -100,8 +100,10 @@ Table warpTable(const core::AnalysisState& s) {
 Table garpTable(const core::AnalysisState& s) {
     const engine::GarpValues& g = reports::LastTestValues().garp;
     Table t{"garp_violations", "GARP violations", 4, g.violations.size()};
-    const auto& columns = engine::shown::kViolationColumns;
-    t.header = namedColumns({std::begin(columns), std::end(columns)});
+    std::vector<std::string> names;
+    for (const engine::TableColumn& column : engine::shown::kViolationColumns)
+        names.emplace_back(column.name);
+    t.header = namedColumns(std::move(names));
     t.row = [&g, source = engine::listSourceOf(s)](std::size_t k, CellSink& cells) {
         const engine::LabelledViolation v = engine::labelledViolation(source, g.violations[k]);
         cells.number(v.i);

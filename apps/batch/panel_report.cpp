@@ -52,14 +52,15 @@ class JsonSink : public engine::RunSink {
 };
 
 // A table's rows as JSON lines, each row an object on a line: {"i": 1, "j": 2, "ratio":
-// 0.5}. Tens of millions of them are written, on all cores: the rows' numbers are asked for
-// a few hundred at a time, and each line is put together on the stack and appended once.
+// 0.5}, the labels as the numbers they are. Tens of millions of them are written, on all
+// cores: the rows' numbers are asked for a few hundred at a time, and each line is put
+// together on the stack and appended once.
 class TableLines {
   public:
     explicit TableLines(const engine::PairTable& table) : table_(table) {
-        for (const char* column : table.columns()) {
+        for (const engine::TableColumn& column : table.columns()) {
             std::string text;
-            appendQuoted(text, before_.empty() ? "{" : ", ", column);
+            appendQuoted(text, before_.empty() ? "{" : ", ", column.name);
             text += ": ";
             if (text.size() > sizeof(Before::text))  // columns the engine does not name
                 throw std::length_error("a table's column name is too long for a line");

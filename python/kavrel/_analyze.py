@@ -51,7 +51,6 @@ def analyze(prices: Any, quantities: Any, labels: Optional[Iterable[Any]] = None
     if labels is None and index is not None and not is_default_index(index, p.shape[0]):
         labels = index
     named = Labels(labels, p.shape[0])
-    values, texts, errors, garpe = _kavrel.analyse(p, q, named.engine, request)
-    named.put_back(values)
+    values, texts, errors, garpe = _kavrel.analyse(p, q, named.given(), request)
     garpe.flags.writeable = False
     return Result(values, texts, errors, _Run(p, q, named, garpe, request))

@@ -2,22 +2,18 @@
 
 Labels that are numbers with a fractional type (floats: a data file's labels, say) are
 the engine's own, so that a run gives what ``kavrel-batch`` gives for the same file;
-every other kind (integers, texts, dates, times, anything) is handed to the engine as
-the positions 1 to n and put back in the values the engine gives.
+every other kind (integers, texts, dates, times, anything) is handed to the extension as
+a list: the engine labels the observations 1 to n, and the extension gives each value
+that names an observation (the engine marks them) the label of that position.
 """
 
 from __future__ import annotations
 
 import numbers
 import sys
-from typing import Any, Callable, Sequence
+from typing import Any, Sequence
 
 import numpy as np
-
-# Where the engine's values name observations: the lists whose items' "i" and "j" are
-# labels, and the lists of labels.
-_PAIR_LISTS = (("warp", "pairs_ij"), ("warp", "pairs_ji"), ("garp", "violations_list"))
-_LABEL_LISTS = (("measures", "houtman_maks", "dropped"),)
 
 
 def _is_whole(x: Any) -> bool:
@@ -60,7 +56,7 @@ class Labels:
     """The labels of a data set's n observations, as given (or 1 to n), with what the
     engine is handed for them."""
 
-    __slots__ = ("items", "engine", "_back")
+    __slots__ = ("items", "engine")
 
     def __init__(self, labels: Any, n: int):
         if isinstance(labels, (str, bytes)):
@@ -69,7 +65,6 @@ class Labels:
         self.engine: np.ndarray | None = None
         if labels is None:
             self.items: list = list(range(1, n + 1))
-            self._back: Callable[[Any], Any] | None = self._by_position
             return
         try:
             items, engine = _items(labels)
@@ -79,43 +74,21 @@ class Labels:
         if len(items) != n:
             raise ValueError(f"labels: {len(items)} for {n} observations")
         self.items = items
-        self._back = self._by_position
         if engine is not None:
             bad = np.flatnonzero(~np.isfinite(engine))
             if bad.size:
                 raise ValueError(f"labels[{bad[0]}] is {engine[bad[0]]}, not a finite number")
             self.engine = np.ascontiguousarray(engine)
-            self._back = None
 
-    def _by_position(self, position: Any) -> Any:
-        return self.items[int(position) - 1]
-
-    def put_back(self, values: dict) -> None:
-        """Puts the labels given in place of the engine's in a run's values (changed in
-        place)."""
-        back = self._back
-        if back is None:
-            return
-        for path in _PAIR_LISTS:
-            for item in _member(values, path) or ():
-                item["i"], item["j"] = back(item["i"]), back(item["j"])
-        for path in _LABEL_LISTS:
-            listed = _member(values, path)
-            if listed is not None:
-                listed[:] = [back(x) for x in listed]
+    def given(self) -> np.ndarray | list:
+        """What the extension's ``analyse`` is handed: the engine's own labels (floats),
+        or the labels as given (a list), which the values then hold as they are."""
+        return self.engine if self.engine is not None else self.items
 
     def texts(self) -> Sequence[str] | np.ndarray:
         """What the pictures write for the labels: the engine's numbers (written by the
         engine, as the desktop writes them), or a text of each label."""
         return self.engine if self.engine is not None else [_text(x) for x in self.items]
-
-
-def _member(values: dict, path: tuple) -> Any:
-    for key in path:
-        if not isinstance(values, dict) or key not in values:
-            return None
-        values = values[key]
-    return values
 
 
 def _text(label: Any) -> str:

@@ -1,6 +1,7 @@
 #include "analyse.h"
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "engine/relations.h"
@@ -51,11 +52,23 @@ py::array_t<double> arrayOf(const std::vector<double>& values) {
 
 }  // namespace
 
-py::tuple analyseArrays(const Checked& prices, const Checked& quantities,
-                        const std::optional<Checked>& labels,
+py::tuple analyseArrays(const Checked& prices, const Checked& quantities, const py::object& labels,
                         const engine::MeasureRequest& request) {
+    std::optional<Checked> numbers;  // the engine's labels
+    std::optional<py::list> names;   // the caller's, for the engine's 1 to n
+    if (py::isinstance<py::list>(labels)) {
+        names = labels.cast<py::list>();
+    } else if (!labels.is_none()) {
+        numbers = Checked::ensure(labels);
+        if (!*numbers) {
+            PyErr_Clear();
+            throw py::type_error("labels: not an array of numbers");
+        }
+    }
     std::vector<double> counted;
-    const engine::DataSet data = dataSetOf(prices, quantities, labels, counted);
+    const engine::DataSet data = dataSetOf(prices, quantities, numbers, counted);
+    if (names && py::len(*names) != static_cast<std::size_t>(data.observations))
+        throw py::value_error("labels: not one an observation");
     std::atomic<bool> cancel{false};
     engine::AnalysisResult result;
     auto run = [&] {
@@ -70,7 +83,7 @@ py::tuple analyseArrays(const Checked& prices, const Checked& quantities,
     if (!result.analysis)
         raise(result.error);
     const engine::Analysis& a = *result.analysis;
-    return py::make_tuple(valuesOf(a), textsOf(a.texts), a.measures.errors(),
+    return py::make_tuple(valuesOf(a, names), textsOf(a.texts), a.measures.errors(),
                           arrayOf(a.details->efficiencies));
 }
 

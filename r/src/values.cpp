@@ -58,7 +58,7 @@ class ListSink : public engine::RunSink {
         Rcpp::CharacterVector names(width);
         for (std::size_t c = 0; c < width; ++c) {
             frame[c] = columns[c];
-            names[c] = table.columns()[c];
+            names[c] = table.columns()[c].name;
         }
         frame.names() = names;
         open_.back().list[key] = Rcpp::DataFrame(frame);

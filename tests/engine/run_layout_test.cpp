@@ -3,6 +3,7 @@
 // members in both forms; the measures' lines read as the text output has always read them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <random>
@@ -20,9 +21,11 @@ namespace kavrel::engine {
 namespace {
 
 // Every member as a line "path:kind=value", a table's rows and a list's entries one a
-// line, so that two layouts compare as texts.
+// line, so that two layouts compare as texts. Given the observations' labels, a value
+// laid out as a label reads as the observation's position among them ("#k").
 class LinesSink : public RunSink {
   public:
+    explicit LinesSink(const std::vector<double>* labels = nullptr) : labels_(labels) {}
     std::string lines;
     void open(const char* key) override { path_.push_back(key ? key : ""); }
     void close() override { path_.pop_back(); }
@@ -41,13 +44,20 @@ class LinesSink : public RunSink {
         for (double v : values)
             add(key, "numbers", real(v));
     }
+    void labels(const char* key, const std::vector<double>& values) override {
+        for (double v : values)
+            add(key, "labels", label(v));
+    }
     void count(const char* key, double value) override { add(key, "count", real(value)); }
     void table(const char* key, const PairTable& table) override {
         const std::size_t width = table.columns().size();
         std::vector<double> rows(table.rows() * width);
         table.fill(0, table.rows(), rows.data());
-        for (std::size_t k = 0; k < rows.size(); ++k)
-            add(key, table.columns()[k % width], real(rows[k]));
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const TableColumn& column = table.columns()[k % width];
+            add(key, column.name,
+                column.kind == TableColumn::Label ? label(rows[k]) : real(rows[k]));
+        }
     }
     void entries(const char* key, const platform::EntryStore& entries) override {
         for (std::string_view entry : entries)
@@ -55,6 +65,13 @@ class LinesSink : public RunSink {
     }
 
   private:
+    std::string label(double value) const {
+        if (!labels_)
+            return real(value);
+        const auto at = std::find(labels_->begin(), labels_->end(), value);
+        return at == labels_->end() ? "not a label " + real(value)
+                                    : "#" + std::to_string(at - labels_->begin());
+    }
     static std::string real(double value) {
         char text[40];
         std::snprintf(text, sizeof text, "%.17g", value);
@@ -66,10 +83,11 @@ class LinesSink : public RunSink {
         lines.append(key).append(":").append(kind).append("=").append(value).append("\n");
     }
     std::vector<std::string> path_;
+    const std::vector<double>* labels_;
 };
 
-std::string laidOut(const RunView& run, RunForm form) {
-    LinesSink sink;
+std::string laidOut(const RunView& run, RunForm form, const std::vector<double>* labels = nullptr) {
+    LinesSink sink(labels);
     describeRun(run, form, sink);
     return sink.lines;
 }
@@ -110,6 +128,42 @@ TEST(RunLayoutTest, TheTestsValuesAndAnAnalysisLayOutTheSameRun) {
         withLists += a.warpViolations > 0 && a.garpViolations > 0;
     }
     EXPECT_GT(withLists, 20);
+}
+
+// Every value that names an observation says so (a label, not a number): a front end
+// that shows labels of its own, as Python does, relies on it. One data set under two sets
+// of labels lays out the same run once each label reads as its observation's position,
+// and nothing else differs.
+TEST(RunLayoutTest, EveryLabelIsLaidOutAsALabel) {
+    std::mt19937 random(20270104);
+    MeasureRequest request = everyMeasure();
+    request.draws = 20;
+    int named = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        const testing::RandomData d = testing::randomData(random, 2, 8);
+        const auto n = static_cast<std::ptrdiff_t>(d.n);
+        std::vector<double> years, others;
+        for (int i = 0; i < d.n; ++i) {
+            years.push_back(1990.5 + 2 * i);
+            others.push_back(-7 - 3 * i);
+        }
+        auto run = [&](const std::vector<double>& labels) {
+            return analyseFully({n, d.goods, d.prices.data(), d.quantities.data(), labels.data()},
+                                request);
+        };
+        const AnalysisResult first = run(years), second = run(others);
+        ASSERT_TRUE(first.analysis && second.analysis);
+        SCOPED_TRACE(trial);
+        for (RunForm form : {RunForm::Json, RunForm::Values}) {
+            const std::string laid = laidOut(viewOf(*first.analysis), form, &years);
+            EXPECT_EQ(laid, laidOut(viewOf(*second.analysis), form, &others));
+            EXPECT_EQ(laid.find("not a label"), std::string::npos);
+        }
+        const MeasureValues& m = first.analysis->measures;
+        named += first.analysis->warpViolations > 0 && first.analysis->garpViolations > 0 &&
+                 m.houtmanMaks && !m.houtmanMaks->dropped.empty();
+    }
+    EXPECT_GT(named, 5);  // runs in which every list of labels holds some
 }
 
 // An analysis without its details has no lists to lay out: no view of it is made.

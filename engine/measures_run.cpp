@@ -17,12 +17,6 @@
 namespace kavrel::engine {
 namespace {
 
-constexpr std::pair<const char*, bool MeasureRequest::*> kNames[] = {
-    {"ccei", &MeasureRequest::ccei},      {"axioms", &MeasureRequest::axioms},
-    {"hm", &MeasureRequest::houtmanMaks}, {"varian", &MeasureRequest::varian},
-    {"mpi", &MeasureRequest::moneyPump},  {"power", &MeasureRequest::power},
-};
-
 measures::Budget budgetOf(const MeasureRequest& r, std::int64_t work, std::int64_t defaultWork,
                           const MeasureWatch& watch) {
     return {work > 0 ? work : defaultWork, r.timeLimit, watch.cancel};
@@ -127,7 +121,7 @@ void measure(Step step, const measures::Demand& d, const MeasureRequest& request
 
 MeasureRequest everyMeasure() {
     MeasureRequest request;
-    for (const auto& [name, member] : kNames)
+    for (const auto& [name, member] : kMeasureNames)
         request.*member = true;
     return request;
 }

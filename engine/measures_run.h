@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/value_sink.h"
@@ -55,6 +56,13 @@ struct MeasureRequest {
     bool any() const {
         return ccei || axioms || power || houtmanMaks || varian || moneyPump || efficiency;
     }
+};
+
+// The measures by the names a request gives them (--measures, measures=), in order.
+inline constexpr std::pair<const char*, bool MeasureRequest::*> kMeasureNames[] = {
+    {"ccei", &MeasureRequest::ccei},      {"axioms", &MeasureRequest::axioms},
+    {"hm", &MeasureRequest::houtmanMaks}, {"varian", &MeasureRequest::varian},
+    {"mpi", &MeasureRequest::moneyPump},  {"power", &MeasureRequest::power},
 };
 
 // Every measure, with the defaults.

@@ -9,12 +9,6 @@
 namespace kavrel::engine {
 namespace {
 
-constexpr std::pair<const char*, bool MeasureRequest::*> kMeasureNames[] = {
-    {"ccei", &MeasureRequest::ccei},      {"axioms", &MeasureRequest::axioms},
-    {"hm", &MeasureRequest::houtmanMaks}, {"varian", &MeasureRequest::varian},
-    {"mpi", &MeasureRequest::moneyPump},  {"power", &MeasureRequest::power},
-};
-
 using Work = MeasureRequest::Work;
 constexpr std::pair<const char*, std::int64_t Work::*> kSearches[] = {
     {"hm", &Work::houtmanMaks}, {"varian", &Work::varian}, {"mpi", &Work::moneyPump}};

@@ -118,8 +118,9 @@ class CsvSink : public engine::RowSink {
             case Kind::Missing:
                 return place + ": a missing value in " + valueName(fault.column, goods_, words_);
             case Kind::NotFinite:
-                break;        // the numbers read are all finite: the readers refuse the others
-            case Kind::Cost:  // named by lines for every panel, as it always was
+                break;  // the numbers read are all finite: the readers refuse the others
+            case Kind::Cost:
+                // Named by lines for every panel, as it always was.
                 return "line " + std::to_string(fault.row) +
                        ": the cost of its bundle at the prices of line " +
                        std::to_string(fault.otherRow) + " is too large for a number";

@@ -3,6 +3,7 @@
 #include <readstat.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ struct Place {
 // The state of one parse, handed to ReadStat's callbacks.
 struct Reading {
     const TableColumns* columns = nullptr;
+    MissingCellRule missing = MissingCellRule::Refused;
     std::vector<std::string> names;          // label, prices, quantities, subject
     std::vector<std::vector<Place>> places;  // by variable index
     std::vector<bool> found;                 // by chosen name
@@ -76,6 +78,25 @@ std::string cellPlace(int row, const char* name) {
     return "row " + std::to_string(row + 1) + ", column '" + (name ? name : "") + "': ";
 }
 
+// How a missing value reads ("NA" or "" as a string holds it; "." system missing; ".a"
+// tagged; a user-defined one's number), or nothing when the value is not missing.
+std::optional<std::string> missingText(readstat_variable_t* variable, readstat_value_t value) {
+    if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
+        const char* text = readstat_string_value(value);
+        const std::string cell = text ? text : "";
+        if (isMissingCell(cell) || readstat_value_is_missing(value, variable))
+            return cell;
+        return std::nullopt;
+    }
+    if (readstat_value_is_system_missing(value))
+        return std::string(".");
+    if (readstat_value_is_tagged_missing(value))
+        return std::string(".") + readstat_value_tag(value);
+    if (readstat_value_is_defined_missing(value, variable))
+        return core::shortestForm(readstat_double_value(value));
+    return std::nullopt;
+}
+
 // The value as a number, or nothing with the error.
 std::optional<double> numberOf(Reading& r, int row, readstat_variable_t* variable,
                                readstat_value_t value) {
@@ -121,6 +142,13 @@ void startRow(Table& t) {
     t.lines.push_back(static_cast<long>(t.labels.size()));
 }
 
+// The index of a value's place among the value columns (engine::ValueColumn).
+std::size_t valueColumnOf(const Place& place, std::size_t goods) {
+    if (place.role == Role::Price)
+        return 1 + place.good;
+    return place.role == Role::Quantity ? 1 + goods + place.good : 0;
+}
+
 int onValue(int row, readstat_variable_t* variable, readstat_value_t value, void* context) {
     auto& r = *static_cast<Reading*>(context);
     if (!r.checked && !checkNames(r))
@@ -143,7 +171,13 @@ int onValue(int row, readstat_variable_t* variable, readstat_value_t value, void
             t.subjects[static_cast<std::size_t>(row)] = std::move(*id);
             continue;
         }
-        const std::optional<double> number = numberOf(r, row, variable, value);
+        const std::optional<std::string> missing =
+            r.missing == MissingCellRule::Kept ? missingText(variable, value) : std::nullopt;
+        if (missing)
+            t.missing.note(static_cast<std::size_t>(row), t.lines[static_cast<std::size_t>(row)],
+                           valueColumnOf(place, static_cast<std::size_t>(t.goods)), *missing);
+        const std::optional<double> number =
+            missing ? std::numeric_limits<double>::quiet_NaN() : numberOf(r, row, variable, value);
         if (!number)
             return READSTAT_HANDLER_ABORT;
         if (place.role == Role::Label)
@@ -213,11 +247,13 @@ TableError cannotParse(TableFormat format, readstat_error_t status,
 }  // namespace
 
 std::variant<Table, TableError> readStatFile(const std::filesystem::path& path, TableFormat format,
-                                             const TableColumns& columns) {
+                                             const TableColumns& columns, MissingCellRule missing) {
     if (columns.prices.empty() || columns.prices.size() != columns.quantities.size())
         return TableError{"the price and the quantity columns must be as many, at least one each"};
     Reading r;
     r.columns = &columns;
+    r.missing = missing;
+    r.table.lineWord = "row";
     r.found.assign(chosen(columns).size(), false);
     r.table.goods = static_cast<std::ptrdiff_t>(columns.prices.size());
     Parser parser(readstat_parser_init(), readstat_parser_free);
@@ -235,6 +271,9 @@ std::variant<Table, TableError> readStatFile(const std::filesystem::path& path, 
         return TableError{*r.error};
     if (r.table.labels.empty())
         return TableError{"the file has variables but no rows"};
+    MissingCells& m = r.table.missing;
+    if (m.count > 0 && !r.table.subjects.empty())
+        m.subject = r.table.subjects[m.row];
     return std::move(r.table);
 }
 

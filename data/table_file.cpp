@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -186,9 +187,7 @@ std::variant<std::vector<std::size_t>, TableError> chosenPlaces(
 }
 
 std::vector<std::string> chosenNames(const TableColumns& columns) {
-    std::vector<std::string> names{columns.label};
-    names.insert(names.end(), columns.prices.begin(), columns.prices.end());
-    names.insert(names.end(), columns.quantities.begin(), columns.quantities.end());
+    std::vector<std::string> names = valueColumnNames(columns);
     if (!columns.subject.empty())
         names.push_back(columns.subject);
     return names;
@@ -197,11 +196,14 @@ std::vector<std::string> chosenNames(const TableColumns& columns) {
 // Appends one data row's chosen cells to the table.
 std::optional<TableError> addRow(const Row& row, const std::vector<std::string>& names,
                                  const std::vector<std::size_t>& places, bool subject,
-                                 Table& table) {
+                                 MissingCellRule missing, Table& table) {
     const std::size_t numbers = places.size() - (subject ? 1 : 0);
     for (std::size_t k = 0; k < numbers; ++k) {
-        double value = 0;
-        if (auto why = numberOfCell(row.fields[places[k]], value))
+        const std::string& cell = row.fields[places[k]];
+        double value = std::numeric_limits<double>::quiet_NaN();
+        if (missing == MissingCellRule::Kept && isMissingCell(cell))
+            table.missing.note(table.lines.size(), row.line, k, cell);
+        else if (auto why = numberOfCell(cell, value))
             return TableError{"line " + std::to_string(row.line) + ", column " +
                               quotedCell(names[k]) + ": " + *why};
         if (k == 0)
@@ -231,6 +233,27 @@ std::variant<RowScanner, TableError> pastHeader(std::string_view text, TableForm
 }
 
 }  // namespace
+
+std::vector<std::string> valueColumnNames(const TableColumns& columns) {
+    std::vector<std::string> names{columns.label};
+    names.insert(names.end(), columns.prices.begin(), columns.prices.end());
+    names.insert(names.end(), columns.quantities.begin(), columns.quantities.end());
+    return names;
+}
+
+void MissingCells::note(std::size_t atRow, long atLine, std::size_t atColumn,
+                        std::string_view written) {
+    if (count++ == 0 || atRow < row || (atRow == row && atColumn < column)) {
+        row = atRow;
+        line = atLine;
+        column = atColumn;
+        text = written;
+    }
+}
+
+bool isMissingCell(std::string_view cell) {
+    return cell.empty() || isMissingField(cell);
+}
 
 std::optional<std::string> numberOfCell(const std::string& cell, double& value) {
     if (cell.empty())
@@ -284,7 +307,7 @@ std::string_view tableFormatName(TableFormat format) {
 }
 
 std::variant<Table, TableError> readTable(std::string_view text, TableFormat format,
-                                          const TableColumns& columns) {
+                                          const TableColumns& columns, MissingCellRule missing) {
     if (columns.prices.empty() || columns.prices.size() != columns.quantities.size())
         return TableError{"the price and the quantity columns must be as many, at least one each"};
     Row header;
@@ -305,13 +328,15 @@ std::variant<Table, TableError> readTable(std::string_view text, TableFormat for
                               std::to_string(row.fields.size()) + " fields, the header row " +
                               std::to_string(header.fields.size())};
         if (auto error = addRow(row, names, std::get<std::vector<std::size_t>>(places),
-                                !columns.subject.empty(), table))
+                                !columns.subject.empty(), missing, table))
             return *error;
     }
     if (!scanner.error().empty())
         return TableError{scanner.error()};
     if (table.labels.empty())
         return TableError{"the file has a header row but no data rows"};
+    if (table.missing.count > 0 && !table.subjects.empty())
+        table.missing.subject = table.subjects[table.missing.row];
     return table;
 }
 
@@ -336,13 +361,14 @@ std::variant<std::vector<std::string>, TableError> tableColumnNames(
 }
 
 std::variant<Table, TableError> readTableFile(const std::filesystem::path& path, TableFormat format,
-                                              const TableColumns& columns) {
+                                              const TableColumns& columns,
+                                              MissingCellRule missing) {
     if (format == TableFormat::Dta || format == TableFormat::Sav)
-        return readStatFile(path, format, columns);
+        return readStatFile(path, format, columns, missing);
     const MappedFile file(path);
     if (!file.ok())
         return TableError{"the file cannot be read"};
-    return readTable(file.text(), format, columns);
+    return readTable(file.text(), format, columns, missing);
 }
 
 }  // namespace kavrel::data

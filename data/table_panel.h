@@ -1,10 +1,12 @@
 // A table with a column of subject ids as a panel: each run of consecutive rows with one
 // id is a subject, as each run of lines of a panel file is (data/panel_file.h), its
-// observations in the table's order; its errors and warnings name the table's lines.
+// observations in the table's order; its errors and warnings name the table's lines. A
+// missing cell is a NaN in its subject's values, as a panel file's missing field is.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -23,6 +25,10 @@ class TablePanel final : public Panel {
     std::ptrdiff_t goods() const override { return table_.goods; }
     // The subjects whose rows are not consecutive (each run of them is a subject of its own).
     const std::vector<std::string>& warnings() const override { return warnings_; }
+    // The table's missing cells, NaN among the subjects' values (a table read with
+    // MissingCellRule::Kept), and what its messages call the place of a row ("line", "row").
+    const MissingCells& missing() const { return table_.missing; }
+    std::string_view lineWord() const { return table_.lineWord; }
 
   private:
     friend std::variant<TablePanel, TableError> tablePanel(Table table,

@@ -296,7 +296,8 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
                  "print one CSV row per subject");
     app.add_option("--missing", request.missing,
                    "With --panel, what a line with a missing value (a label, price or quantity "
-                   "written NA or nan) does: error (the default) refuses the file, naming the "
+                   "written NA or nan; in a table also an empty cell, or a Stata or SPSS "
+                   "file's missing value) does: error (the default) refuses the file, naming the "
                    "first; drop leaves such lines out of their subjects; subject gives a "
                    "subject with one an error row, and the others their rows");
     std::string shard;

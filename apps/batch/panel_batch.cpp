@@ -1,7 +1,9 @@
 #include "apps/batch/panel_batch.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -29,13 +31,21 @@ std::vector<std::size_t> shardOf(const BatchOptions::Shard& shard, std::size_t s
     return mine;
 }
 
-// The shard's subjects of a panel, for the runner; `missing` the panel file's missing
-// values (null: the panel has none, as a table's cells are all numbers).
+// What a panel's messages say of its values: its first missing one, and the names of a
+// value's place (a panel file's fields, a table's columns by their names).
+struct PanelWords {
+    std::optional<engine::MissingValue> firstMissing;  // for the runner
+    std::string refusal;                               // of the input, when it has one
+    std::string_view lineWord = "line";                // a line of a text, a row of a file
+    std::vector<std::string> columns;                  // a table's value columns; none: fields
+};
+
+// The shard's subjects of a panel, for the runner.
 class FileSubjects : public engine::SubjectSource {
   public:
     FileSubjects(const data::Panel& panel, std::vector<std::size_t> mine,
-                 const data::PanelFile::MissingField* missing)
-        : panel_(panel), mine_(std::move(mine)), goods_(panel.goods()), missing_(missing) {}
+                 std::optional<engine::MissingValue> firstMissing)
+        : panel_(panel), mine_(std::move(mine)), goods_(panel.goods()), missing_(firstMissing) {}
     std::size_t subjects() const override { return mine_.size(); }
     std::ptrdiff_t goods() const override { return goods_; }
     void read(std::size_t k, engine::SubjectRows& rows) const override {
@@ -47,18 +57,14 @@ class FileSubjects : public engine::SubjectSource {
         rows.rows = std::move(s.lines);
         rows.error = std::move(s.error);
     }
-    // The file's first, whichever shard's subject it is in: every shard refuses the file.
-    std::optional<engine::MissingValue> firstMissing() const override {
-        if (!missing_ || missing_->count == 0)
-            return std::nullopt;
-        return engine::MissingValue{missing_->field - 2, 0, missing_->line};
-    }
+    // The input's first, whichever shard's subject it is in: every shard refuses the input.
+    std::optional<engine::MissingValue> firstMissing() const override { return missing_; }
 
   private:
     const data::Panel& panel_;
     std::vector<std::size_t> mine_;
     std::ptrdiff_t goods_;
-    const data::PanelFile::MissingField* missing_;
+    std::optional<engine::MissingValue> missing_;
 };
 
 // "field 4 (the price of good 2)": a value's field on its line, the id being field 1.
@@ -71,12 +77,19 @@ std::string fieldName(engine::ValueColumn column, std::size_t goods) {
            std::to_string(price ? column : column - goods) + ")";
 }
 
+// A value's place: its table column by name, else its field.
+std::string valueName(engine::ValueColumn column, std::size_t goods, const PanelWords& words) {
+    if (words.columns.empty())
+        return fieldName(column, goods);
+    return "column '" + words.columns[column] + "'";
+}
+
 // The CSV on `out`, a batch of rows at a time, and the subjects' values for the pictures.
 class CsvSink : public engine::RowSink {
   public:
     CsvSink(std::ostream& out, const engine::MeasureRequest& request, std::size_t goods,
-            bool picturing)
-        : out_(out), request_(request), goods_(goods), picturing_(picturing) {}
+            const PanelWords& words, bool picturing)
+        : out_(out), request_(request), goods_(goods), words_(words), picturing_(picturing) {}
 
     bool open(std::size_t subjects) override {
         if (picturing_)
@@ -100,17 +113,19 @@ class CsvSink : public engine::RowSink {
     }
     std::string faultText(const engine::SubjectFault& fault) const override {
         using Kind = engine::SubjectFault::Kind;
-        const std::string line = "line " + std::to_string(fault.row);
+        const std::string place = std::string(words_.lineWord) + " " + std::to_string(fault.row);
         switch (fault.kind) {
             case Kind::Missing:
-                return line + ": a missing value in " + fieldName(fault.column, goods_);
+                return place + ": a missing value in " + valueName(fault.column, goods_, words_);
             case Kind::NotFinite:
-                break;  // the file's numbers are all finite: PanelFile refuses the others
+                break;  // the numbers read are all finite: the readers refuse the others
             case Kind::Cost:
-                return line + ": the cost of its bundle at the prices of line " +
+                // Named by lines for every panel, as it always was.
+                return "line " + std::to_string(fault.row) +
+                       ": the cost of its bundle at the prices of line " +
                        std::to_string(fault.otherRow) + " is too large for a number";
         }
-        return line + ": not a finite number in " + fieldName(fault.column, goods_);
+        return place + ": not a finite number in " + valueName(fault.column, goods_, words_);
     }
     const std::vector<pictures::SubjectValues>& pictured() const { return pictured_; }
 
@@ -118,22 +133,55 @@ class CsvSink : public engine::RowSink {
     std::ostream& out_;
     const engine::MeasureRequest& request_;
     std::size_t goods_;
+    const PanelWords& words_;
     bool picturing_;
     std::vector<std::string> texts_;
     std::vector<pictures::SubjectValues> pictured_;
 };
 
-// The refusal of a file with a missing value under --missing error.
-std::string missingRefusal(const data::PanelFile::MissingField& m, std::size_t goods) {
-    return "line " + std::to_string(m.line) + ", " + fieldName(m.field - 2, goods) +
-           " of subject '" + m.id + "': a missing value ('" + m.text + "'" +
-           (m.count > 1 ? ", the first of " + std::to_string(m.count) : std::string()) +
-           "); --missing drop leaves such lines out of their subjects, --missing subject "
-           "gives a subject with one an error row";
+// The refusal of an input with a missing value under --missing error: the first's place
+// ("line 2, field 5 (the quantity of good 1)"), its subject, the cell as written and how many
+// there are.
+std::string missingRefusal(std::string_view lineWord, std::size_t line, const std::string& place,
+                           const std::string& id, const std::string& text, std::size_t count) {
+    const std::string cell = text.empty() ? "an empty cell" : "'" + text + "'";
+    return std::string(lineWord) + " " + std::to_string(line) + ", " + place + " of subject '" +
+           id + "': a missing value (" + cell +
+           (count > 1 ? ", the first of " + std::to_string(count) : std::string()) +
+           "); --missing drop leaves such " + std::string(lineWord) +
+           "s out of their subjects, --missing subject gives a subject with one an error row";
 }
 
-int runSubjects(const data::Panel& panel, const data::PanelFile::MissingField* missing,
-                const BatchOptions& options, std::ostream& out, std::ostream& err);
+// A panel file's words: its fields, its first missing value.
+PanelWords fileWords(const data::PanelFile& panel) {
+    PanelWords words;
+    const data::PanelFile::MissingField& m = panel.missing();
+    if (m.count == 0)
+        return words;
+    const std::size_t goods = static_cast<std::size_t>(panel.goods());
+    words.firstMissing = engine::MissingValue{m.field - 2, 0, m.line};
+    words.refusal = missingRefusal(words.lineWord, m.line, fieldName(m.field - 2, goods), m.id,
+                                   m.text, m.count);
+    return words;
+}
+
+// A table's words: its columns by name, its first missing cell.
+PanelWords tableWords(const data::TablePanel& panel, const data::TableColumns& columns) {
+    PanelWords words;
+    words.lineWord = panel.lineWord();
+    words.columns = data::valueColumnNames(columns);
+    const data::MissingCells& m = panel.missing();
+    if (m.count == 0)
+        return words;
+    const auto line = static_cast<std::size_t>(m.line);
+    words.firstMissing = engine::MissingValue{m.column, 0, line};
+    words.refusal = missingRefusal(words.lineWord, line, "column '" + words.columns[m.column] + "'",
+                                   m.subject, m.text, m.count);
+    return words;
+}
+
+int runSubjects(const data::Panel& panel, const PanelWords& words, const BatchOptions& options,
+                std::ostream& out, std::ostream& err);
 
 // The panel of the table `options` name (options.format is set), its subjects each run of
 // rows with one id. A table that cannot be read, or whose ids make no panel, is told on
@@ -148,7 +196,8 @@ int runOverTable(const BatchOptions& options, std::ostream& out, std::ostream& e
             err << "kavrel-batch: " << source.refusal() << '\n';
             return kExitFailure;
         }
-        table = data::readTableFile(*source.path(), *options.format, options.columns);
+        table = data::readTableFile(*source.path(), *options.format, options.columns,
+                                    data::MissingCellRule::Kept);
     }
     if (auto* error = std::get_if<data::TableError>(&table)) {
         err << "kavrel-batch: " << name << ": " << error->text << '\n';
@@ -159,7 +208,8 @@ int runOverTable(const BatchOptions& options, std::ostream& out, std::ostream& e
         err << "kavrel-batch: " << name << ": " << error->text << '\n';
         return kExitFailure;
     }
-    return runSubjects(std::get<data::TablePanel>(panel), nullptr, options, out, err);
+    const auto& tablePanel = std::get<data::TablePanel>(panel);
+    return runSubjects(tablePanel, tableWords(tablePanel, options.columns), options, out, err);
 }
 
 }  // namespace
@@ -178,20 +228,22 @@ int runPanel(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         return kExitFailure;
     }
     const data::PanelFile panel(file.text(), options.skip, std::stol(options.goods));
-    return runSubjects(panel, &panel.missing(), options, out, err);
+    return runSubjects(panel, fileWords(panel), options, out, err);
 }
 
 namespace {
 
 // The panel's rows, one a subject of the shard, on all cores, then its pictures.
-int runSubjects(const data::Panel& panel, const data::PanelFile::MissingField* missing,
-                const BatchOptions& options, std::ostream& out, std::ostream& err) {
+int runSubjects(const data::Panel& panel, const PanelWords& words, const BatchOptions& options,
+                std::ostream& out, std::ostream& err) {
     const std::ptrdiff_t goods = panel.goods();
     for (const std::string& warning : panel.warnings())
         err << "kavrel-batch: warning: " << warning << '\n';
-    const FileSubjects subjects(panel, shardOf(options.shard, panel.subjects()), missing);
+    const FileSubjects subjects(panel, shardOf(options.shard, panel.subjects()),
+                                words.firstMissing);
 
-    CsvSink sink(out, options.measures, static_cast<std::size_t>(goods), !options.plots.empty());
+    CsvSink sink(out, options.measures, static_cast<std::size_t>(goods), words,
+                 !options.plots.empty());
     engine::PanelSettings settings{options.measures, options.missing, {}, {}};
     auto lastReport = std::chrono::steady_clock::now();
     settings.progress = [&](std::size_t done, std::size_t all) {
@@ -203,8 +255,7 @@ int runSubjects(const data::Panel& panel, const data::PanelFile::MissingField* m
     };
     if (const auto failure = engine::runPanel(subjects, settings, sink)) {
         if (failure->kind == engine::PanelFailure::Kind::MissingValue)
-            err << "kavrel-batch: " << options.dataFile << ": "
-                << missingRefusal(*missing, static_cast<std::size_t>(goods)) << '\n';
+            err << "kavrel-batch: " << options.dataFile << ": " << words.refusal << '\n';
         return kExitFailure;  // else the rows cannot be written: the caller says why
     }
     if (!options.plots.empty() &&

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -288,6 +289,15 @@ TEST_F(TableTest, RefusalsNameTheFileTheLineAndTheColumn) {
          "32767 of each"},
         {idHeader + "a," + row + "a," + badRow, panel,
          "kavrel-batch: FILE: line 3, column 'p_clothing': 'two' is not a number"},
+        // Only a panel keeps a missing cell; a cell that is no number stays refused.
+        {header + row + "1996,1.51,,1.02,38.3,11.8,21.3\n", kColumns,
+         "Data Error: line 3, column 'p_clothing': the cell is empty, not a number"},
+        {header + "NA," + row.substr(5), kColumns,
+         "Data Error: line 2, column 'year': 'NA' is not a number"},
+        {idHeader + "a," + row + "a," + badRow, "--missing drop " + panel,
+         "kavrel-batch: FILE: line 3, column 'p_clothing': 'two' is not a number"},
+        {idHeader + "a,1995,1.14,3.70,1.02,NA,9.7,inf\n", "--missing subject " + panel,
+         "kavrel-batch: FILE: line 2, column 'q_fuel': 'inf' is not a number"},
         {idHeader + "a," + row + "\"\"," + row, panel,
          "kavrel-batch: FILE: line 3, column 'id': the subject id is empty: each row names its "
          "subject"},
@@ -303,6 +313,117 @@ TEST_F(TableTest, RefusalsNameTheFileTheLineAndTheColumn) {
         EXPECT_EQ(o.err, error + "\n");
         EXPECT_EQ(o.out, "");
         EXPECT_FALSE(fs::exists(dir / "run" / "results.txt"));
+    }
+}
+
+// A panel table's missing cells (empty, NA, nan; a Stata or SPSS file's missing value)
+// follow --missing as a panel file's NA does: the refusal names the column by its name, the
+// line (a statistics file's row) and the subject; drop gives the rows of the file without
+// them; subject gives their subjects error rows naming the line and the column.
+TEST_F(TableTest, APanelTablesMissingCellsFollowTheRuleOfMissing) {
+    const auto rows = exampleRows();
+    const char* names[] = {"year",   "p_food",     "p_clothing", "p_fuel",
+                           "q_food", "q_clothing", "q_fuel"};
+    // Subjects a, b and c of five observations each; a's second lacks q_food (an empty cell
+    // on line 3), c's fourth p_clothing (NA on line 15).
+    std::string csv = "id", text = "id";
+    for (const char* name : names) {
+        csv += std::string(",") + name;
+        text += std::string(" ") + name;
+    }
+    csv += "\n";
+    text += "\n";
+    const double nan = std::nan("");
+    std::vector<std::string> ids;
+    std::vector<std::vector<double>> cells(7);
+    for (const char* id : {"a", "b", "c"})
+        for (std::size_t k = 0; k < 5; ++k) {
+            csv += id;
+            text += id;
+            ids.push_back(id);
+            for (std::size_t f = 0; f < 7; ++f) {
+                const bool empty = id[0] == 'a' && k == 1 && f == 4;
+                const bool na = id[0] == 'c' && k == 3 && f == 2;
+                csv += "," + (empty ? "" : na ? "NA" : rows[k][f]);
+                text += " " + (empty || na ? "NA" : rows[k][f]);
+                cells[f].push_back(empty || na ? nan : kavrel::core::atof(rows[k][f]));
+            }
+            csv += "\n";
+            text += "\n";
+        }
+    const fs::path csvFile = writeFile(dir, "gaps.csv", csv);
+    const fs::path textFile = writeFile(dir, "gaps.txt", text);
+    const std::string options = std::string("--panel --measures ccei,hm --subject id ") + kColumns;
+    auto textRun = [&](const std::string& rule) {
+        const Outcome o =
+            run("--panel --measures ccei,hm --skip 1 --goods 3 " + rule + quoted(textFile));
+        EXPECT_EQ(o.status, 0) << o.err;
+        return o;
+    };
+    // The text's error rows, its fields named as the table's columns.
+    auto named = [](std::string out, const std::string& line) {
+        for (const auto& [field, column] :
+             {std::pair<std::string, std::string>{"field 6 (the quantity of good 1)", "q_food"},
+              {"field 4 (the price of good 2)", "p_clothing"}}) {
+            const auto at = out.find(field);
+            EXPECT_NE(at, std::string::npos) << out;
+            if (at != std::string::npos)
+                out.replace(at, field.size(), "column '" + column + "'");
+        }
+        if (line != "line")
+            for (auto at = out.find(",line "); at != std::string::npos;
+                 at = out.find(",line ", at + 1)) {
+                const auto end = out.find(':', at);
+                const long number = std::stol(out.substr(at + 6, end - at - 6));
+                out.replace(at + 1, end - at - 1, line + " " + std::to_string(number - 1));
+            }
+        return out;
+    };
+    const Outcome dropped = textRun("--missing drop "), subject = textRun("--missing subject ");
+    EXPECT_NE(subject.out.find("\nc,,"), std::string::npos) << subject.out;
+
+    const std::string refusal =
+        " of subject 'a': a missing value (%s, the first of 2); --missing drop leaves such %ss "
+        "out of their subjects, --missing subject gives a subject with one an error row\n";
+    for (const char* rule : {"", "--missing error ", "--missing error --shard 1/2 "}) {
+        SCOPED_TRACE(rule);
+        const Outcome o = run(std::string(rule) + options + quoted(csvFile));
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "kavrel-batch: " + csvFile.string() + ": line 3, column 'q_food'" +
+                             kavrel::core::format(refusal.c_str(), "an empty cell", "line"));
+    }
+    const Outcome csvDropped = run("--missing drop " + options + quoted(csvFile));
+    EXPECT_EQ(csvDropped.status, 0) << csvDropped.err;
+    EXPECT_EQ(csvDropped.out, dropped.out);
+    EXPECT_EQ(csvDropped.err, "");
+    const Outcome csvSubject = run("--missing subject " + options + quoted(csvFile));
+    EXPECT_EQ(csvSubject.status, 0) << csvSubject.err;
+    EXPECT_EQ(csvSubject.out, named(subject.out, "line"));
+    EXPECT_NE(csvSubject.out.find(",line 15: a missing value in column 'p_clothing'\n"),
+              std::string::npos)
+        << csvSubject.out;
+
+    std::vector<kavrel::testing::StatColumn> columns{{"id", ids}};
+    for (std::size_t f = 0; f < 7; ++f)
+        columns.push_back({names[f], cells[f]});
+    for (const char* extension : {"dta", "sav"}) {
+        SCOPED_TRACE(extension);
+        const fs::path file = dir / (std::string("gaps.") + extension);
+        ASSERT_TRUE(kavrel::testing::writeStatFile(file, columns, extension[0] == 's'));
+        const Outcome refused = run(options + quoted(file));
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "kavrel-batch: " + file.string() + ": row 2, column 'q_food'" +
+                                   kavrel::core::format(refusal.c_str(), "'.'", "row"));
+        const Outcome statDropped = run("--missing drop " + options + quoted(file));
+        EXPECT_EQ(statDropped.status, 0) << statDropped.err;
+        EXPECT_EQ(statDropped.out, dropped.out);
+        const Outcome statSubject = run("--missing subject " + options + quoted(file));
+        EXPECT_EQ(statSubject.status, 0) << statSubject.err;
+        EXPECT_EQ(statSubject.out, named(subject.out, "row"));
+        EXPECT_NE(statSubject.out.find(",row 14: a missing value in column 'p_clothing'\n"),
+                  std::string::npos)
+            << statSubject.out;
     }
 }
 

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "tests/support/stat_writer.h"
 #include "tests/support/test_files.h"
 
 namespace kavrel::data {
@@ -15,8 +18,9 @@ namespace {
 const TableColumns kColumns{"year", {"pa", "pb"}, {"qa", "qb"}, ""};
 
 Table readOk(std::string_view text, TableFormat format = TableFormat::Csv,
-             const TableColumns& columns = kColumns) {
-    auto read = readTable(text, format, columns);
+             const TableColumns& columns = kColumns,
+             MissingCellRule missing = MissingCellRule::Refused) {
+    auto read = readTable(text, format, columns, missing);
     if (auto* error = std::get_if<TableError>(&read)) {
         ADD_FAILURE() << error->text;
         return {};
@@ -25,8 +29,9 @@ Table readOk(std::string_view text, TableFormat format = TableFormat::Csv,
 }
 
 std::string errorOf(std::string_view text, const TableColumns& columns = kColumns,
-                    TableFormat format = TableFormat::Csv) {
-    auto read = readTable(text, format, columns);
+                    TableFormat format = TableFormat::Csv,
+                    MissingCellRule missing = MissingCellRule::Refused) {
+    auto read = readTable(text, format, columns, missing);
     const auto* error = std::get_if<TableError>(&read);
     return error ? error->text : "(read)";
 }
@@ -80,12 +85,14 @@ TEST(TableFileTest, KeepsSubjectsAndTheLineOfEachRow) {
     EXPECT_EQ(t.labels, (std::vector<double>{1, 4, 7}));
 }
 
+// A panel's reading (MissingCellRule::Kept) refuses the same, but for a missing cell.
 TEST(TableFileTest, RefusesWithTheLineAndTheColumn) {
     const std::string header = "year,pa,pb,qa,qb\n";
     struct Case {
         std::string text;
         std::string error;
         TableColumns columns = kColumns;
+        bool missingCell = false;  // read when a panel keeps missing cells
     } cases[] = {
         {"", "the file is empty: it has no header row"},
         {"\xEF\xBB\xBF\r\n\n", "the file is empty: it has no header row"},
@@ -93,11 +100,17 @@ TEST(TableFileTest, RefusesWithTheLineAndTheColumn) {
         {header + "\n\n", "the file has a header row but no data rows"},
         {header + "1,2,abc,4,5\n", "line 2, column 'pb': 'abc' is not a number"},
         {header + "1,2,3,4,5\n\n1,2,3,4,5x\n", "line 4, column 'qb': '5x' is not a number"},
-        {header + "1,2,3,,5\n", "line 2, column 'qa': the cell is empty, not a number"},
+        {header + "1,2,3,,5\n", "line 2, column 'qa': the cell is empty, not a number", kColumns,
+         true},
         {header + "1,2,3,4,1e309\n",
          "line 2, column 'qb': '1e309' is too large for a number (the largest is about 1.8e308)"},
         {header + "1,2,3,4,inf\n", "line 2, column 'qb': 'inf' is not a number"},
-        {header + "1,2,3,4,nan\n", "line 2, column 'qb': 'nan' is not a number"},
+        {header + "1,2,3,4,nan\n", "line 2, column 'qb': 'nan' is not a number", kColumns, true},
+        {header + "NA,2,3,4,5\n", "line 2, column 'year': 'NA' is not a number", kColumns, true},
+        {header + "1,2,3,4,NAN\n", "line 2, column 'qb': 'NAN' is not a number", kColumns, true},
+        {header + "1,2,3,4,na\n", "line 2, column 'qb': 'na' is not a number"},
+        {header + "1,2,3,4,\"NA \"\n", "line 2, column 'qb': 'NA ' is not a number"},
+        {header + "1,2,3,4,nan1\n", "line 2, column 'qb': 'nan1' is not a number"},
         {header + "x,2,3,4,5\n", "line 2, column 'year': 'x' is not a number"},
         {header + "1,2,3,4\n", "line 2 holds 4 fields, the header row 5"},
         {header + "1,2,3,4,5,6\n", "line 2 holds 6 fields, the header row 5"},
@@ -120,6 +133,101 @@ TEST(TableFileTest, RefusesWithTheLineAndTheColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(errorOf(c.text, c.columns), c.error);
+        EXPECT_EQ(errorOf(c.text, c.columns, TableFormat::Csv, MissingCellRule::Kept),
+                  c.missingCell ? "(read)" : c.error);
+    }
+}
+
+// A panel keeps a missing cell as a NaN and counts it, naming the first in the order of the
+// rows, then of the value columns (label, prices, quantities), whatever the header's order.
+TEST(TableFileTest, APanelKeepsMissingCellsAndNamesTheFirst) {
+    const TableColumns columns{"year", {"pa", "pb"}, {"qa", "qb"}, "id"};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Table t = readOk(
+        "qb,qa,id,pb,pa,year\n"
+        "4,3,a,2,1,1995\n"
+        "\n"
+        "NA,3,a,2,\"\",1996\n"
+        "nan,NaN,b, ,2,1997\n"
+        "8,7,b,6,5,nAn\n",
+        TableFormat::Csv, columns, MissingCellRule::Kept);
+    auto same = [](const std::vector<double>& got, const std::vector<double>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t k = 0; k < got.size(); ++k)
+            EXPECT_TRUE(std::isnan(want[k]) ? std::isnan(got[k]) : got[k] == want[k]) << k;
+    };
+    same(t.labels, {1995, 1996, 1997, nan});
+    same(t.prices, {1, 2, nan, 2, 2, nan, 5, 6});
+    same(t.quantities, {3, 4, 3, nan, nan, nan, 7, 8});
+    EXPECT_EQ(t.lines, (std::vector<long>{2, 4, 5, 6}));
+    EXPECT_EQ(t.missing.count, 6u);
+    EXPECT_EQ(t.missing.row, 1u);
+    EXPECT_EQ(t.missing.line, 4);
+    EXPECT_EQ(t.missing.column, 1u);  // pa, though qb comes first in the header
+    EXPECT_EQ(t.missing.text, "");
+    EXPECT_EQ(t.missing.subject, "a");
+    EXPECT_EQ(t.lineWord, "line");
+    // A table without missing cells counts none; an empty id is the panel's to refuse.
+    const Table whole = readOk("id,year,pa,pb,qa,qb\n,1,2,3,4,5\n", TableFormat::Csv, columns);
+    EXPECT_EQ(whole.missing.count, 0u);
+    EXPECT_EQ(whole.subjects, (std::vector<std::string>{""}));
+}
+
+// A Stata or SPSS file's missing value, kept by a panel: its row, its value column (in the
+// order of the value columns, not of the file's variables), "." as its text; a missing
+// subject id stays refused.
+TEST(TableFileTest, APanelKeepsAStatisticsFilesMissingValues) {
+    using kavrel::testing::StatColumn;
+    const TableColumns columns{"year", {"pa", "pb"}, {"qa", "qb"}, "id"};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto dir = kavrel::testing::freshTestDirectory();
+    for (const char* extension : {"dta", "sav"}) {
+        SCOPED_TRACE(extension);
+        const bool sav = extension[0] == 's';
+        const TableFormat format = sav ? TableFormat::Sav : TableFormat::Dta;
+        const auto file = dir / (std::string("t.") + extension);
+        ASSERT_TRUE(
+            kavrel::testing::writeStatFile(file,
+                                           {{"qb", std::vector<double>{4, nan, 8}},
+                                            {"id", std::vector<std::string>{"s1", "s2", "s2"}},
+                                            {"year", std::vector<double>{1, 2, 3}},
+                                            {"pa", std::vector<double>{1, nan, 5}},
+                                            {"pb", std::vector<double>{2, 3, 6}},
+                                            {"qa", std::vector<std::string>{"3", "NA", ""}}},
+                                           sav));
+        auto read = readTableFile(file, format, columns, MissingCellRule::Kept);
+        ASSERT_TRUE(std::holds_alternative<Table>(read)) << std::get<TableError>(read).text;
+        const Table& t = std::get<Table>(read);
+        EXPECT_EQ(t.labels, (std::vector<double>{1, 2, 3}));
+        EXPECT_EQ(t.prices[0], 1);
+        EXPECT_TRUE(std::isnan(t.prices[2]));
+        EXPECT_TRUE(std::isnan(t.quantities[2]) && std::isnan(t.quantities[3]) &&
+                    std::isnan(t.quantities[4]));
+        EXPECT_EQ(t.quantities[5], 8);
+        EXPECT_EQ(t.missing.count, 4u);
+        EXPECT_EQ(t.missing.line, 2);
+        EXPECT_EQ(t.missing.column, 1u);  // pa, though qb is the file's first variable
+        EXPECT_EQ(t.missing.text, ".");
+        EXPECT_EQ(t.missing.subject, "s2");
+        EXPECT_EQ(t.lineWord, "row");
+        // One data set refuses the same file, as before.
+        auto refused = readTableFile(file, format, columns);
+        ASSERT_TRUE(std::holds_alternative<TableError>(refused));
+        EXPECT_EQ(std::get<TableError>(refused).text,
+                  "row 2, column 'qb': a missing value is not a number");
+
+        ASSERT_TRUE(kavrel::testing::writeStatFile(file,
+                                                   {{"id", std::vector<double>{1, nan}},
+                                                    {"year", std::vector<double>{1, 2}},
+                                                    {"pa", std::vector<double>{1, 2}},
+                                                    {"pb", std::vector<double>{1, 2}},
+                                                    {"qa", std::vector<double>{1, 2}},
+                                                    {"qb", std::vector<double>{1, 2}}},
+                                                   sav));
+        auto noId = readTableFile(file, format, columns, MissingCellRule::Kept);
+        ASSERT_TRUE(std::holds_alternative<TableError>(noId));
+        EXPECT_EQ(std::get<TableError>(noId).text,
+                  "row 2, column 'id': a missing value is not a number");
     }
 }
 

@@ -92,8 +92,9 @@ class LineSync {
     void personTyped(const QString& text) {
         if (!binding_.control() || quiet())
             return;
-        if (!window_.takesInput()) {
-            // Its modal window is up (assistive technology writes into disabled fields).
+        if (!window_.takesInput() || edit_.isReadOnly()) {
+            // Its modal window is up (assistive technology writes into disabled fields), or
+            // the field shows a value that only the program writes.
             binding_.controlChanged(*binding_.control(), Change::Text);
             return;
         }
@@ -120,12 +121,11 @@ class LineEditBinding : public ControlBinding {
   public:
     LineEditBinding(Control& control, WindowWidget& window, QWidget* parent)
         : ControlBinding(control, window),
-          edit_(new ModelLineEdit(parent)),
+          edit_(new ModelLineEdit(parent, (control.row().style & style::kReadOnly) != 0)),
           sync_(*this, *edit_, window) {
         const ControlTemplate& row = control.row();
         edit_->setFrame((row.style & style::kBorder) != 0);
         edit_->setAlignment(alignmentOf(row));
-        edit_->setReadOnly((row.style & style::kReadOnly) != 0);
         showValuesPlainly(*edit_, row);
         sync_.showText(control);
         showCommonState();
@@ -176,7 +176,7 @@ class TextEditBinding : public ControlBinding {
     void personTyped() {
         if (!control() || showingModel())
             return;
-        if (!window_.takesInput()) {
+        if (!window_.takesInput() || edit_->isReadOnly()) {
             controlChanged(*control(), Change::Text);
             return;
         }
@@ -196,7 +196,7 @@ class ComboBinding : public ControlBinding {
     ComboBinding(Control& control, WindowWidget& window, QWidget* parent)
         : ControlBinding(control, window),
           combo_(new QComboBox(parent)),
-          edit_(new ModelLineEdit(combo_)),
+          edit_(new ModelLineEdit(combo_, false)),
           entries_(new EntryListModel(control, combo_)),
           sync_(*this, *edit_, window, entries_) {
         combo_->setEditable(true);

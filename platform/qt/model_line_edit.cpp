@@ -4,9 +4,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include "platform/qt/value_field_accessible.h"
+
 namespace kavrel::platform::qt {
 
-ModelLineEdit::ModelLineEdit(QWidget* parent) : QLineEdit(parent) {}
+ModelLineEdit::ModelLineEdit(QWidget* parent, bool readOnly) : QLineEdit(parent) {
+    installValueFieldAccessibility();
+    setReadOnly(readOnly);
+}
 
 void ModelLineEdit::setUndo(std::function<void()> undo, std::function<bool()> canUndo) {
     undo_ = std::move(undo);

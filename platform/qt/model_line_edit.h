@@ -12,7 +12,9 @@ class ModelLineEdit : public QLineEdit {
     Q_OBJECT
 
   public:
-    explicit ModelLineEdit(QWidget* parent);
+    // A read-only field is marked so from the start: assistive technology finds it a value
+    // field (see ValueFieldAccessible), never an editable one.
+    ModelLineEdit(QWidget* parent, bool readOnly);
 
     // What Undo does and whether there is anything to undo.
     void setUndo(std::function<void()> undo, std::function<bool()> canUndo);

@@ -185,8 +185,21 @@ class AccessibilityTest : public QObject, public DesktopFixture {
         QAccessible::State state = accessibleOf(rho)->state();
         QVERIFY(!state.disabled);
         QVERIFY(state.readOnly);
+        QVERIFY(!state.editable);
         QVERIFY(state.focusable);
         QCOMPARE(accessibleOf(rho)->text(QAccessible::Value), platform::qt::toQt(value));
+        QAccessibleTextInterface* read = accessibleOf(rho)->textInterface();
+        QVERIFY(read);
+        QCOMPARE(read->text(0, read->characterCount()), platform::qt::toQt(value));
+
+        // Assistive technology finds nothing to write with, and a write of its value is
+        // refused: the field and the model keep the program's text.
+        QVERIFY(!accessibleOf(rho)->editableTextInterface());
+        accessibleOf(rho)->setText(QAccessible::Value, "0");
+        rho->setText("0");  // as a write that reached the widget itself
+        settle();
+        QCOMPARE(main->model()->item(ids::kRho).text(), value);
+        QCOMPARE(rho->text(), platform::qt::toQt(value));
 
         // Tab reaches it, and the model's focus follows.
         activate(*main);

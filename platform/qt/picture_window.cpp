@@ -1,6 +1,7 @@
 #include "platform/qt/picture_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/qt/owner_blocked.h"
 #include "platform/qt/scene_painter.h"
 
 namespace kavrel::platform::qt {
@@ -90,6 +92,7 @@ PictureWindow::PictureWindow(const std::string& title, std::vector<PicturePage> 
         pages_.push_back(p);
     }
     auto* buttons = new QDialogButtonBox;
+    buttons_ = buttons;
     auto* zoomIn = buttons->addButton(tr("Zoom &in"), QDialogButtonBox::ActionRole);
     auto* zoomOut = buttons->addButton(tr("Zoom &out"), QDialogButtonBox::ActionRole);
     auto* whole = buttons->addButton(tr("&Whole picture"), QDialogButtonBox::ActionRole);
@@ -170,16 +173,39 @@ void PictureWindow::fitWhole() {
     p->view->setZoom(std::min(room.width() / p->scene.width, room.height() / p->scene.height));
 }
 
+void PictureWindow::closeEvent(QCloseEvent* event) {
+    if (saving_)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void PictureWindow::reject() {
+    if (!saving_)
+        QDialog::reject();
+}
+
 void PictureWindow::save() {
     Page* p = current();
-    if (!p || !p->view)
+    if (!p || !p->view || saving_)
         return;
+    // Its buttons refuse meanwhile (assistive technology presses past Qt's modality), and
+    // so does its owner.
+    const OwnerBlocked ownerWhileShown(parentWidget());
+    saving_ = true;
+    buttons_->setEnabled(false);
+    saveShown(*p);
+    buttons_->setEnabled(true);
+    saving_ = false;
+}
+
+void PictureWindow::saveShown(const Page& p) {
     const QString path = QFileDialog::getSaveFileName(
         this, tr("Save the picture"), QDir::homePath(),
         tr("SVG picture (*.svg);;PNG image (*.png);;PDF document (*.pdf)"));
     if (path.isEmpty())
         return;
-    const std::string error = writeScene(p->scene, path.toStdString());
+    const std::string error = writeScene(p.scene, path.toStdString());
     if (!error.empty())
         QMessageBox::warning(
             this, windowTitle(),

@@ -1,7 +1,8 @@
 // The window that shows the program's pictures, a page each (made when first looked at):
 // zoomed with Ctrl and the wheel, Ctrl++, Ctrl+- and Ctrl+0 (the whole picture), saved as
 // SVG, PNG or PDF, closed with Escape or Ctrl+W. The window owns its pages and deletes
-// itself when closed.
+// itself when closed; while its Save As dialog is up it is not closed (the dialog is its
+// child, and runs on its stack) and its owner takes no input.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +12,7 @@
 
 #include "platform/scene.h"
 
+class QCloseEvent;
 class QScrollArea;
 class QTabWidget;
 
@@ -33,14 +35,22 @@ class PictureWindow : public QDialog {
     void fitWhole();
     void save();
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
   private:
     struct Page;
     // Makes the picture of page k the first time it is shown.
     void showPage(int k);
     Page* current() const;
+    // Asks where to save the page's picture and writes it there (the dialogs of save()).
+    void saveShown(const Page& p);
 
     std::vector<Page*> pages_;
     QTabWidget* tabs_ = nullptr;
+    QWidget* buttons_ = nullptr;
+    bool saving_ = false;  // its Save As dialog is up
 };
 
 // The scene drawn at a zoom, sized to it.

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "platform/qt/owner_blocked.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/text.h"
 #include "platform/qt/window_widget.h"
@@ -55,6 +56,7 @@ std::string QtPlatform::pickSaveFile(Window& owner, const SaveRequest& request) 
     QObject::connect(
         &dialog, &QFileDialog::filterSelected, &dialog,
         [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    const OwnerBlocked whileShown(widgetOf(owner));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString path = dialog.selectedFiles().first();

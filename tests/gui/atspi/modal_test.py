@@ -1,7 +1,9 @@
 """Nothing pressed while a modal window is up reaches its owner, through the accessibility
-bus: while the file dialog, "Data Information" and a message box of the main window are up,
-the main window's commands show as not enabled, their actions do nothing (the program goes
-on, no command runs), and once the modal window is gone they work again.
+bus: while the file dialog, "Data Information", the Save As dialogs of Export and of the
+picture window, and a message box of the main window are up, the main window's commands
+show as not enabled, their actions do nothing (the program goes on, no command runs), and
+once the modal window is gone they work again. The picture window is not closed under its
+own Save As dialog.
 
 usage: modal_test.py KAVREL EXAMPLES_DIRECTORY (run through run.sh)
 """
@@ -11,6 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pyatspi  # noqa: E402
 from desktop import Program, driving, find, is_enabled, text_of, wait_for  # noqa: E402
 
 # Main-window buttons enabled before any data is loaded.
@@ -44,6 +47,50 @@ def press_while_blocked(program, main, modal_caption, commands=COMMANDS):
         raise AssertionError(f'a press under "{modal_caption}" changed the results')
 
 
+def enabled_commands(window):
+    buttons = pyatspi.findAllDescendants(
+        window, lambda a: a is not None and a.getRoleName() == "push button")
+    return [b.name for b in buttons if is_enabled(b)]
+
+
+def cancel_file_dialog(program, caption):
+    dialog = program.window(caption, ("text", "File name:"))
+    program.press(dialog, "Cancel")
+    wait_for(f'the dialog "{caption}" gone',
+             lambda: all(w is None or w.name != caption for w in program.windows()))
+
+
+def save_dialogs_block_their_owners(program, main_window):
+    """Export's Save As blocks the main window; the picture window's Save As blocks the
+    picture window and the main window, and the picture window stays."""
+    commands = enabled_commands(main_window)
+    program.press(main_window, "Export")
+    program.window("Export Results", ("text", "File name:"))
+    press_while_blocked(program, main_window, "Export Results", commands)
+    cancel_file_dialog(program, "Export Results")
+
+    program.press(main_window, "Graph")
+    picture = program.window("Revealed preferences: method1.txt", ("push button", "Save as..."))
+    program.press(picture, "Save as...")
+    program.window("Save the picture", ("text", "File name:"))
+    press_while_blocked(program, main_window, "Save the picture", commands)
+    for name in ("Close", "Save as..."):
+        button = find(picture, "push button", name)
+        wait_for(f'the picture\'s "{name}" shown as not enabled', lambda: not is_enabled(button))
+        try:
+            button.queryAction().doAction(0)
+        except Exception:
+            pass
+    time.sleep(SETTLE_SECONDS)
+    if not program.alive():
+        raise AssertionError("the program ended after Close under the picture's Save As")
+    cancel_file_dialog(program, "Save the picture")
+    program.press(picture, "Close")
+    wait_for("the picture window gone",
+             lambda: all(w is None or not w.name.startswith("Revealed preferences")
+                         for w in program.windows()))
+
+
 def main():
     kavrel, examples = (os.path.abspath(a) for a in sys.argv[1:3])
     work = os.environ["KAVREL_ATSPI_WORK"]
@@ -68,6 +115,8 @@ def main():
         program.press(main_window, "Begin")
         violations = find(main_window, "text", "WARP Violations")
         wait_for("the results of Begin", lambda: text_of(violations).strip() != "")
+
+        save_dialogs_block_their_owners(program, main_window)
 
         # A message box of the main window blocks it as a dialog does.
         program.press(main_window, "Close")

@@ -300,9 +300,24 @@ CTRL_C = textwrap.dedent("""
         data[f"q{g}"] = rng.uniform(0.0, 10.0, subjects * n)
     df = pd.DataFrame(data)
     prices, quantities = [f"p{g}" for g in range(goods)], [f"q{g}" for g in range(goods)]
+
+    # A bar that says when the engine first reports, so that the signal finds the panel
+    # in the engine however slow the machine is today.
+    class Bar:
+        def __init__(self, total, **options):
+            self.n, self.said = 0, False
+        def update(self, step):
+            self.n += step
+            if not self.said:
+                self.said = True
+                print("working", flush=True)
+        def close(self):
+            pass
+    sys.modules["tqdm"] = type(sys)("tqdm")
+    sys.modules["tqdm"].tqdm = Bar
     print("ready", flush=True)
     try:
-        kavrel.panel(df, "id", prices, quantities, measures="all", progress=False)
+        kavrel.panel(df, "id", prices, quantities, measures="all", progress=True)
         print("finished", flush=True)
     except KeyboardInterrupt:
         print("interrupted", time.monotonic(), flush=True)
@@ -319,7 +334,8 @@ def test_ctrl_c_stops_a_long_panel_with_keyboard_interrupt():
                              stderr=subprocess.PIPE, text=True, env=os.environ.copy())
     try:
         assert child.stdout.readline().strip() == "ready"
-        time.sleep(1.5)  # well into the panel
+        assert child.stdout.readline().strip() == "working"
+        time.sleep(0.5)  # well into the panel
         sent = time.monotonic()
         os.kill(child.pid, signal.SIGINT)
         # a signal that went unheard would leave the panel to run for minutes

@@ -135,6 +135,9 @@ void removeStaleSideFiles(const fs::path& directory) {
 SideFile::SideFile(const fs::path& target) : target_(target) {
     const fs::path directory = target.parent_path();
     removeStaleSideFiles(directory);
+    // The permissions of the file replaced stay (a link's own are no file's).
+    struct stat existing {};
+    const bool keepMode = lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         path_ = directory / sideName(target, randomBits());
         fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -143,6 +146,13 @@ SideFile::SideFile(const fs::path& target) : target_(target) {
     }
     if (fd_ >= 0 && (fd_ = awayFromStandardStreams(fd_)) < 0)
         unlink(path_.c_str());
+    if (fd_ >= 0 && keepMode && fchmod(fd_, existing.st_mode & 07777) != 0) {
+        const int error = errno;
+        close(fd_);
+        unlink(path_.c_str());
+        fd_ = -1;
+        errno = error;
+    }
     if (fd_ < 0) {
         path_.clear();
         return;

@@ -20,7 +20,8 @@ namespace kavrel::core {
 class SideFile {
   public:
     // Removes the stale side files of the target's directory, then creates the side file
-    // with the permissions a new file of the directory gets (0666 less the umask, or the
+    // with the permissions of the regular file it replaces, or where there is none (or a
+    // link) those a new file of the directory gets (0666 less the umask, or the
     // directory's default ACL). isOpen() is false when it could not be created. Its
     // descriptor is never 0, 1 or 2: a closed standard stream gets /dev/null instead, so
     // that what the program prints cannot land in the file.

@@ -118,6 +118,10 @@ std::vector<std::string_view> piecesOf(std::string_view text) {
 
 PanelFile::PanelFile(std::string_view text, int skip, std::ptrdiff_t goods)
     : goods_(goods), textEnd_(text.data() + text.size()) {
+    // A UTF-8 byte-order mark is no part of the first line (of its id, say), as for a table.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     const auto [data, skipped] = afterHeader(text, skip);
     const std::vector<std::string_view> pieces = piecesOf(data);
     std::vector<PartRead> read(pieces.size());

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,7 +35,12 @@ std::string systemError(const char* what) {
 // The child's whole life: its output to the null device, no descriptor of the caller's
 // but its pipe, work(), the bytes with their length first, and an end without the
 // caller's exit handlers or buffered output.
-[[noreturn]] void runChild(int out, const std::function<std::vector<char>()>& work) {
+[[noreturn]] void runChild(int out, pid_t parent, const std::function<std::vector<char>()>& work) {
+    // The child dies with the thread that forked it (a parent killed, however, takes its
+    // solve with it); a parent that died before the signal was asked for is seen as a
+    // parent of another number.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+        endChild(5);
     const int null = ::open("/dev/null", O_WRONLY);
     if (null < 0 || ::dup2(null, STDOUT_FILENO) < 0 || ::dup2(null, STDERR_FILENO) < 0)
         endChild(3);
@@ -141,6 +147,7 @@ Isolated runIsolated(const std::function<std::vector<char>()>& work, double seco
     const auto until = std::chrono::steady_clock::now() +
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                            std::chrono::duration<double>(limited ? seconds : 0));
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
         result.error = systemError("the solver's process could not be started");
@@ -150,7 +157,7 @@ Isolated runIsolated(const std::function<std::vector<char>()>& work, double seco
     }
     if (child == 0) {
         ::close(pipe[0]);
-        runChild(pipe[1], work);
+        runChild(pipe[1], parent, work);
     }
     ::close(pipe[1]);
     const Read read = receive(pipe[0], {limited, until, cancel}, result.bytes);

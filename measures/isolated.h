@@ -5,7 +5,8 @@
 // leaves changed for the next one; in a child of its own, every solve starts from the same
 // untouched state and shares it with no other, so many solve at once on many threads and
 // each gives what it would give alone. The child's standard output and error are the null
-// device: nothing it prints reaches the caller's.
+// device: nothing it prints reaches the caller's. A child whose parent dies (killed, say)
+// is killed with it, and never outlives it solving for no one.
 #pragma once
 
 #include <atomic>

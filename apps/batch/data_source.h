@@ -1,6 +1,7 @@
 // Where kavrel-batch reads its data from: a regular file as named, or standard input
 // ("-"), kept once in a temporary file, since the program reads its data file more than
-// once (the preview, the reader, the matrix viewer).
+// once (the preview, the reader, the matrix viewer). A copy a run killed outright left
+// behind is removed by the next run that reads standard input.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +26,7 @@ class DataSource {
   private:
     std::optional<std::filesystem::path> path_;
     std::filesystem::path kept_;  // the temporary copy of standard input, if any
+    int lock_ = -1;               // holds the copy's lock while the run lasts
     std::string refusal_;
 };
 

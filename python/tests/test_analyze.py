@@ -116,6 +116,8 @@ def test_refusals_are_exceptions_in_pythons_words():
         ((good, good), {"work_limit": {"hm": 0}}, "work_limit={'hm': 0}: hm: not a whole"),
         ((good, good), {"efficiency": 1.5}, "efficiency"),
         ((good, good), {"draws": 0}, "draws"),
+        ((good, good), {"seed": -1}, "seed=-1: not a whole number from 0"),
+        ((good, good), {"seed": 2**64}, "seed=18446744073709551616: not a whole number from 0"),
         ((np.array([[1.0, 1.0], [1e300, 1e300]]), np.array([[1.0, 1.0], [1e10, 1.0]])), {},
          "the cost of bundle 2 at the prices of observation 2 is too large for a number"),
     ]

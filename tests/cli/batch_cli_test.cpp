@@ -867,6 +867,25 @@ TEST_F(BatchTest, ATimeLimitOfZeroIsNoLimit) {
     EXPECT_EQ(std::count(unguarded.out.begin(), unguarded.out.end(), '\n'), 3);
 }
 
+// A number beyond its option's range is refused in the option's name, never wrapped round
+// or cut to the largest.
+TEST_F(BatchTest, NumbersOutOfRangeAreRefusedNamingTheirOption) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--rows 3 --goods 2 --seed -1 data.txt", "--seed"},
+        {"--rows 3 --goods 2 --seed 18446744073709551616 data.txt", "--seed"},
+        {"--panel --goods 2 --shard 0/-1 p.txt", "--shard"},
+        {"--panel --goods 2 --shard -1/2 p.txt", "--shard"},
+        {"--panel --goods 2 --shard 0/0 p.txt", "--shard"},
+        {"--panel --goods 2 --shard 0/18446744073709551616 p.txt", "--shard"},
+    };
+    for (const auto& [arguments, option] : cases) {
+        Outcome o = run(arguments);
+        EXPECT_EQ(o.status, 2) << arguments;
+        EXPECT_NE(o.err.find(option), std::string::npos) << arguments << "\n" << o.err;
+        EXPECT_EQ(o.out, "") << arguments;
+    }
+}
+
 TEST_F(BatchTest, APanelRefusesWhatItCannotHonour) {
     for (const char* arguments :
          {"--panel --rows 3 --goods 2 --shard 3/3 p.txt", "--panel --goods 2 --shard x p.txt",

@@ -111,4 +111,68 @@ TEST_F(StandardInputTest, ASignalThatEndsTheRunTakesTheCopyWithIt) {
     }
 }
 
+// A run killed outright leaves its copy; the next run that reads standard input removes
+// it, and never the copy of a run still going.
+TEST_F(StandardInputTest, TheNextRunRemovesTheCopyOfARunKilledOutright) {
+    auto entries = [this] {
+        std::vector<fs::path> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir / "tmp"))
+            names.push_back(entry.path().filename());
+        return names;
+    };
+    // Waits (at most 5 s) until the run's own copy is the one file of the directory.
+    auto waitForOneCopyBut = [&](const std::vector<fs::path>& others) {
+        for (int wait = 0; wait < 500; ++wait) {
+            const std::vector<fs::path> now = entries();
+            if (now.size() == 1 && now != others)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    // A run waits for the rest of its data on a pipe whose writing end stays open, till
+    // it is killed.
+    auto killedMidRun = [&](const std::vector<fs::path>& others, auto beforeKill) {
+        int ends[2];
+        EXPECT_EQ(pipe(ends), 0);
+        const BatchRun run = runBatch(dir, arguments("-"), ends[0], dir / "tmp", [&](pid_t child) {
+            EXPECT_EQ(write(ends[1], "label p q\n", 10), 10);
+            EXPECT_TRUE(waitForOneCopyBut(others)) << entries().size();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            beforeKill();
+            kill(child, SIGKILL);
+        });
+        close(ends[0]);
+        close(ends[1]);
+        EXPECT_EQ(run.status, 128 + SIGKILL);
+    };
+    killedMidRun({}, [] {});
+    const std::vector<fs::path> left = entries();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].string().rfind("kavrel-stdin-", 0), 0u) << left[0];
+    // The second run's copy takes the place of the first's; a third run, done while the
+    // second goes on, leaves the second's alone.
+    killedMidRun(left, [&] {
+        const std::vector<fs::path> now = entries();
+        ASSERT_EQ(now.size(), 1u);
+        EXPECT_NE(now[0], left[0]);
+        const fs::path empty = kavrel::testing::writeFile(dir, "empty.txt", "");
+        const int none = open(empty.c_str(), O_RDONLY);
+        fs::create_directories(dir / "third");
+        const BatchRun third =
+            runBatch(dir / "third", arguments("-"), none, dir / "tmp", [](pid_t) {});
+        close(none);
+        EXPECT_EQ(third.status, 0) << third.err;
+        EXPECT_EQ(entries(), now);
+    });
+    // A file of another name is no copy of the program's, and stays.
+    kavrel::testing::writeFile(dir / "tmp", "kavrel-stdin-notes.txt", "mine");
+    const fs::path empty = dir / "empty.txt";
+    const int none = open(empty.c_str(), O_RDONLY);
+    const BatchRun last = runBatch(dir, arguments("-"), none, dir / "tmp", [](pid_t) {});
+    close(none);
+    EXPECT_EQ(last.status, 0) << last.err;
+    EXPECT_EQ(entries(), std::vector<fs::path>{"kavrel-stdin-notes.txt"});
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,29 @@ TEST(SideFileNames, ASideFileIsNamedAfterItsTargetAndThisProgram) {
     }
     // Neither was moved over its target: both are gone.
     EXPECT_EQ(filesIn(dir), std::set<std::string>{});
+}
+
+// What replaces a regular file has that file's permissions (the XLSX export and every text
+// file are written so); what replaces a link has a new file's, never its target's.
+TEST(SideFileModes, TheFileReplacedKeepsItsModeALinkDoesNotLendItsTargets) {
+    const fs::path dir = testing::freshTestDirectory();
+    const mode_t before = umask(022);
+    auto modeAfterReplacing = [](const fs::path& target) {
+        SideFile side(target);
+        EXPECT_TRUE(side.isOpen() && side.moveOverTarget()) << target;
+        struct stat status {};
+        EXPECT_EQ(lstat(target.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode));
+        return status.st_mode & 07777;
+    };
+    EXPECT_EQ(modeAfterReplacing(dir / "new.xlsx"), 0644u);
+    ASSERT_EQ(chmod((dir / "new.xlsx").c_str(), 0600), 0);
+    EXPECT_EQ(modeAfterReplacing(dir / "new.xlsx"), 0600u);
+    const fs::path elsewhere = testing::writeFile(dir, "target", "t");
+    ASSERT_EQ(chmod(elsewhere.c_str(), 0751), 0);
+    fs::create_symlink(elsewhere, dir / "link.xlsx");
+    EXPECT_EQ(modeAfterReplacing(dir / "link.xlsx"), 0644u);
+    umask(before);
 }
 
 TEST(SideFileLeftovers, TheNextSaveRemovesOnlyTheFilesOfProgramsThatAreGone) {

@@ -161,6 +161,22 @@ TEST_F(TextFileTest, TheNewFileHasTheUsualPermissionsAndTheUmaskStays) {
     }
 }
 
+// A file replaced keeps its permissions, whatever the umask would give a new one.
+TEST_F(TextFileTest, AFileReplacedKeepsItsPermissions) {
+    const mode_t before = umask(022);
+    for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0400}, mode_t{0755}}) {
+        const std::filesystem::path target = dir / ("kept" + std::to_string(mode) + ".txt");
+        ASSERT_TRUE(replaceTextFile(target, "old"));
+        ASSERT_EQ(chmod(target.c_str(), mode), 0);
+        ASSERT_TRUE(replaceTextFile(target, "new"));
+        struct stat status {};
+        ASSERT_EQ(stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(read(target), "new");
+    }
+    umask(before);
+}
+
 TEST_F(TextFileTest, AWriterThatThrowsLeavesTheTargetAsItWas) {
     const std::filesystem::path target = write("the old results");
     EXPECT_THROW(replaceTextFile(target,

@@ -48,6 +48,7 @@ test_that("bad arguments and data are R errors with the program's messages", {
     list(quote(analyze(p, q, draws = 0)), "draws = 0: not a whole number from 1"),
     list(quote(analyze(p, q, draws = 2.5)), "draws = 2.5: not a whole number"),
     list(quote(analyze(p, q, seed = -1)), "seed = -1: not a whole number from 0"),
+    list(quote(analyze(p, q, seed = 2^64)), "seed = 18446744073709551616: not a whole number from 0"),
     list(quote(analyze(p, q, time_limit = -1)), "time_limit = -1: not a number of seconds from 0 \\(no limit\\)"),
     list(quote(analyze(p, q[, 1:2])), "same rows and columns"),
     list(quote(analyze(p, q, labels = 1:3)), "labels must be numbers, one an observation"),

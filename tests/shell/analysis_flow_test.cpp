@@ -150,5 +150,15 @@ TEST_F(AnalysisFlowTest, BeginAfterConvertTestsTheConvertedData) {
     EXPECT_NE(readFile(dir / "results.txt"), kResultsFile);
 }
 
+// The diagonal counts leave out the row of an observation that spends nothing (its ratios
+// are not defined), while its pairs stay in the total, as the help says.
+TEST_F(AnalysisFlowTest, AnObservationThatSpendsNothingIsLeftOutOfTheDiagonalCounts) {
+    openDescribed(writeFile("zero.txt", "1 1 1 1 0\n2 1 2 0 0\n3 2 1 0 1\n"), 0, 1, "3", "2");
+    press(ids::kBegin);
+    // Row 1 finds bundle 2 cheaper (above), row 3 likewise (below); row 2 counts nothing.
+    EXPECT_EQ(field(ids::kAboveDiagonal), "1 of 3");
+    EXPECT_EQ(field(ids::kBelowDiagonal), "1 of 3");
+}
+
 }  // namespace
 }  // namespace kavrel::shell

@@ -259,12 +259,17 @@ std::mutex& lastMeasuresGuard() {
 
 }  // namespace
 
-MeasureValues measuresOfState(const MeasureRequest& request, const MeasureWatch& watch) {
-    core::AnalysisState& s = core::state();
-    MeasureValues values = measureValues(
+MeasureValues measuresOfStateAside(const MeasureRequest& request, const MeasureWatch& watch) {
+    const core::AnalysisState& s = core::state();
+    return measureValues(
         measures::demandOf(s), request,
         [&](std::ptrdiff_t i) { return core::element(s.ptr_TotalData, s.columnsT, i + 1, 1); }, 0,
         watch);
+}
+
+MeasureValues measuresOfState(const MeasureRequest& request, const MeasureWatch& watch) {
+    core::AnalysisState& s = core::state();
+    MeasureValues values = measuresOfStateAside(request, watch);
     // A cancelled run is no result: the last one stays what it was.
     if (values.cancelled)
         return values;

@@ -136,6 +136,9 @@ void describeMeasures(const MeasureValues& values, ValueSink& sink);
 
 // The measures asked for, over the observations of the analysis state.
 MeasureValues measuresOfState(const MeasureRequest& request, const MeasureWatch& watch = {});
+// The same, leaving what lastMeasuresOfState gives as it was: for a picture or an export
+// that needs some values, which must not stand in for the last Measures run.
+MeasureValues measuresOfStateAside(const MeasureRequest& request, const MeasureWatch& watch = {});
 // What measuresOfState gave last, uncancelled, while the state's expenditures are still
 // the ones it measured (none read, described or transformed since); a copy, safe on any
 // thread.

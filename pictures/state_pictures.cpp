@@ -35,7 +35,7 @@ Picture efficiencies(const measures::Demand& d, const std::string& source) {
     engine::MeasureRequest request;
     request.ccei = true;
     request.varian = true;
-    engine::MeasureValues values = engine::measuresOfState(request);
+    engine::MeasureValues values = engine::measuresOfStateAside(request);
     e.ccei = values.ccei;
     if (values.varian && values.varian->error.empty())
         e.varian = values.varian->efficiencies;

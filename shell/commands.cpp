@@ -152,6 +152,19 @@ Outcome withData(Window& window, const char* message, const platform::DialogTemp
     return Outcome::done();
 }
 
+// Math's dialog. A conversion changes the data the panel's run was made of: the results
+// are cleared as a new description clears them, so that nothing shows or saves that run
+// until Begin tests the converted data.
+Outcome Convert(Window& window) {
+    const core::ExpenditureMark before = core::expenditureMark(core::state());
+    Outcome done = withData(window, kLoadBeforeConvert, resources::MathTemplate(), tools::MATHPROC);
+    if (core::expenditureMark(core::state()) != before) {
+        window.command(ids::kClear);
+        window.send(core::UM_DISABLERESULTS);
+    }
+    return done;
+}
+
 // The matrix viewer; it fails when one of its OUTPUTs could not write its file.
 Outcome Matrix(Window& window) {
     Outcome opened =
@@ -246,7 +259,7 @@ Outcome dispatch(Window& window, int id) {
         case ids::kStats:
             return withData(window, kLoadBeforeStats, resources::StatsTemplate(), tools::STATSPROC);
         case ids::kConvert:
-            return withData(window, kLoadBeforeConvert, resources::MathTemplate(), tools::MATHPROC);
+            return Convert(window);
         case ids::kMatrix:
             return Matrix(window);
         case ids::kMeasures:

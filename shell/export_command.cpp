@@ -29,7 +29,7 @@ engine::MeasureValues exportedMeasures() {
     engine::MeasureRequest cheap;
     cheap.ccei = true;
     cheap.axioms = true;
-    return engine::measuresOfState(cheap);
+    return engine::measuresOfStateAside(cheap);
 }
 
 std::string filesText(const std::vector<std::filesystem::path>& files) {

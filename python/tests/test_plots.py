@@ -82,3 +82,22 @@ def test_a_runs_pictures_name_the_labels_and_save_in_each_format(tmp_path, rng):
     # beyond 80 observations the graph is its matrix
     many = kavrel.analyze(*random_data(rng, 81, 2))
     assert many.plot("graph").title == "Revealed preferences as a matrix: data"
+
+
+def test_a_source_with_markup_gives_a_well_formed_svg(rng):
+    import xml.etree.ElementTree as ET
+    svg = "{http://www.w3.org/2000/svg}"
+    source = "a<b>&c'\"<script>alert(1)</script>.txt"
+    frame = kavrel.panel(panel_frame(rng, 8), subject="id", prices=PRICES,
+                         quantities=QUANTITIES, measures=("ccei", "hm", "power"), draws=20)
+    prices, quantities = random_data(rng, 6, 2)
+    r = kavrel.analyze(prices, quantities, measures=("ccei", "varian"))
+    pictures = [kavrel.plot_panel(frame, kind, source=source) for kind in kavrel.PANEL_PICTURES]
+    pictures += [r.plot(kind, source=source) for kind in kavrel.RUN_PICTURES]
+    for picture in pictures:
+        root = ET.fromstring(picture.data("svg"))
+        # the source stays words: no element of its markup, the title holds it whole
+        assert all(e.tag.startswith(svg) and e.tag != f"{svg}script" for e in root.iter())
+        assert source in root.find(f"{svg}title").text
+        for text in root.iter(f"{svg}text"):
+            assert "script" not in "".join(text.itertext()) or source in text.text

@@ -3,7 +3,9 @@
 
 #include "core/analysis_state.h"
 #include "core/program_directory.h"
+#include "platform/headless/user.h"
 #include "resources/main_window.h"
+#include "resources/math_dialog.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace kavrel::shell {
@@ -107,6 +109,55 @@ TEST_F(AnalysisFlowTest, BeginTwiceGivesTheSameResults) {
     EXPECT_EQ(list(ids::kGarpList).size(), 2u);
     press(ids::kSave);
     EXPECT_EQ(readFile(dir / "results.txt"), kResultsFile);
+}
+
+// Convert changes the data the panel's run was made of: the run is cleared as by a new
+// description, so nothing shows, saves or exports it; Begin tests the converted data.
+TEST_F(AnalysisFlowTest, ConvertClearsTheRunOfTheDataBefore) {
+    namespace user = platform::headless::user;
+    ui.scriptDialog(resources::MathTemplate().name, {user::clickStep(resources::math::kLog10),
+                                                     user::clickStep(resources::math::kConvert)});
+    press(ids::kConvert);
+    EXPECT_EQ(fields(), std::vector<std::string>(11, ""));
+    for (int id : {ids::kWarpPairsIJ, ids::kWarpPairsJI, ids::kGarpList})
+        EXPECT_TRUE(list(id).empty()) << id;
+    for (int id : {ids::kSave, ids::kClear, ids::kUndo, ids::kSummary, ids::kMatrix, ids::kConvert,
+                   ids::kStats, ids::kMeasures, ids::kExport, ids::kGraph})
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_TRUE(enabled(ids::kBegin));
+    ui.clearRecords();
+    for (int id : {ids::kSave, ids::kUndo, ids::kClose})
+        press(id);
+    EXPECT_FALSE(std::filesystem::exists(dir / "results.txt"));
+    EXPECT_TRUE(ui.boxes().empty());  // Close asks nothing: no run is left unsaved
+}
+
+TEST_F(AnalysisFlowTest, BeginAfterConvertTestsTheConvertedData) {
+    namespace user = platform::headless::user;
+    ui.scriptDialog(resources::MathTemplate().name, {user::clickStep(resources::math::kLog10),
+                                                     user::clickStep(resources::math::kConvert)});
+    press(ids::kConvert);
+    press(ids::kBegin);
+    // log10 of the expenditures leaves every pair's order: the same violations, other values
+    const std::vector<std::string> shown = fields();
+    EXPECT_EQ(shown[0], "3");
+    EXPECT_EQ(shown[5], "1");
+    EXPECT_EQ(shown[7], "2");
+    EXPECT_NE(shown, kPanel);
+    for (int id : {ids::kSave, ids::kSummary, ids::kMatrix, ids::kExport, ids::kGraph})
+        EXPECT_TRUE(enabled(id)) << id;
+    press(ids::kSave);
+    EXPECT_NE(readFile(dir / "results.txt"), kResultsFile);
+}
+
+// The diagonal counts leave out the row of an observation that spends nothing (its ratios
+// are not defined), while its pairs stay in the total, as the help says.
+TEST_F(AnalysisFlowTest, AnObservationThatSpendsNothingIsLeftOutOfTheDiagonalCounts) {
+    openDescribed(writeFile("zero.txt", "1 1 1 1 0\n2 1 2 0 0\n3 2 1 0 1\n"), 0, 1, "3", "2");
+    press(ids::kBegin);
+    // Row 1 finds bundle 2 cheaper (above), row 3 likewise (below); row 2 counts nothing.
+    EXPECT_EQ(field(ids::kAboveDiagonal), "1 of 3");
+    EXPECT_EQ(field(ids::kBelowDiagonal), "1 of 3");
 }
 
 }  // namespace

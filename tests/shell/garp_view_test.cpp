@@ -1,6 +1,6 @@
 // The GARP matrix view shows the closure of the run's direct relation, made only when it
-// is first shown: after a run, after Convert (which changes the expenditures, not the
-// run's relation) and after Undo, against Warshall's plain loop on the run's expenditures.
+// is first shown: after a run, and after the run that follows Convert (which clears the
+// run before), against Warshall's plain loop on the run's expenditures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,7 +72,7 @@ Relations relationsOfTheState(int n) {
     return {direct, closed};
 }
 
-TEST_F(GarpViewTest, ShowsTheClosureOfTheRunAfterConvertAndUndoToo) {
+TEST_F(GarpViewTest, ShowsTheClosureOfEachRunAndNoneOfTheDataBeforeConvert) {
     const int n = 70;
     ASSERT_NE(start(), nullptr);
     openDescribed(writeFile("data.txt", testing::wholeNumberData(n)), 0, 1, std::to_string(n), "2");
@@ -85,9 +85,9 @@ TEST_F(GarpViewTest, ShowsTheClosureOfTheRunAfterConvertAndUndoToo) {
     ui.scriptDialog(resources::MathTemplate().name, {user::clickStep(resources::math::kLog10),
                                                      user::clickStep(resources::math::kConvert)});
     press(ids::kConvert);
-    EXPECT_EQ(viewed(n), run.closed);
-    press(ids::kUndo);
-    EXPECT_EQ(viewed(n), run.closed);
+    // Convert clears the run: neither the view nor Undo brings it back over the new data.
+    EXPECT_FALSE(enabled(ids::kMatrix));
+    EXPECT_FALSE(enabled(ids::kUndo));
     // A run made after Convert leaves its own closure owed, and shows it.
     press(ids::kBegin);
     EXPECT_TRUE(core::state().garpClosureOwed);

@@ -6,8 +6,11 @@
 
 #include "core/analysis_state.h"
 #include "pictures/state_pictures.h"
+#include "platform/headless/user.h"
 #include "resources/main_window.h"
+#include "resources/measures_dialog.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace kavrel::shell {
 namespace {
@@ -58,6 +61,30 @@ TEST_F(GraphWindowTest, TheEfficienciesAreTheIterationsOfTheLastBegin) {
     EXPECT_NEAR(heights["GARPe:3"] - heights["GARPe:2"], heights["GARPe:2"] - heights["GARPe:1"],
                 1e-9);
     EXPECT_EQ(heights.count("Varian:1"), 1u);
+}
+
+// The Graph window's pages measure what they draw; the export still holds the last
+// Measures run whole, whichever pages were drawn between.
+TEST_F(GraphWindowTest, ExportAfterTheGraphHoldsTheLastMeasuresRun) {
+    ASSERT_NE(start(), nullptr);
+    openDescribed(writeFile("data.txt", testing::kThreeObservations), 0, 1, "3", "3");
+    press(ids::kBegin);
+    ui.scriptDialog(resources::MeasuresTemplate().name,
+                    {platform::headless::user::clickStep(resources::measures::kOk)});
+    press(ids::kMeasures);
+    const auto exportTo = [&](const std::string& name) {
+        ui.pickSaveNext((dir / (name + ".csv")).string());
+        press(ids::kExport);
+        return testing::readFile(dir / (name + "-measures.csv"));
+    };
+    const std::string measured = exportTo("before");
+    for (const char* key : {"sarp.", "houtman_maks.", "mpi.", "power.", "predictive_success"})
+        EXPECT_NE(measured.find(key), std::string::npos) << key << "\n" << measured;
+    press(ids::kGraph);
+    for (auto kind : {pictures::PictureKind::Graph, pictures::PictureKind::Matrix,
+                      pictures::PictureKind::Efficiencies, pictures::PictureKind::Power})
+        ASSERT_EQ(pictures::pictureOfState(kind, "data.txt").error, "");
+    EXPECT_EQ(exportTo("after"), measured);
 }
 
 TEST_F(GraphWindowTest, WithoutObservationsThereIsNothingToDraw) {

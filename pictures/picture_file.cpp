@@ -25,17 +25,12 @@ std::string writePicture(const platform::Scene& scene, const std::filesystem::pa
     const std::optional<PictureFormat> format = platform::cairo::pictureFormat(path.string());
     if (!format)
         return "the file's extension names no picture format (.svg, .png or .pdf)";
-    // The permissions of the file replaced; a link's own are no file's.
     struct stat existing {};
-    const bool exists = ::lstat(path.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
+    if (::lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return "it is a folder";
-    const bool keepMode = exists && S_ISREG(existing.st_mode);
-    core::SideFile side(path);
+    core::SideFile side(path);  // with the permissions of the file it replaces
     if (!side.isOpen())
         return systemReason(errno, "its folder does not take a new file");
-    if (keepMode && ::fchmod(side.fd(), existing.st_mode & 07777) != 0)
-        return systemReason(errno, "the file's permissions cannot be kept");
     int writeError = 0;
     std::string error;
     try {
@@ -58,6 +53,10 @@ std::string writePicture(const platform::Scene& scene, const std::filesystem::pa
     if (!side.moveOverTarget())
         return systemReason(errno, "the file cannot be completed");
     return {};
+}
+
+std::string savePicture(const platform::Scene& scene, const std::string& path) {
+    return writePicture(scene, path);
 }
 
 std::string pictureBytes(const platform::Scene& scene, PictureFormat format, double pixelsPerPoint,

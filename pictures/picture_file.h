@@ -21,6 +21,10 @@ using platform::cairo::PictureFormat;
 std::string writePicture(const platform::Scene& scene, const std::filesystem::path& path,
                          double pixelsPerPoint = 2);
 
+// writePicture at its usual resolution, as the platform takes a writer
+// (platform::SceneWriter) for the pictures it shows.
+std::string savePicture(const platform::Scene& scene, const std::string& path);
+
 // The picture's bytes in `format`; empty, with the reason in `error`, when it cannot be made.
 std::string pictureBytes(const platform::Scene& scene, PictureFormat format, double pixelsPerPoint,
                          std::string& error);

@@ -2,26 +2,12 @@
 // desktop's Graph window and kavrel-batch --plot draw.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "platform/scene.h"
+#include "pictures/run_pictures.h"
 
 namespace kavrel::pictures {
-
-enum class PictureKind { Graph, Matrix, Efficiencies, Power };
-
-// The kind a name (graph, matrix, efficiencies, power) names.
-std::optional<PictureKind> pictureKind(std::string_view name);
-
-// Up to this many observations the graph is drawn; beyond, its matrix picture instead.
-inline constexpr std::ptrdiff_t kGraphObservations = 80;
-
-struct Picture {
-    platform::Scene scene;
-    std::string error;  // when it could not be drawn: why (the scene is then empty)
-};
 
 // The picture of the state's data, named after `source` (the data file's name). The
 // efficiencies compute the CCEI and Varian's index, the power draws Bronars' random data

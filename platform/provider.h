@@ -103,9 +103,10 @@ class Platform {
     virtual std::string pickSaveFile(Window& owner, const SaveRequest& request) = 0;
     // Shows pictures in a window of its own beside `owner`, a page each, the first at once
     // and each other when it is first looked at. The makers must stay valid while the
-    // window is open (they should hold what they need by value).
+    // window is open (they should hold what they need by value); `write` saves a page where
+    // the user asks.
     virtual void showPictures(Window* owner, const std::string& title,
-                              std::vector<PicturePage> pages) = 0;
+                              std::vector<PicturePage> pages, SceneWriter write) = 0;
 
     virtual ScreenSize screenSize() = 0;
     virtual std::uint64_t freeMemoryBytes() = 0;

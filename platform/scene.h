@@ -69,4 +69,9 @@ struct PicturePage {
     std::function<Scene(std::string& error)> make;
 };
 
+// Writes a scene to the file `path` in the format its extension names, the way the
+// program writes every file; the reason when it cannot, empty when written. The program
+// hands it over with its pictures: the platform draws on screen, the program writes files.
+using SceneWriter = std::function<std::string(const Scene& scene, const std::string& path)>;
+
 }  // namespace kavrel::platform

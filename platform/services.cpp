@@ -278,8 +278,9 @@ std::string pickFile(Window& owner) {
 std::string pickSaveFile(Window& owner, const SaveRequest& request) {
     return current().pickSaveFile(owner, request);
 }
-void showPictures(Window* owner, const std::string& title, std::vector<PicturePage> pages) {
-    current().showPictures(owner, title, std::move(pages));
+void showPictures(Window* owner, const std::string& title, std::vector<PicturePage> pages,
+                  SceneWriter write) {
+    current().showPictures(owner, title, std::move(pages), std::move(write));
 }
 ScreenSize screenSize() {
     return current().screenSize();

@@ -94,7 +94,8 @@ bool valuesDialogProcedure(Window& dialog, unsigned message, std::uintptr_t wPar
 std::string pickFile(Window& owner);
 // A Save As dialog; the path chosen, or empty when none was.
 std::string pickSaveFile(Window& owner, const SaveRequest& request);
-void showPictures(Window* owner, const std::string& title, std::vector<PicturePage> pages);
+void showPictures(Window* owner, const std::string& title, std::vector<PicturePage> pages,
+                  SceneWriter write);
 
 ScreenSize screenSize();
 std::uint64_t freeMemoryBytes();

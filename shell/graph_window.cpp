@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/analysis_state.h"
+#include "pictures/picture_file.h"
 #include "pictures/state_pictures.h"
 #include "platform/services.h"
 #include "shell/commands.h"
@@ -48,7 +49,8 @@ core::Outcome ShowGraph(platform::Window& window) {
         page("Efficiencies", PictureKind::Efficiencies, source),
         page("Power", PictureKind::Power, source),
     };
-    platform::showPictures(&window, "Revealed preferences: " + source, std::move(pages));
+    platform::showPictures(&window, "Revealed preferences: " + source, std::move(pages),
+                           pictures::savePicture);
     return core::Outcome::done();
 }
 

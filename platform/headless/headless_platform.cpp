@@ -227,7 +227,7 @@ std::time_t HeadlessPlatform::now() {
 }
 
 void HeadlessPlatform::showPictures(Window*, const std::string& title,
-                                    std::vector<PicturePage> pages) {
+                                    std::vector<PicturePage> pages, SceneWriter) {
     ShownPictures shown{title, {}, {}, {}};
     for (const PicturePage& page : pages)
         shown.pages.push_back(page.name);

@@ -151,8 +151,8 @@ class HeadlessPlatform : public Platform {
     void help(Window* owner, HelpCommand command, unsigned long data) override;
     std::string pickFile(Window& owner) override;
     std::string pickSaveFile(Window& owner, const SaveRequest& request) override;
-    void showPictures(Window* owner, const std::string& title,
-                      std::vector<PicturePage> pages) override;
+    void showPictures(Window* owner, const std::string& title, std::vector<PicturePage> pages,
+                      SceneWriter write) override;
     ScreenSize screenSize() override { return screen_; }
     std::uint64_t freeMemoryBytes() override;
     DiskFree freeDisk() override;

@@ -79,8 +79,8 @@ struct PictureWindow::Page {
 };
 
 PictureWindow::PictureWindow(const std::string& title, std::vector<PicturePage> pages,
-                             QWidget* owner)
-    : QDialog(owner) {
+                             SceneWriter write, QWidget* owner)
+    : QDialog(owner), write_(std::move(write)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromStdString(title));
     tabs_ = new QTabWidget;
@@ -205,7 +205,7 @@ void PictureWindow::saveShown(const Page& p) {
         tr("SVG picture (*.svg);;PNG image (*.png);;PDF document (*.pdf)"));
     if (path.isEmpty())
         return;
-    const std::string error = writeScene(p.scene, path.toStdString());
+    const std::string error = write_(p.scene, path.toStdString());
     if (!error.empty())
         QMessageBox::warning(
             this, windowTitle(),

@@ -24,7 +24,9 @@ class PictureWindow : public QDialog {
     Q_OBJECT
 
   public:
-    PictureWindow(const std::string& title, std::vector<PicturePage> pages, QWidget* owner);
+    // `write` saves a page's picture where the user asks (the program's writer).
+    PictureWindow(const std::string& title, std::vector<PicturePage> pages, SceneWriter write,
+                  QWidget* owner);
     ~PictureWindow() override;
     // The page shown and its picture's view (nullptr while it has none).
     SceneView* view() const;
@@ -48,6 +50,7 @@ class PictureWindow : public QDialog {
     void saveShown(const Page& p);
 
     std::vector<Page*> pages_;
+    SceneWriter write_;
     QTabWidget* tabs_ = nullptr;
     QWidget* buttons_ = nullptr;
     bool saving_ = false;  // its Save As dialog is up

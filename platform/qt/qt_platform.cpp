@@ -371,8 +371,9 @@ std::time_t QtPlatform::now() {
 }
 
 void QtPlatform::showPictures(Window* owner, const std::string& title,
-                              std::vector<PicturePage> pages) {
-    auto* window = new PictureWindow(title, std::move(pages), owner ? widgetOf(*owner) : nullptr);
+                              std::vector<PicturePage> pages, SceneWriter write) {
+    auto* window = new PictureWindow(title, std::move(pages), std::move(write),
+                                     owner ? widgetOf(*owner) : nullptr);
     window->setObjectName(QStringLiteral("PictureWindow"));
     window->show();
     window->raise();

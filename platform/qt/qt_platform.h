@@ -65,8 +65,8 @@ class QtPlatform : public QObject, public Platform {
     std::string pickFile(Window& owner) override;
     // The dialog starts where the user last saved (kept with QSettings, across runs).
     std::string pickSaveFile(Window& owner, const SaveRequest& request) override;
-    void showPictures(Window* owner, const std::string& title,
-                      std::vector<PicturePage> pages) override;
+    void showPictures(Window* owner, const std::string& title, std::vector<PicturePage> pages,
+                      SceneWriter write) override;
     ScreenSize screenSize() override;
     std::uint64_t freeMemoryBytes() override;
     DiskFree freeDisk() override;

@@ -3,11 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <algorithm>
-#include <optional>
-
-#include "platform/cairo/picture_format.h"
 
 namespace kavrel::platform::qt {
 
@@ -129,26 +125,6 @@ void paintScene(QPainter& painter, const Scene& scene) {
     painter.fillRect(QRectF(0, 0, scene.width, scene.height), colourOf(scene.background));
     for (const Shape& s : scene.shapes)
         paintShape(painter, s);
-}
-
-std::string writeScene(const Scene& scene, const std::string& path, double pixelsPerPoint) {
-    const std::optional<cairo::PictureFormat> format = cairo::pictureFormat(path);
-    if (!format)
-        return "the file's extension names no picture format (.svg, .png or .pdf)";
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString().toStdString();
-    const std::string error = cairo::renderScene(
-        scene, *format, pixelsPerPoint, [&file](const char* data, std::size_t size) {
-            return file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
-        });
-    if (!error.empty()) {
-        file.cancelWriting();
-        return file.error() != QFileDevice::NoError ? file.errorString().toStdString() : error;
-    }
-    if (!file.commit())
-        return file.errorString().toStdString();
-    return {};
 }
 
 }  // namespace kavrel::platform::qt

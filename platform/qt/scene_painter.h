@@ -1,5 +1,5 @@
-// Scenes (platform/scene.h) drawn with Qt's own painting on screen, and saved as the
-// files every other front end writes (platform/cairo: the same SVG, PDF and PNG bytes).
+// Scenes (platform/scene.h) drawn with Qt's own painting on screen. Their files are the
+// program's to write (platform::SceneWriter), as every other front end writes them.
 #pragma once
 
 #include <QPainter>
@@ -11,11 +11,5 @@ namespace kavrel::platform::qt {
 
 // Paints the scene with its origin at the painter's, one scene point a painter unit.
 void paintScene(QPainter& painter, const Scene& scene);
-
-// Writes the scene to `path` in the format its extension names (.svg, .pdf, .png; the
-// PNG at `pixelsPerPoint`, fewer where its longest side would pass 12,000 pixels), drawn
-// by platform/cairo and saved through QSaveFile (a temporary file renamed over the
-// target); the reason when it cannot, empty when written.
-std::string writeScene(const Scene& scene, const std::string& path, double pixelsPerPoint = 2);
 
 }  // namespace kavrel::platform::qt

@@ -5,15 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "core/number_text.h"
-#include "engine/subject.h"
-#include "measures/axioms.h"
-#include "painter.h"
-#include "pictures/graph_scene.h"
-#include "pictures/matrix_scene.h"
-#include "pictures/measure_pictures.h"
 #include "pictures/panel_pictures.h"
-#include "pictures/state_pictures.h"
+#include "pictures/picture_file.h"
+#include "pictures/run_pictures.h"
 
 namespace kavrel::python {
 namespace {
@@ -27,42 +21,11 @@ std::vector<double> valuesOf(const Values& values) {
     return {values.data(), values.data() + values.size()};
 }
 
-// The labels as the pictures show them: the texts given, or the shortest form of each
-// number, as the desktop's pictures write a label (its number from 1 when it has none).
+// The labels as the pictures show them: the texts given, or those of the numbers given.
 std::vector<std::string> labelTexts(const py::object& labels) {
     if (!py::isinstance<py::array>(labels))
         return labels.cast<std::vector<std::string>>();
-    const Values numbers = labels.cast<Values>();
-    std::vector<std::string> texts;
-    for (py::ssize_t i = 0; i < numbers.size(); ++i) {
-        std::string text = core::shortestForm(numbers.at(i));
-        texts.push_back(text.empty() ? std::to_string(i + 1) : text);
-    }
-    return texts;
-}
-
-// The scene of a picture of the data `d`, with the GIL let go while it is made.
-platform::Scene sceneOf(pictures::PictureKind kind, const measures::Demand& d,
-                        const std::vector<std::string>& labels, pictures::Efficiencies e,
-                        const engine::MeasureRequest& request, const std::string& source) {
-    using pictures::PictureKind;
-    py::gil_scoped_release release;
-    if (kind == PictureKind::Graph && d.n <= pictures::kGraphObservations) {
-        std::string error;
-        platform::Scene scene = pictures::graphScene(pictures::preferenceGraph(d, labels),
-                                                     "Revealed preferences: " + source, error);
-        if (!error.empty())
-            throw py::value_error("the graph could not be laid out: " + error);
-        return scene;
-    }
-    if (kind == PictureKind::Graph || kind == PictureKind::Matrix)
-        return pictures::matrixScene(d, labels, "Revealed preferences as a matrix: " + source);
-    if (kind == PictureKind::Efficiencies)
-        return pictures::efficiencyScene(e, "Efficiencies by observation: " + source);
-    const std::int64_t draws = pictures::drawsForPicture(d.n, d.goods, request.draws);
-    return pictures::powerScene(pictures::drawnViolations(d, draws, request.seed),
-                                measures::violationsAt(d, 1).garp,
-                                "Bronars' random data against the observed: " + source);
+    return pictures::labelTexts(valuesOf(labels.cast<Values>()));
 }
 
 }  // namespace
@@ -102,23 +65,24 @@ platform::Scene runScene(const std::string& kind, const Values& prices, const Va
     if (static_cast<py::ssize_t>(e.labels.size()) != n)
         throw py::value_error("the labels: one an observation");
     const engine::DataSet data{n, prices.shape(1), prices.data(), quantities.data(), nullptr};
-    core::Matrix cost;
-    if (const std::optional<engine::AnalysisResult> refusal =
-            engine::fillExpenditureMatrix(data, cost)) {
-        if (refusal->error == engine::kNotEnoughMemory)
-            throw std::bad_alloc();
-        throw py::value_error(refusal->error);
+    pictures::Picture made;
+    {
+        py::gil_scoped_release release;
+        made = pictures::pictureOfData(*picture, data, std::move(e), request.draws, request.seed,
+                                       source);
     }
-    const measures::Demand d{cost, n, n, data.prices, data.quantities, data.goods};
-    const std::vector<std::string> labels = e.labels;
-    return sceneOf(*picture, d, labels, std::move(e), request, source);
+    if (made.error == pictures::kNoMemoryForPicture)
+        throw std::bad_alloc();
+    if (!made.error.empty())
+        throw py::value_error(made.error);
+    return std::move(made.scene);
 }
 
 void saveScene(const platform::Scene& scene, const std::string& path) {
     std::string error;
     {
         py::gil_scoped_release release;
-        error = paintToFile(scene, path);
+        error = pictures::writePicture(scene, path);
     }
     if (!error.empty()) {
         PyErr_SetString(PyExc_OSError, (path + ": " + error).c_str());
@@ -129,10 +93,11 @@ void saveScene(const platform::Scene& scene, const std::string& path) {
 py::bytes sceneBytes(const platform::Scene& scene, const std::string& format) {
     if (format != "svg" && format != "png" && format != "pdf")
         throw py::value_error("no picture format " + format + " (svg, png, pdf)");
+    const pictures::PictureFormat kind = *platform::cairo::pictureFormat("picture." + format);
     std::string bytes, error;
     {
         py::gil_scoped_release release;
-        error = paintToBytes(scene, format, bytes);
+        bytes = pictures::pictureBytes(scene, kind, 2, error);
     }
     if (!error.empty()) {
         PyErr_SetString(PyExc_OSError, error.c_str());

@@ -1,5 +1,6 @@
-// The pictures Python asks for, as scenes the painter (painter.h) draws: a panel's charts
-// of the measures across subjects, and the pictures of one data set's run.
+// The pictures Python asks for, as scenes the program's picture writer draws
+// (pictures/picture_file.h): a panel's charts of the measures across subjects, and the
+// pictures of one data set's run.
 #pragma once
 
 #include <pybind11/numpy.h>
@@ -42,7 +43,7 @@ platform::Scene runScene(const std::string& kind, const Values& prices, const Va
                          const std::string& source);
 
 // Writes the scene to `path` (.svg, .png or .pdf). Raises OSError when it cannot be
-// written, ValueError when this build draws no pictures.
+// written.
 void saveScene(const platform::Scene& scene, const std::string& path);
 // The scene drawn in `format` ("svg", "png", "pdf"): the bytes of its file.
 py::bytes sceneBytes(const platform::Scene& scene, const std::string& format);

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "pictures/picture_file.h"
 #include "platform/qt/picture_window.h"
 #include "tests/gui/desktop_session.h"
 
@@ -56,7 +57,7 @@ class PictureWindowTest : public QObject {
     void staysWhileItsSaveDialogIsUp() {
         std::vector<platform::PicturePage> pages;
         pages.push_back(blankPage());
-        QPointer<PictureWindow> picture = new PictureWindow("Pictures", std::move(pages), nullptr);
+        QPointer<PictureWindow> picture = new PictureWindow("Pictures", std::move(pages), pictures::savePicture, nullptr);
         picture->show();
         QAbstractButton* close = buttonNamed(*picture, "&Close");
         QVERIFY(close);

@@ -11,6 +11,7 @@
 
 #include "pictures/chart.h"
 #include "pictures/graph_scene.h"
+#include "pictures/picture_file.h"
 #include "platform/qt/scene_painter.h"
 
 namespace kavrel::testing::gui {
@@ -107,8 +108,8 @@ class ScenePainterTest : public QObject {
         QTemporaryDir dir;
         const std::string svg = dir.filePath("p.svg").toStdString();
         const std::string png = dir.filePath("p.png").toStdString();
-        QCOMPARE(platform::qt::writeScene(scene, svg), std::string());
-        QCOMPARE(platform::qt::writeScene(scene, png, 1), std::string());
+        QCOMPARE(pictures::writePicture(scene, svg), std::string());
+        QCOMPARE(pictures::writePicture(scene, png, 1), std::string());
         QImage written(QString::fromStdString(png));
         QCOMPARE(written.size(), QSize(int(scene.width + 0.5), int(scene.height + 0.5)));
         QSvgRenderer renderer(QString::fromStdString(svg));
@@ -126,7 +127,7 @@ class ScenePainterTest : public QObject {
         platform::Scene wordless = scene;
         std::erase_if(wordless.shapes,
                       [](const platform::Shape& s) { return s.kind == platform::ShapeKind::Text; });
-        QCOMPARE(platform::qt::writeScene(wordless, dir.filePath("w.png").toStdString(), 1),
+        QCOMPARE(pictures::writePicture(wordless, dir.filePath("w.png").toStdString(), 1),
                  std::string());
         QVERIFY(squareDifference(written, QImage(dir.filePath("w.png"))) > kBound);
     }
@@ -145,7 +146,7 @@ class ScenePainterTest : public QObject {
                                                    : wordsPicture();
         QTemporaryDir dir;
         const QString png = dir.filePath("p.png");
-        QCOMPARE(platform::qt::writeScene(scene, png.toStdString(), 2), std::string());
+        QCOMPARE(pictures::writePicture(scene, png.toStdString(), 2), std::string());
         const QImage written(png);
         QImage screen(written.size(), QImage::Format_ARGB32);
         screen.fill(Qt::white);
@@ -163,7 +164,7 @@ class ScenePainterTest : public QObject {
         for (platform::Shape& s : moved.shapes)
             if (s.kind == platform::ShapeKind::Text)
                 s.points[0].x += 6;
-        QCOMPARE(platform::qt::writeScene(moved, dir.filePath("m.png").toStdString(), 2),
+        QCOMPARE(pictures::writePicture(moved, dir.filePath("m.png").toStdString(), 2),
                  std::string());
         QVERIFY(squareDifference(QImage(dir.filePath("m.png")), screen) > kBound);
     }
@@ -176,7 +177,7 @@ class ScenePainterTest : public QObject {
             QByteArray start;
         } cases[] = {{"h.svg", "<?xml"}, {"h.PNG", "\x89PNG"}, {"h.pdf", "%PDF"}};
         for (const Case& c : cases) {
-            QCOMPARE(platform::qt::writeScene(scene, dir.filePath(c.name).toStdString()),
+            QCOMPARE(pictures::writePicture(scene, dir.filePath(c.name).toStdString()),
                      std::string());
             QFile file(dir.filePath(c.name));
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -184,10 +185,10 @@ class ScenePainterTest : public QObject {
         }
         QImage twice(dir.filePath("h.PNG"));
         QCOMPARE(twice.width(), int(scene.width * 2 + 0.5));  // two pixels a point
-        QVERIFY(platform::qt::writeScene(scene, dir.filePath("h.gif").toStdString())
+        QVERIFY(pictures::writePicture(scene, dir.filePath("h.gif").toStdString())
                     .find("extension") != std::string::npos);
         QVERIFY(
-            !platform::qt::writeScene(scene, dir.filePath("no/such/h.svg").toStdString()).empty());
+            !pictures::writePicture(scene, dir.filePath("no/such/h.svg").toStdString()).empty());
         QVERIFY(!QFile::exists(dir.filePath("h.gif")));
     }
 };

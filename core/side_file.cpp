@@ -104,32 +104,42 @@ std::optional<pid_t> sideFileOwner(std::string_view name) {
         return std::nullopt;
     std::string_view rest = name.substr(mark + kMark.size());
     const std::size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash > 10 ||
-        rest.size() - dash - 1 != kRandomDigits)
+    if (dash == std::string_view::npos || rest.size() - dash - 1 != kRandomDigits)
+        return std::nullopt;
+    for (char c : rest.substr(dash + 1))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return std::nullopt;
+    return programNumber(rest.substr(0, dash));
+}
+
+std::optional<pid_t> programNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 10)
         return std::nullopt;
     long pid = 0;
-    for (char c : rest.substr(0, dash)) {
+    for (char c : digits) {
         if (c < '0' || c > '9')
             return std::nullopt;
         pid = pid * 10 + (c - '0');
     }
-    for (char c : rest.substr(dash + 1))
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return std::nullopt;
     if (pid <= 0 || pid > 0x7fffffff)
         return std::nullopt;
     return static_cast<pid_t>(pid);
 }
 
-void removeStaleSideFiles(const fs::path& directory) {
+void removeStaleFiles(const fs::path& directory,
+                      const std::function<std::optional<pid_t>(std::string_view name)>& ownerOf) {
     DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
     if (!listing)
         return;
     const int dir = dirfd(listing);
     while (const dirent* entry = readdir(listing))
-        if (const std::optional<pid_t> owner = sideFileOwner(entry->d_name))
+        if (const std::optional<pid_t> owner = ownerOf(entry->d_name))
             removeIfStale(dir, entry->d_name, *owner);
     closedir(listing);
+}
+
+void removeStaleSideFiles(const fs::path& directory) {
+    removeStaleFiles(directory, sideFileOwner);
 }
 
 SideFile::SideFile(const fs::path& target) : target_(target) {

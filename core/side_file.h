@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -54,5 +55,13 @@ inline constexpr std::chrono::hours kStaleAfter{12};
 std::optional<pid_t> sideFileOwner(std::string_view name);
 // Removes the stale side files of `directory` (see above); every other file is left alone.
 void removeStaleSideFiles(const std::filesystem::path& directory);
+
+// The same rule for the files of `directory` that `ownerOf` names a program's (the number
+// of the program that made it): each is removed once it is this user's regular file that
+// no one holds locked and whose program is gone, or that is older than kStaleAfter.
+void removeStaleFiles(const std::filesystem::path& directory,
+                      const std::function<std::optional<pid_t>(std::string_view name)>& ownerOf);
+// The program number that `digits` spell (decimal, 1 to 2^31 - 1); nothing otherwise.
+std::optional<pid_t> programNumber(std::string_view digits);
 
 }  // namespace kavrel::core

@@ -1,16 +1,12 @@
 #include "apps/batch/data_source.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <ctime>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -66,47 +62,9 @@ std::optional<pid_t> copyOwner(std::string_view name) {
         return std::nullopt;
     name.remove_prefix(kCopyMark.size());
     const std::size_t dash = name.find('-');
-    if (dash == 0 || dash > 10 || dash == std::string_view::npos ||
-        name.size() - dash - 1 != kUniqueLetters)
+    if (dash == std::string_view::npos || name.size() - dash - 1 != kUniqueLetters)
         return std::nullopt;
-    long pid = 0;
-    for (char c : name.substr(0, dash)) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        pid = pid * 10 + (c - '0');
-    }
-    if (pid <= 0 || pid > 0x7fffffff)
-        return std::nullopt;
-    return static_cast<pid_t>(pid);
-}
-
-// Removes the copies runs killed outright left in `directory`: a copy of this user's that
-// no run holds locked, whose run is gone (or that is older than core::kStaleAfter, when its
-// number may have gone to another program). A live run's copy is never removed: it holds
-// the lock from the moment after it is made, and its number is in use until then.
-void removeLeftoverCopies(const fs::path& directory) {
-    DIR* listing = opendir(directory.c_str());
-    if (!listing)
-        return;
-    const int dir = dirfd(listing);
-    while (const dirent* entry = readdir(listing)) {
-        const std::optional<pid_t> owner = copyOwner(entry->d_name);
-        if (!owner)
-            continue;
-        const int fd = openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat status {};
-        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
-            flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            const bool gone = kill(*owner, 0) != 0 && errno == ESRCH;
-            const auto age = std::chrono::seconds(time(nullptr) - status.st_mtime);
-            if (gone || age > core::kStaleAfter)
-                unlinkat(dir, entry->d_name, 0);
-        }
-        close(fd);
-    }
-    closedir(listing);
+    return core::programNumber(name.substr(0, dash));
 }
 
 }  // namespace
@@ -123,8 +81,10 @@ DataSource::DataSource(const std::string& name, std::istream& input) {
     }
     std::error_code noTemporary;
     const fs::path temporary = fs::temp_directory_path(noTemporary);
+    // The copies runs killed outright left (a live run's copy is locked from the moment
+    // after it is made, and its number is in use until then).
     if (!noTemporary)
-        removeLeftoverCopies(temporary);
+        core::removeStaleFiles(temporary, copyOwner);
     std::string pattern =
         (temporary / (std::string(kCopyMark) + std::to_string(getpid()) + "-XXXXXX")).string();
     int fd = noTemporary ? -1 : mkostemp(pattern.data(), O_CLOEXEC);

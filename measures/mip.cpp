@@ -11,6 +11,7 @@
 #include <string>
 
 #include "measures/isolated.h"
+#include "measures/solver_signals.h"
 
 namespace kavrel::measures {
 
@@ -239,6 +240,9 @@ Mip::Result Mip::maximise(const Limits& limits) const {
 }
 
 Mip::Result Mip::maximiseAt(Place place, const Limits& limits) const {
+    // Before the first solve here and before the first fork: a child forked while
+    // another thread did it would find it half done.
+    keepSigintFromSolver();
     if (place == Place::Here || !kForkable) {
         static std::mutex solving;
         const std::lock_guard<std::mutex> one(solving);

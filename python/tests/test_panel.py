@@ -339,8 +339,11 @@ def test_ctrl_c_stops_a_long_panel_with_keyboard_interrupt():
         sent = time.monotonic()
         os.kill(child.pid, signal.SIGINT)
         # a signal that went unheard would leave the panel to run for minutes
-        threading.Timer(60, child.kill).start()
+        guard = threading.Timer(60, child.kill)
+        guard.daemon = True
+        guard.start()
         line = child.stdout.readline().split()
+        guard.cancel()
         assert line and line[0] == "interrupted", (line, child.stderr.read())
         assert float(line[1]) - sent < 2.0
         assert child.stdout.readline().strip() == "then 3"

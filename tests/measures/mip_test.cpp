@@ -1,13 +1,17 @@
 // The solver wrapper: what it reports of programs stopped by the node limit, proven
 // infeasible or cut off by the clock; the same result for the same program and limit, in
-// this process or a child, one at a time or many at once on many threads; and no text of
-// the solver's on the program's standard output or error.
+// this process or a child, one at a time or many at once on many threads; no text of the
+// solver's on the program's standard output or error; and every Ctrl-C heard by the
+// program, whatever the solver is doing.
 #include "measures/mip.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -182,6 +186,64 @@ TEST(MipTest, TheClockGuardEndsASolve) {
             EXPECT_LE(r.objective, r.bound);
         }
     }
+}
+
+std::atomic<int> interruptsHeard{0};
+void hearInterrupt(int) { interruptsHeard.fetch_add(1); }
+
+// SIGINT sent again and again while linear programs are solved in this process, one
+// after another as a panel's small programs are: the program's own handler hears each
+// one, and its action (handler and flags) is the same afterwards. The solver's linear
+// programming code would otherwise take SIGINT for itself while it solves, and a
+// Ctrl-C that came then was lost.
+TEST(MipTest, EveryInterruptReachesTheProgramWhileTheSolverWorks) {
+    std::mt19937 random(9);
+    Mip lp;  // dense, so that solving it is mostly the solver's linear programming
+    std::vector<int> columns;
+    for (int c = 0; c < 150; ++c)
+        columns.push_back(lp.column(0, 10, static_cast<double>(1 + random() % 50), false));
+    for (int r = 0; r < 80; ++r) {
+        std::vector<double> weights;
+        for (int c = 0; c < 150; ++c)
+            weights.push_back(static_cast<double>(1 + random() % 90));
+        lp.row(columns, weights, '<', 1000);
+    }
+    struct sigaction ours {}, before {}, after {};
+    ours.sa_handler = hearInterrupt;
+    ours.sa_flags = SA_ONSTACK;
+    sigemptyset(&ours.sa_mask);
+    ASSERT_EQ(sigaction(SIGINT, &ours, &before), 0);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> solved{0}, failed{0};
+    std::thread solver([&] {
+        while (!stop.load()) {
+            if (lp.maximiseAt(Mip::Place::Here, {0, 0}).status != Mip::Status::Optimal)
+                failed.fetch_add(1);
+            solved.fetch_add(1);
+        }
+    });
+    while (solved.load() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int lost = 0;
+    for (int k = 1; k <= 40; ++k) {
+        const int heard = interruptsHeard.load();
+        kill(getpid(), SIGINT);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (interruptsHeard.load() == heard && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (interruptsHeard.load() == heard)
+            ++lost;
+        // a pause of a few solves' length, so that the signals fall at different moments
+        std::this_thread::sleep_for(std::chrono::microseconds(300 + 700 * (k % 5)));
+    }
+    stop.store(true);
+    solver.join();
+    ASSERT_EQ(sigaction(SIGINT, &before, &after), 0);
+    EXPECT_EQ(lost, 0) << "of 40 interrupts, over " << solved.load() << " solves";
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(after.sa_handler, &hearInterrupt);
+    EXPECT_EQ(after.sa_flags & (SA_ONSTACK | SA_RESTART | SA_SIGINFO), SA_ONSTACK);
 }
 
 }  // namespace

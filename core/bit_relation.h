@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
+
+#include "core/fresh_memory.h"
 
 namespace kavrel::core {
 
@@ -30,7 +33,7 @@ class BitRelation {
         const std::size_t words = wordsFor(n);
         if (n != 0 && words > static_cast<std::size_t>(-1) / sizeof(std::uint64_t) / n)
             return false;
-        bits_.reset(new (std::nothrow) std::uint64_t[n * words]());
+        bits_.reset(static_cast<std::uint64_t*>(obtainZeroed(n * words, sizeof(std::uint64_t))));
         if (!bits_ && n != 0)
             return false;
         n_ = n;
@@ -60,9 +63,12 @@ class BitRelation {
     }
 
   private:
+    struct Free {
+        void operator()(std::uint64_t* words) const noexcept { std::free(words); }
+    };
     std::size_t n_ = 0;
     std::size_t words_ = 0;
-    std::unique_ptr<std::uint64_t[]> bits_;
+    std::unique_ptr<std::uint64_t[], Free> bits_;
 };
 
 }  // namespace kavrel::core

@@ -10,6 +10,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "core/fresh_memory.h"
+
 namespace kavrel::core {
 
 template <typename T>
@@ -19,14 +21,13 @@ class Block {
 
   public:
     // Obtains a zeroed block of `count` values (a request for none obtains one value).
-    // False, with the block left empty, when the memory cannot be had. The allocator
-    // zeroes it: a large block comes fresh from the system, already zero, and its pages
-    // are set up as the pass that fills it first touches them, on all its threads,
-    // instead of here on one.
+    // False, with the block left empty, when the memory cannot be had. Nothing here
+    // writes it (fresh_memory.h): its pages are set up as the pass that fills it first
+    // touches them, on all its threads, instead of here on one.
     [[nodiscard]] bool obtain(std::size_t count) noexcept {
         release();
         const std::size_t size = count == 0 ? 1 : count;
-        data_.reset(static_cast<T*>(std::calloc(size, sizeof(T))));
+        data_.reset(static_cast<T*>(obtainZeroed(size, sizeof(T))));
         size_ = data_ ? size : 0;
         return static_cast<bool>(data_);
     }

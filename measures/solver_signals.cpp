@@ -54,8 +54,7 @@ constexpr std::uint32_t kSlotTypes[] = {R_AARCH64_JUMP_SLOT, R_AARCH64_GLOB_DAT}
 
 // The solver's libraries, by the start of their file names; and the program or library
 // this code is in, where the solver's archives are linked in beside it.
-constexpr const char* kSolverLibraries[] = {"libClp", "libCbc", "libOsi", "libCgl",
-                                            "libCoinUtils"};
+constexpr const char* kSolverLibraries[] = {"libClp", "libCbc", "libOsi", "libCgl", "libCoinUtils"};
 
 bool isSolverObject(const dl_phdr_info& object, std::uintptr_t ours) {
     for (int k = 0; k < object.dlpi_phnum; ++k) {
@@ -110,8 +109,8 @@ struct Walk {
 };
 
 // Rewrites the solver object's relocated slots of `signal` found in `table`.
-void rewriteIn(const dl_phdr_info& object, const ElfW(Rela)* table, std::size_t bytes,
-               const ElfW(Sym)* symbols, const char* names, Walk& walk) {
+void rewriteIn(const dl_phdr_info& object, const ElfW(Rela) * table, std::size_t bytes,
+               const ElfW(Sym) * symbols, const char* names, Walk& walk) {
     if (!table || !symbols || !names)
         return;
     for (std::size_t k = 0; k < bytes / sizeof(ElfW(Rela)); ++k) {
@@ -143,7 +142,7 @@ int visit(dl_phdr_info* object, std::size_t, void* data) {
     const std::uintptr_t base = object->dlpi_addr;
     const ElfW(Sym)* symbols = nullptr;
     const char* names = nullptr;
-    const ElfW(Rela)*plt = nullptr, *rela = nullptr;
+    const ElfW(Rela)* plt = nullptr, *rela = nullptr;
     std::size_t pltBytes = 0, relaBytes = 0;
     bool pltIsRela = true;
     for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL; ++d) {
@@ -187,7 +186,9 @@ bool rewriteSolverImports() noexcept {
 
 #else
 
-bool rewriteSolverImports() noexcept { return false; }
+bool rewriteSolverImports() noexcept {
+    return false;
+}
 
 #endif
 

@@ -189,7 +189,9 @@ TEST(MipTest, TheClockGuardEndsASolve) {
 }
 
 std::atomic<int> interruptsHeard{0};
-void hearInterrupt(int) { interruptsHeard.fetch_add(1); }
+void hearInterrupt(int) {
+    interruptsHeard.fetch_add(1);
+}
 
 // SIGINT sent again and again while linear programs are solved in this process, one
 // after another as a panel's small programs are: the program's own handler hears each

@@ -68,6 +68,20 @@ def _label_lists(values, mask, labels):
     return lists
 
 
+
+def _subject_codes(ids, sort):
+    """Each row's subject number and the subjects' ids, in the order of their first rows
+    or, with `sort`, sorted; the subject's words where the ids cannot be told apart or
+    sorted."""
+    import pandas as pd
+    try:
+        return pd.factorize(ids, sort=sort)
+    except TypeError as error:
+        if sort:
+            raise TypeError(f"subject: ids that cannot be sorted ({error}); sort=False keeps "
+                            "them in the order of their first rows") from None
+        raise TypeError(f"subject: ids that cannot be told apart ({error})") from None
+
 def panel(df, subject, prices, quantities, label=None, *, measures=(), efficiency=None,
           draws=1000, seed=1, work_limit=None, time_limit=60.0, missing="error", sort=False,
           progress=None):
@@ -114,13 +128,7 @@ def panel(df, subject, prices, quantities, label=None, *, measures=(), efficienc
               if c not in df.columns]
     if absent:
         raise ValueError(f"columns not in the data frame: {absent}")
-    try:
-        codes, ids = pd.factorize(df[subject].array, sort=sort)
-    except TypeError as error:
-        if sort:
-            raise TypeError(f"subject: ids that cannot be sorted ({error}); sort=False keeps "
-                            "them in the order of their first rows") from None
-        raise TypeError(f"subject: ids that cannot be told apart ({error})") from None
+    codes, ids = _subject_codes(df[subject].array, sort)
     labels = None if label is None else df[label].reset_index(drop=True)
     positions = None
     if labels is not None:

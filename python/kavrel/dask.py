@@ -12,12 +12,13 @@ partition raise the local call's error for the first such row.
 
 import pandas as pd
 
-from ._panel import _column_names
+from ._panel import _column_names, _subject_codes
 from ._panel import panel as _local_panel
 
 __all__ = ["panel"]
 
 _ROW = "_kavrel_row"
+_RANK = "_kavrel_rank"
 
 
 def _numbered(frame):
@@ -69,5 +70,27 @@ def panel(ddf, subject, prices, quantities, label=None, *, missing="error", sort
     meta = _analysed(numbered._meta, subject, options, None, None)
     rows = numbered.shuffle(subject).map_partitions(
         _analysed, subject, options, first_missing_id, first_missing_value, meta=meta)
-    rows = rows.set_index(_ROW)
-    return rows.sort_values("subject") if sort else rows
+    # The result is put in order by bounds known from the input alone: found from the
+    # result (set_index's or sort_values' quantiles) they would cost the whole analysis
+    # once more.
+    if not sort:
+        return rows.set_index(_ROW, divisions=_bounds(len(ddf), 1, rows.npartitions))
+    ranks = _id_ranks(ddf[subject])
+    ranked = rows.assign(**{_RANK: rows["subject"].map(ranks, meta=("subject", "int64"))})
+    ranked = ranked.set_index(_RANK, divisions=_bounds(len(ranks), 0, rows.npartitions))
+    return ranked.map_partitions(lambda part: part.set_index(_ROW),
+                                 meta=meta.set_index(_ROW)).clear_divisions()
+
+
+def _bounds(count, first, parts):
+    """Bounds of at most `parts` ranges of the `count` whole numbers from `first`."""
+    if count == 0:
+        return [first, first]
+    return sorted({first + count * k // parts for k in range(parts)} | {first + count - 1})
+
+
+def _id_ranks(ids):
+    """Each id's place among the ids in sorted order (from 0), as the local call sorts
+    them; only the input is read for it."""
+    _, ordered = _subject_codes(ids.drop_duplicates().compute().dropna().array, True)
+    return pd.Series(range(len(ordered)), index=ordered)

@@ -5,6 +5,7 @@ with subjects sorted by id; the same refusal of a missing id or value."""
 
 import random
 
+import dask
 import dask.dataframe as dd
 import distributed
 import numpy as np
@@ -53,3 +54,28 @@ def test_a_cluster_refuses_what_the_local_panel_refuses(cluster, ids, missing, m
         kavrel.panel(df, **options)
     with pytest.raises(ValueError, match=message):
         kavrel.dask.panel(dd.from_pandas(df, npartitions=3), **options).compute()
+
+
+@pytest.mark.parametrize("sort", [False, True])
+def test_the_analysis_runs_once_for_the_result(monkeypatch, sort):
+    """Putting the rows in order takes bounds from the input alone: building the result
+    analyses nothing, and computing it analyses each partition once."""
+    analysed = []
+    original = kavrel.dask._analysed
+
+    def counted(part, *args):
+        if len(part):
+            analysed.append(len(part))
+        return original(part, *args)
+
+    monkeypatch.setattr(kavrel.dask, "_analysed", counted)
+    df = panel_frame(random.Random(7), 30).sample(frac=1, random_state=3)
+    ddf = dd.from_pandas(df, npartitions=5, sort=False)
+    options = dict(subject="id", prices=PRICES, quantities=QUANTITIES, label="year",
+                   measures=("ccei",))
+    with dask.config.set(scheduler="synchronous"):
+        rows = kavrel.dask.panel(ddf, sort=sort, **options)
+        assert analysed == []
+        computed = rows.compute().reset_index(drop=True)
+    assert sum(analysed) == len(df) and len(analysed) <= 5
+    pd.testing.assert_frame_equal(computed, kavrel.panel(df, sort=sort, **options))

@@ -107,6 +107,30 @@ TEST(VarianTest, ObservationsThatMustShareALevelBoundEachOther) {
     EXPECT_EQ(bruteIndex(data), 1);
 }
 
+// Within a small work limit the solver may stop on efficiencies that undo every
+// violating cycle without a proof that they are the best: they are given as found, never
+// as exact. On these data the efficiencies found so are not the best.
+TEST(VarianTest, EfficienciesFoundWithoutAProofAreNotCalledExact) {
+    struct Case {
+        unsigned seed;
+        int n, goods;
+        std::int64_t work;
+    } cases[] = {{47, 64, 7, 20}, {17, 64, 7, 60}, {55, 96, 3, 25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        std::mt19937 random(c.seed);
+        const testing::DemandData data =
+            testing::continuousDemand(random, c.n, c.goods, {0.5, 5}, {0.5, 5});
+        const VarianIndex least = varianIndex(data.view(), Budget{});
+        ASSERT_TRUE(least.exact);
+        const VarianIndex found = varianIndex(data.view(), Budget{c.work, 0});
+        EXPECT_GT(found.index, least.index);
+        EXPECT_FALSE(found.exact);
+        EXPECT_EQ(found.stopped, Stopped::Work);
+        EXPECT_LE(found.work, c.work);
+    }
+}
+
 // Out of work, the efficiencies given still make the data satisfy GARP, and the same
 // data and limit give the same efficiencies every time, alone or on many threads at once.
 TEST(VarianTest, OutOfWorkTheEfficienciesStillSatisfyGarpAndAreTheSameEveryTime) {

@@ -227,8 +227,17 @@ TEST_F(BatchTest, WithoutJsonPrintsThePanelForAPerson) {
     fs::create_directories(dir / "run");
     Outcome o = run(out() + "--skip 1 --rows 12 --goods 3 '" + example("method1.txt") + "'");
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.out.find("WARP Results\n  Violations: 2\n"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("  Above Diagonal: 14 of 66\n"), std::string::npos) << o.out;
+    // Each pair both ways round, with the ratio of its first observation.
+    EXPECT_NE(o.out.find("WARP Results\n  Violations: 2\n"
+                         "  Observations (i, j):\n"
+                         "    1998(P) - 2002(Q): 0.9952\n"
+                         "    2002(P) - 2003(Q): 0.9975\n"
+                         "  Observations (j, i):\n"
+                         "    2002(Q) - 1998(P): 0.9995\n"
+                         "    2003(Q) - 2002(P): 0.9993\n"
+                         "  Above Diagonal: 14 of 66\n"),
+              std::string::npos)
+        << o.out;
     EXPECT_NE(o.out.find("    2002(P) and 1998(Q): 142.8940\n"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("  Iteration(s) to satisfy GARPe: 1\n"), std::string::npos) << o.out;
 }
@@ -355,6 +364,12 @@ TEST_F(BatchTest, WarnsWhenTheFileDoesNotBearTheDescriptionOut) {
         "'" + kavrel::testing::writeFile(dir, "words.txt", "a b c\n").string() + "'";
     const std::string method1 = "'" + example("method1.txt") + "'";
     const std::string method2 = "'" + example("method2.txt") + "'";
+    // Three price lines, then the file ends after the first quantity line.
+    const std::string shortMethod2 =
+        "'" +
+        kavrel::testing::writeFile(dir, "short2.txt", "1 10 20\n2 11 21\n3 12 22\nq\n7 3 4\n")
+            .string() +
+        "'";
     struct Case {
         std::string arguments;
         std::vector<std::string> warnings;
@@ -364,6 +379,9 @@ TEST_F(BatchTest, WarnsWhenTheFileDoesNotBearTheDescriptionOut) {
         {"--skip 1 --rows 20 --goods 3 " + method1,
          {"kavrel-batch: warning: the description asks for 20 observations, the file holds "
           "lines for 12; the missing ones are zeros"}},
+        {"--method 2 --rows 3 --goods 2 " + shortMethod2,
+         {"kavrel-batch: warning: the description asks for 3 observations, the file holds "
+          "lines for 1; the missing ones are zeros"}},
         {"--rows 5 --goods 1 " + noNumbers,
          {"asks for 5 observations, the file holds lines for 1",
           "kavrel-batch: warning: the data lines hold no number at all"}},

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -24,14 +25,17 @@ struct BatchRun {
 };
 
 // kavrel-batch with `arguments`, standard input from `input` (a file or a pipe's read
-// end), its temporary files in `temporary`; `whileRunning` is called with its process id
-// once it runs.
+// end), its temporary files in `temporary`, the signals `ignored` ignored from its start
+// (as nohup leaves SIGHUP); `whileRunning` is called with its process id once it runs.
 template <typename WhileRunning>
 BatchRun runBatch(const fs::path& dir, std::vector<std::string> arguments, int input,
-                  const fs::path& temporary, WhileRunning whileRunning) {
+                  const fs::path& temporary, WhileRunning whileRunning,
+                  const std::vector<int>& ignored = {}) {
     const fs::path out = dir / "stdout", err = dir / "stderr";
     const pid_t child = fork();
     if (child == 0) {
+        for (int signal : ignored)
+            std::signal(signal, SIG_IGN);
         dup2(input, STDIN_FILENO);
         const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -109,6 +113,48 @@ TEST_F(StandardInputTest, ASignalThatEndsTheRunTakesTheCopyWithIt) {
         EXPECT_EQ(run.status, 128 + signal);
         EXPECT_TRUE(fs::is_empty(dir / "tmp"));
     }
+}
+
+// A run started with SIGHUP ignored (under nohup) keeps it ignored: a hang-up in the
+// middle of reading standard input changes nothing, the run ends as it would have, and
+// its copy goes as after any run.
+TEST_F(StandardInputTest, AnIgnoredHangUpStaysIgnored) {
+    const std::string data = kavrel::testing::readFile(fs::path(KAVREL_EXAMPLES) / "method1.txt");
+    const fs::path file = kavrel::testing::writeFile(dir, "data.txt", data);
+    const int whole = open(file.c_str(), O_RDONLY);
+    const BatchRun fromFile =
+        runBatch(dir, arguments(file.string()), whole, dir / "tmp", [](pid_t) {});
+    close(whole);
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    const std::string results = kavrel::testing::readFile(dir / "run" / "results.txt");
+    fs::remove(dir / "run" / "results.txt");
+
+    // The writing end must not reach the run, or its input would never end.
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    const std::size_t half = data.size() / 2;
+    const BatchRun hungUp = runBatch(
+        dir, arguments("-"), ends[0], dir / "tmp",
+        [&](pid_t child) {
+            ASSERT_EQ(write(ends[1], data.data(), half), static_cast<ssize_t>(half));
+            for (int wait = 0; wait < 500 && fs::is_empty(dir / "tmp"); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_FALSE(fs::is_empty(dir / "tmp"));
+            // The copy is registered for removal the moment after it is made.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            kill(child, SIGHUP);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::size_t rest = data.size() - half;
+            EXPECT_EQ(write(ends[1], data.data() + half, rest), static_cast<ssize_t>(rest));
+            close(ends[1]);
+        },
+        {SIGHUP});
+    close(ends[0]);
+    EXPECT_EQ(hungUp.status, 0) << hungUp.err;
+    EXPECT_EQ(hungUp.out, fromFile.out);
+    EXPECT_EQ(hungUp.err, fromFile.err);
+    EXPECT_EQ(kavrel::testing::readFile(dir / "run" / "results.txt"), results);
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
 // A run killed outright leaves its copy; the next run that reads standard input removes

@@ -61,6 +61,41 @@ TEST_F(ReaderTest, AFileReadWithoutWindowsHoldsWhatTheOpenCommandLoads) {
     }
 }
 
+// A file that holds fewer lines than the description's rows is read as described and
+// warned of: in Method 2 the shorter of its two blocks counts, whichever it is.
+TEST_F(ReaderTest, AFileShorterThanItsDescriptionIsWarnedOf) {
+    const std::string prices = "1 10 20\n2 11 21\n3 12 22\nQuantities\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        int skip, method, rows;
+        long lines;
+    };
+    const Case cases[] = {
+        {"method 2, whole", prices + "7 3 4\n8 5 6\n9 7 8\n", 0, 2, 3, 3},
+        {"method 2, short of quantity lines", prices + "7 3 4\n", 0, 2, 3, 1},
+        {"method 2, ending in the prices", "1 10 20\n2 11 21\n", 0, 2, 3, 0},
+        {"method 1, short", kWorkedExample, 1, 1, 5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state() = core::AnalysisState{};
+        const ReadSummary summary = read(c.text, c.skip, c.method, c.rows, 2);
+        ASSERT_EQ(summary.result, ReadSummary::Result::Read);
+        EXPECT_EQ(summary.observationLines, c.lines);
+        std::vector<std::string> warnings;
+        if (c.lines < c.rows)
+            warnings.push_back("the description asks for " + std::to_string(c.rows) +
+                               " observations, the file holds lines for " +
+                               std::to_string(c.lines) + "; the missing ones are zeros");
+        EXPECT_EQ(descriptionWarnings(summary.observationLines, summary.anyNumber, c.rows),
+                  warnings);
+        auto file = readDataFile(state().szFile, Description{c.skip, c.method, c.rows, 2, 2});
+        ASSERT_TRUE(std::holds_alternative<DataFile>(file));
+        EXPECT_EQ(findingsOf(std::get<DataFile>(file)), warnings);
+    }
+}
+
 TEST_F(ReaderTest, AFileReadWithoutWindowsGivesTheReadersTextsForWhatItCannotRead) {
     using Kind = DataFileError::Kind;
     const std::string good = writeFile("good.txt", "1 10 20 3 4\n").string();

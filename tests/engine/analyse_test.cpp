@@ -135,5 +135,37 @@ TEST(VerdictTest, ReadsTheTextsInEitherForm) {
             << c.variance << " " << c.sigma1 << " " << c.sigma5;
 }
 
+// The texts are read as far as the result buffers held them: 19 characters of the
+// variance, 9 of each test value. A variance of 19 characters in exponent form is read
+// whole; one more character cuts its exponent off, as a test value of 10 characters
+// loses its own. The summary's text says what the verdict compares.
+TEST(VerdictTest, ReadsTheTextsAsFarAsTheBuffersHeldThem) {
+    struct Case {
+        const char *variance, *sigma1, *sigma5;
+        char verdict;
+        double v, s1, s5;  // the numbers read
+    } cases[] = {
+        {"1.2345678901234e-05", "1.129e-05", "1.407e-05", 'D', 1.2345678901234e-05, 1.129e-05,
+         1.407e-05},
+        {"1.2345678901234e-05", "1.407e-05", "1.129e-05", 'C', 1.2345678901234e-05, 1.407e-05,
+         1.129e-05},
+        {"1.23456789012345e-05", "1.129e-05", "1.407e-05", 'B', 1.23456789012345, 1.129e-05,
+         1.407e-05},
+        {"1.2345678901234e-05", "1.1290e-05", "1.407e-05", 'A', 1.2345678901234e-05, 1.129,
+         1.407e-05},
+        {"1.2345678901234e-05", "1.129e-05", "1.4070e-05", 'D', 1.2345678901234e-05, 1.129e-05,
+         1.407},
+        {"0.00001234567890123", "0.0000112", "0.0000140", 'D', 0.00001234567890123, 0.0000112,
+         0.0000140},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variance) + " " + c.sigma1 + " " + c.sigma5);
+        EXPECT_EQ(verdictOfTexts(c.variance, c.sigma1, c.sigma5), c.verdict);
+        const std::string summary = summaryOfTexts(c.variance, c.sigma1, c.sigma5);
+        EXPECT_EQ(summary, verdictText(c.verdict, c.v, c.s1, c.s5));
+        EXPECT_FALSE(summary.empty());
+    }
+}
+
 }  // namespace
 }  // namespace kavrel::engine

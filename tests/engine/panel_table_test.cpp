@@ -105,5 +105,52 @@ TEST(PanelTableTest, ARowNamesTheSearchesTheClockStopped) {
     EXPECT_EQ(panelCells("a", result, request).back().text, "");
 }
 
+// The money pump's cells hold its least and largest shares whenever they are defined,
+// proven or the best found within the work; only an undefined index leaves them empty.
+TEST(PanelTableTest, TheMoneyPumpCellsAreEmptyOnlyWhereTheIndexIsUndefined) {
+    MeasureRequest request;
+    request.moneyPump = true;
+    const std::vector<Column> columns = panelColumns(request);
+    auto at = [&](const std::string& name) {
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            if (columns[k].name == name)
+                return k;
+        ADD_FAILURE() << "no column " << name;
+        return std::size_t{0};
+    };
+    using measures::Stopped;
+    struct Case {
+        MeasureValues::MoneyPump pump;
+        const char *min, *max, *exact;
+        Cell::Kind kind;
+    } cases[] = {
+        {{true, 0.125, 0.25, true, Stopped::No}, "0.125", "0.25", "true", Cell::Kind::Real},
+        {{true, 0.125, 0.25, false, Stopped::Work}, "0.125", "0.25", "false", Cell::Kind::Real},
+        {{true, 0, 0, true, Stopped::No}, "0", "0", "true", Cell::Kind::Real},
+        {{false, 0, 0, true, Stopped::No}, "", "", "true", Cell::Kind::Real},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("defined ") + (c.pump.defined ? "yes" : "no") + ", exact " +
+                     (c.pump.exact ? "yes" : "no"));
+        AnalysisResult result{Analysis{}, {}};
+        result.analysis->observations = 3;
+        result.analysis->measures.moneyPump = c.pump;
+        const std::vector<Cell> cells = panelCells("a", result, request);
+        ASSERT_EQ(cells.size(), columns.size());
+        EXPECT_EQ(cells[at("mpi_min")].text, c.min);
+        EXPECT_EQ(cells[at("mpi_max")].text, c.max);
+        EXPECT_EQ(cells[at("mpi_exact")].text, c.exact);
+        EXPECT_EQ(cells[at("mpi_min")].kind, c.kind);
+        if (c.pump.defined) {
+            EXPECT_EQ(cells[at("mpi_min")].real, c.pump.min);
+            EXPECT_EQ(cells[at("mpi_max")].real, c.pump.max);
+        }
+        const auto records = readCsv(csvRow(cells));
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0][at("mpi_min")], c.min);
+        EXPECT_EQ(records[0][at("mpi_max")], c.max);
+    }
+}
+
 }  // namespace
 }  // namespace kavrel::engine

@@ -235,5 +235,30 @@ TEST(MeasureLinesTest, ReadAsTheTextOutputReadsThem) {
         EXPECT_EQ(measureLines(c.values), c.lines);
 }
 
+// The money pump's values as the JSON holds them: the shares found whenever they are
+// defined, proven or not, and undefined (NaN, the JSON's null) only where they mean
+// nothing.
+TEST(MeasureValuesTest, TheMoneyPumpsSharesAreUndefinedOnlyWhereTheyMeanNothing) {
+    using Stopped = measures::Stopped;
+    struct Case {
+        MeasureValues::MoneyPump pump;
+        const char* lines;
+    } cases[] = {
+        {{true, 0.125, 0.25, true, Stopped::No},
+         "mpi.min:number=0.125\nmpi.max:number=0.25\nmpi.exact:boolean=true\n"},
+        {{true, 0.125, 0.25, false, Stopped::Work},
+         "mpi.min:number=0.125\nmpi.max:number=0.25\nmpi.exact:boolean=false\n"},
+        {{false, 0, 0, true, Stopped::No},
+         "mpi.min:number=nan\nmpi.max:number=nan\nmpi.exact:boolean=true\n"},
+    };
+    for (const Case& c : cases) {
+        MeasureValues m;
+        m.moneyPump = c.pump;
+        LinesSink sink;
+        describeMeasures(m, sink);
+        EXPECT_NE(sink.lines.find(c.lines), std::string::npos) << sink.lines;
+    }
+}
+
 }  // namespace
 }  // namespace kavrel::engine

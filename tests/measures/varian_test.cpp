@@ -107,6 +107,65 @@ TEST(VarianTest, ObservationsThatMustShareALevelBoundEachOther) {
     EXPECT_EQ(bruteIndex(data), 1);
 }
 
+// Within a small work limit the solver may stop on efficiencies that undo every
+// violating cycle without a proof that they are the best: they are given as found, never
+// as exact. On these data the efficiencies found so are not the best.
+TEST(VarianTest, EfficienciesFoundWithoutAProofAreNotCalledExact) {
+    struct Case {
+        unsigned seed;
+        int n, goods;
+        std::int64_t work;
+    } cases[] = {{47, 64, 7, 20}, {17, 64, 7, 60}, {55, 96, 3, 25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        std::mt19937 random(c.seed);
+        const testing::DemandData data =
+            testing::continuousDemand(random, c.n, c.goods, {0.5, 5}, {0.5, 5});
+        const VarianIndex least = varianIndex(data.view(), Budget{});
+        ASSERT_TRUE(least.exact);
+        const VarianIndex found = varianIndex(data.view(), Budget{c.work, 0});
+        EXPECT_GT(found.index, least.index);
+        EXPECT_FALSE(found.exact);
+        EXPECT_EQ(found.stopped, Stopped::Work);
+        EXPECT_LE(found.work, c.work);
+    }
+}
+
+// The same with a second violating component beside the first: a pair of such large
+// spenders that they prefer every other observation (and none of those prefers them),
+// whose least waste its first efficiencies already reach. Its proof is no proof of the
+// other's.
+TEST(VarianTest, AComponentProvenBesideOneStoppedLeavesTheIndexUnproven) {
+    std::mt19937 random(47);
+    const int n = 64, goods = 7;
+    const testing::DemandData first =
+        testing::continuousDemand(random, n, goods, {0.5, 5}, {0.5, 5});
+    // Bundle b costs a half of a's spending at a's prices, a 0.8 of b's at b's.
+    std::vector<double> prices = first.prices, quantities = first.quantities;
+    const double large = 1e3;
+    const std::vector<double> pa{1, 2}, xa{0, 2 * large}, pb{1, 0.8}, xb{2 * large, 0};
+    for (const auto* row : {&pa, &pb})
+        for (int g = 0; g < goods; ++g)
+            prices.push_back(g < 2 ? (*row)[static_cast<std::size_t>(g)] : 1.0);
+    for (const auto* row : {&xa, &xb})
+        for (int g = 0; g < goods; ++g)
+            quantities.push_back(g < 2 ? (*row)[static_cast<std::size_t>(g)] : 0.0);
+    const testing::DemandData data = testing::demandOf(n + 2, goods, prices, quantities);
+    const VarianIndex least = varianIndex(data.view(), Budget{});
+    ASSERT_TRUE(least.exact);
+    EXPECT_EQ(least.efficiencies[n], 1);
+    EXPECT_DOUBLE_EQ(least.efficiencies[n + 1], 0.8);
+    for (std::int64_t work : {1, 5, 20}) {
+        SCOPED_TRACE("work " + std::to_string(work));
+        const VarianIndex found = varianIndex(data.view(), Budget{work, 0});
+        EXPECT_GT(found.index, least.index);
+        EXPECT_FALSE(found.exact);
+        EXPECT_EQ(found.stopped, Stopped::Work);
+        EXPECT_EQ(found.efficiencies[n], 1);
+        EXPECT_DOUBLE_EQ(found.efficiencies[n + 1], 0.8);
+    }
+}
+
 // Out of work, the efficiencies given still make the data satisfy GARP, and the same
 // data and limit give the same efficiencies every time, alone or on many threads at once.
 TEST(VarianTest, OutOfWorkTheEfficienciesStillSatisfyGarpAndAreTheSameEveryTime) {

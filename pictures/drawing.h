@@ -44,6 +44,8 @@ struct LegendEntry {
     Colour colour;
     bool dashed = false;
     bool line = true;  // a line swatch, else a filled box
+    bool dot = false;  // a dot swatch (over line), a ring when hollow
+    bool hollow = false;
 };
 void addLegend(Scene& scene, Point at, const std::vector<LegendEntry>& entries);
 // The rough width of a text at a size, for placing it before it is drawn.

@@ -18,8 +18,8 @@ constexpr std::size_t kManyEdges = 400;
 constexpr double kLegendWidth = 720;  // the header's room
 // What the picture leaves out, told when it leaves anything out.
 constexpr const char* kLeftOutCaption =
-    "Edges implied by a chain of others are left out; within a cycle, the shortest chains "
-    "from its first observation to each other one and back are drawn.";
+    "Edges implied by a chain of others are left out; within a cycle, only the shortest "
+    "chains out of its first observation and back.";
 
 std::string edgeKey(const PreferenceEdge& e) {
     return std::to_string(e.from + 1) + ">" + std::to_string(e.to + 1);
@@ -107,9 +107,9 @@ void addNodes(Scene& scene, const PreferenceGraph& graph, const GraphLayout& lay
 void addHeader(Scene& scene, const PreferenceGraph& graph, const std::string& title) {
     addText(scene, {kMargin, 22}, title, kTitleSize, platform::Align::Start, "title").bold = true;
     std::string counts = std::to_string(graph.labels.size()) + " observations, " +
-                         std::to_string(graph.relations) + " direct revealed preferences (" +
-                         std::to_string(graph.edges.size()) + " drawn), " +
-                         std::to_string(graph.violations) + " GARP violations on " +
+                         std::to_string(std::max(graph.relations, graph.edges.size())) +
+                         " direct revealed preferences (" + std::to_string(graph.edges.size()) +
+                         " drawn), " + std::to_string(graph.violations) + " GARP violations on " +
                          std::to_string(graph.cycles.size()) + " cycles";
     addText(scene, {kMargin, 38}, counts, kTickSize, platform::Align::Start, "counts");
     if (graph.relations > graph.edges.size())
@@ -141,6 +141,9 @@ platform::Scene graphScene(const PreferenceGraph& graph, const std::string& titl
     scene.width = std::max(layout.width + 2 * kMargin, kLegendWidth);
     scene.height = layout.height + kHeader + kMargin;
     addHeader(scene, graph, title);
+    for (const Shape& s : scene.shapes)  // the header's words all on the page
+        scene.width =
+            std::max(scene.width, s.points[0].x + textWidth(s.text, s.fontSize) + kMargin);
     for (int pass = 0; pass < 2; ++pass)  // the cycles over the rest
         for (std::size_t k = 0; k < graph.edges.size(); ++k)
             if (graph.edges[k].onCycle == (pass == 1))

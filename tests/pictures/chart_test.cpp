@@ -12,6 +12,7 @@
 #include "pictures/chart.h"
 #include "pictures/measure_pictures.h"
 #include "pictures/panel_pictures.h"
+#include "scene_checks.h"
 
 namespace kavrel::pictures {
 namespace {
@@ -91,23 +92,10 @@ void expectBarsProportional(const platform::Scene& scene,
         EXPECT_NEAR(height, a->second + scale * (value - a->first), 1e-9);
 }
 
-// Where a text's words lie on the page, from the rough width of its characters.
-struct Box {
-    double left, top, right, bottom;
-};
-Box boxOf(const platform::Shape& text) {
-    const double width = textWidth(text.text, text.fontSize), height = text.fontSize;
-    const double start = text.align == platform::Align::Start    ? 0
-                         : text.align == platform::Align::Middle ? -width / 2
-                                                                 : -width;
-    const platform::Point at = text.points[0];
-    if (text.rotation == 90)  // reads upwards
-        return {at.x - height, at.y - start - width, at.x, at.y - start};
-    return {at.x + start, at.y - height, at.x + start + width, at.y + height * 0.25};
-}
-bool overlap(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+using testing::Box;
+using testing::boxOf;
+using testing::overlap;
+
 const platform::Shape& frameOf(const platform::Scene& scene) {
     for (const platform::Shape& s : scene.shapes)
         if (s.role == "frame")
@@ -119,6 +107,7 @@ const platform::Shape& frameOf(const platform::Scene& scene) {
 // No words beyond the page, the x axis's names apart from one another, the dots and the
 // bars inside the frame, the words clear of the dots.
 void expectReadable(const platform::Scene& scene) {
+    testing::expectWordsOnThePage(scene);
     const platform::Shape& frame = frameOf(scene);
     std::vector<Box> ticks, dots;
     for (const platform::Shape& s : scene.shapes) {
@@ -134,10 +123,6 @@ void expectReadable(const platform::Scene& scene) {
         if (s.kind != platform::ShapeKind::Text || s.text.empty())
             continue;
         const Box b = boxOf(s);
-        EXPECT_GE(b.left, 0) << s.text;
-        EXPECT_LE(b.right, scene.width) << s.text;
-        EXPECT_GE(b.top, 0) << s.text;
-        EXPECT_LE(b.bottom, scene.height) << s.text;
         if (s.role == "tick-x") {
             for (const Box& other : ticks)
                 EXPECT_FALSE(overlap(b, other)) << s.text;

@@ -12,6 +12,7 @@
 #include "../measures/random_demand.h"
 #include "pictures/graph_scene.h"
 #include "pictures/preference_graph.h"
+#include "scene_checks.h"
 
 namespace kavrel::pictures {
 namespace {
@@ -253,6 +254,30 @@ TEST(GraphSceneTest, DataThatSatisfyGarpHaveNoCycle) {
     const platform::Scene scene = graphScene(graph, "t", error);
     for (const platform::Shape& s : scene.shapes)
         EXPECT_NE(s.role, "cycle-edge");
+}
+
+// The counts and the caption say what is drawn and what is left out, on the page.
+TEST(GraphSceneTest, TheHeaderSaysWhatIsLeftOutAndAllWordsAreOnThePage) {
+    std::mt19937 random(9);
+    for (int n : {2, 12, 60}) {
+        const auto data = measures::testing::continuousDemand(random, n, 3, {0.5, 2}, {0.5, 2});
+        const PreferenceGraph graph = preferenceGraph(data.view(), numbers(n));
+        std::string error;
+        const platform::Scene scene = graphScene(graph, "Revealed preferences: a data set", error);
+        ASSERT_EQ(error, "");
+        testing::expectWordsOnThePage(scene);
+        std::string counts, caption;
+        for (const platform::Shape& s : scene.shapes)
+            (s.role == "counts" ? counts : s.role == "caption" ? caption : error) = s.text;
+        EXPECT_NE(counts.find(std::to_string(graph.relations) + " direct revealed preferences (" +
+                              std::to_string(graph.edges.size()) + " drawn)"),
+                  std::string::npos)
+            << counts;
+        EXPECT_EQ(caption.empty(), graph.relations == graph.edges.size()) << n;
+        if (!caption.empty()) {
+            EXPECT_NE(caption.find("implied by a chain of others are left out"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

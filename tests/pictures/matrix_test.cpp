@@ -9,6 +9,7 @@
 #include "../measures/random_demand.h"
 #include "analysis/garp.h"
 #include "pictures/matrix_scene.h"
+#include "scene_checks.h"
 
 namespace kavrel::pictures {
 namespace {
@@ -116,6 +117,18 @@ TEST(MatrixSceneTest, ACellOfManyPairsShowsTheMeanOfTheirColours) {
             EXPECT_NEAR(shown.g, sum[1] / pairs, 0.51);
             EXPECT_NEAR(shown.b, sum[2] / pairs, 0.51);
         }
+}
+
+TEST(MatrixSceneTest, AllWordsAreOnThePage) {
+    std::mt19937 random(13);
+    for (int n : {3, 40, 41, 600}) {
+        const auto data = measures::testing::continuousDemand(random, n, 2, {0.5, 2}, {0.5, 2});
+        std::vector<std::string> labels;
+        for (int k = 0; k < n; ++k)
+            labels.push_back("2021-03-" + std::to_string(k + 1));
+        testing::expectWordsOnThePage(
+            matrixScene(data.view(), labels, "Revealed preferences as a matrix: a data set.txt"));
+    }
 }
 
 }  // namespace

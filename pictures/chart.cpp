@@ -145,7 +145,10 @@ Plot startChart(Scene& scene, const std::string& title, double width, double hei
         y.high = y.low + 1;
     Plot plot{kLeftRoom, kTopRoom, width - kLeftRoom - kRightRoom, height - kTopRoom - kBottomRoom,
               x,         y};
-    addText(scene, {kLeftRoom, 22}, title, kTitleSize, platform::Align::Start, "title").bold = true;
+    addText(scene, {kLeftRoom, 22}, title,
+            fittedSize(title, kTitleSize, width - kLeftRoom - kRightRoom), platform::Align::Start,
+            "title")
+        .bold = true;
     addTicksY(scene, plot);
     addTicksX(scene, plot, categories);
     addRect(scene, {plot.left, plot.top}, {plot.left + plot.width, plot.top + plot.height},

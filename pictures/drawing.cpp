@@ -50,6 +50,12 @@ double textWidth(const std::string& text, double size) {
     return 0.55 * size * static_cast<double>(text.size());
 }
 
+double fittedSize(const std::string& text, double size, double room) {
+    constexpr double kBold = 1.1;  // bold letters are about a tenth wider
+    const double width = kBold * textWidth(text, size);
+    return width > room && width > 0 ? size * room / width : size;
+}
+
 void addLegend(Scene& scene, Point at, const std::vector<LegendEntry>& entries) {
     double x = at.x;
     for (const LegendEntry& entry : entries) {

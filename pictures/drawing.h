@@ -50,5 +50,7 @@ struct LegendEntry {
 void addLegend(Scene& scene, Point at, const std::vector<LegendEntry>& entries);
 // The rough width of a text at a size, for placing it before it is drawn.
 double textWidth(const std::string& text, double size);
+// The size, at most `size`, at which a bold text (a title) takes at most `room` points.
+double fittedSize(const std::string& text, double size, double room);
 
 }  // namespace kavrel::pictures

@@ -207,7 +207,9 @@ platform::Scene matrixScene(const measures::Demand& d, const std::vector<std::st
     scene.title = title;
     scene.width = kLeft + kSide + 140;
     scene.height = kTop + kSide + 34;
-    addText(scene, {kLeft, 20}, title, kTitleSize, platform::Align::Start, "title").bold = true;
+    addText(scene, {kLeft, 20}, title, fittedSize(title, kTitleSize, scene.width - kLeft - 12),
+            platform::Align::Start, "title")
+        .bold = true;
     Cells cells = binnedCells(d);
     addCells(scene, cells);
     addText(scene, {kLeft, 38}, countsText(d.n, cells), kTickSize, platform::Align::Start,

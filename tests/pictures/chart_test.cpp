@@ -182,7 +182,9 @@ TEST(ChartTest, EfficienciesOfAnySizeReadClearly) {
                 e.varian.push_back(value(random));
             }
             e.ccei = 0.41;
-            expectReadable(efficiencyScene(e, "Efficiencies by observation: a data set.txt"));
+            expectReadable(efficiencyScene(e,
+                                           "Efficiencies by observation: a data set with a long "
+                                           "name of its own, as researchers write them.txt"));
         }
 }
 

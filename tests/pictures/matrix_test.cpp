@@ -126,8 +126,9 @@ TEST(MatrixSceneTest, AllWordsAreOnThePage) {
         std::vector<std::string> labels;
         for (int k = 0; k < n; ++k)
             labels.push_back("2021-03-" + std::to_string(k + 1));
-        testing::expectWordsOnThePage(
-            matrixScene(data.view(), labels, "Revealed preferences as a matrix: a data set.txt"));
+        testing::expectWordsOnThePage(matrixScene(data.view(), labels,
+                                                  "Revealed preferences as a matrix: the data set "
+                                                  "with a rather long name of its own.txt"));
     }
 }
 

@@ -50,10 +50,25 @@ double textWidth(const std::string& text, double size) {
     return 0.55 * size * static_cast<double>(text.size());
 }
 
+double fittedSize(const std::string& text, double size, double room) {
+    constexpr double kBold = 1.1;  // bold letters are about a tenth wider
+    const double width = kBold * textWidth(text, size);
+    return width > room && width > 0 ? size * room / width : size;
+}
+
 void addLegend(Scene& scene, Point at, const std::vector<LegendEntry>& entries) {
     double x = at.x;
     for (const LegendEntry& entry : entries) {
-        if (entry.line) {
+        if (entry.dot) {
+            Shape swatch;
+            swatch.kind = platform::ShapeKind::Ellipse;
+            swatch.points = {{x + 11, at.y - 3.5}, {3.5, 3.5}};
+            swatch.stroke = entry.colour;
+            swatch.fill = entry.hollow ? platform::kNoColour : entry.colour;
+            swatch.lineWidth = entry.hollow ? 1.2 : 0.5;
+            swatch.role = "legend";
+            scene.shapes.push_back(std::move(swatch));
+        } else if (entry.line) {
             Shape& swatch =
                 addLine(scene, {x, at.y - 3.5}, {x + 22, at.y - 3.5}, entry.colour, 2, "legend");
             swatch.dashed = entry.dashed;

@@ -44,9 +44,13 @@ struct LegendEntry {
     Colour colour;
     bool dashed = false;
     bool line = true;  // a line swatch, else a filled box
+    bool dot = false;  // a dot swatch (over line), a ring when hollow
+    bool hollow = false;
 };
 void addLegend(Scene& scene, Point at, const std::vector<LegendEntry>& entries);
 // The rough width of a text at a size, for placing it before it is drawn.
 double textWidth(const std::string& text, double size);
+// The size, at most `size`, at which a bold text (a title) takes at most `room` points.
+double fittedSize(const std::string& text, double size, double room);
 
 }  // namespace kavrel::pictures

@@ -11,11 +11,15 @@ namespace kavrel::pictures {
 namespace {
 
 constexpr double kMargin = 24;
-constexpr double kHeader = 64;  // the title, the counts and the legend
+constexpr double kHeader = 78;  // the title, the counts, what is left out and the legend
 constexpr double kNodeHeight = 26;
 constexpr double kLabelSize = 10;
 constexpr std::size_t kManyEdges = 400;
 constexpr double kLegendWidth = 720;  // the header's room
+// What the picture leaves out, told when it leaves anything out.
+constexpr const char* kLeftOutCaption =
+    "Edges implied by a chain of others are left out; within a cycle, only the shortest "
+    "chains out of its first observation and back.";
 
 std::string edgeKey(const PreferenceEdge& e) {
     return std::to_string(e.from + 1) + ">" + std::to_string(e.to + 1);
@@ -103,14 +107,18 @@ void addNodes(Scene& scene, const PreferenceGraph& graph, const GraphLayout& lay
 void addHeader(Scene& scene, const PreferenceGraph& graph, const std::string& title) {
     addText(scene, {kMargin, 22}, title, kTitleSize, platform::Align::Start, "title").bold = true;
     std::string counts = std::to_string(graph.labels.size()) + " observations, " +
-                         std::to_string(graph.edges.size()) + " direct revealed preferences, " +
-                         std::to_string(graph.violations) + " GARP violations on " +
+                         std::to_string(std::max(graph.relations, graph.edges.size())) +
+                         " direct revealed preferences (" + std::to_string(graph.edges.size()) +
+                         " drawn), " + std::to_string(graph.violations) + " GARP violations on " +
                          std::to_string(graph.cycles.size()) + " cycles";
     addText(scene, {kMargin, 38}, counts, kTickSize, platform::Align::Start, "counts");
-    addLegend(scene, {kMargin, 54},
+    if (graph.relations > graph.edges.size())
+        addText(scene, {kMargin, 52}, kLeftOutCaption, kTickSize, platform::Align::Start,
+                "caption");
+    addLegend(scene, {kMargin, 68},
               {{"i strictly preferred to j: E[i][i] > E[i][j]", palette::kBlue},
                {"weakly: E[i][i] = E[i][j]", palette::kGrey, true},
-               {"on a GARP-violating cycle", palette::kVermillion}});
+               {"within a GARP-violating cycle", palette::kVermillion}});
 }
 
 }  // namespace
@@ -133,6 +141,9 @@ platform::Scene graphScene(const PreferenceGraph& graph, const std::string& titl
     scene.width = std::max(layout.width + 2 * kMargin, kLegendWidth);
     scene.height = layout.height + kHeader + kMargin;
     addHeader(scene, graph, title);
+    for (const Shape& s : scene.shapes)  // the header's words all on the page
+        scene.width =
+            std::max(scene.width, s.points[0].x + textWidth(s.text, s.fontSize) + kMargin);
     for (int pass = 0; pass < 2; ++pass)  // the cycles over the rest
         for (std::size_t k = 0; k < graph.edges.size(); ++k)
             if (graph.edges[k].onCycle == (pass == 1))

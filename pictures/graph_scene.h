@@ -1,10 +1,12 @@
 // The picture of a revealed-preference graph, laid out by Graphviz: a node per
-// observation with its label, an arrow i -> j per direct revealed preference (strict ones
-// solid, weak ones dashed), and the arrows of every violating cycle drawn over the others
-// in the highlight colour, with the observations on them ringed.
+// observation with its label, an arrow i -> j per drawn revealed preference (the graph's
+// edges: its transitive reduction; strict ones solid, weak ones dashed), those within
+// violating cycles drawn over the others in the highlight colour, with the observations on
+// the cycles ringed. A caption says what is left out when anything is.
 //
 // Roles for reading the picture back: "node" (key: the observation, from 1), "label",
-// "edge" and "arrow" (key "i>j"; "cycle-edge" and "cycle-arrow" for those on a cycle).
+// "edge" and "arrow" (key "i>j"; "cycle-edge" and "cycle-arrow" for those on a cycle),
+// "counts", "caption".
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "analysis/garp.h"
 #include "pictures/chart.h"
@@ -22,53 +23,97 @@ std::uint8_t mix(std::uint8_t end, double share) {
 }
 
 struct Cells {
-    std::ptrdiff_t side = 0, per = 1;  // pixels across; cells a pixel covers across
-    std::vector<double> sum;
-    std::vector<int> count;
-    std::vector<bool> violates;
+    std::ptrdiff_t side = 0, per = 1;  // cells across; pairs a cell covers across
+    std::vector<double> r, g, b;       // the sums of the pairs' colours
+    std::vector<int> count;            // the pairs of each cell
+    std::size_t violating = 0;         // GARP-violating pairs
+    bool unpriced = false;             // some pair has no ratio (E[i][i] = 0)
 };
 
+Colour pairColour(const measures::Demand& d, std::ptrdiff_t i, std::ptrdiff_t j, bool violates,
+                  bool& unpriced) {
+    if (violates)
+        return kViolationColour;
+    if (d.own(i) == 0 || !std::isfinite(d.at(i, j) / d.own(i))) {
+        unpriced = true;
+        return kNoRatioColour;
+    }
+    return ratioColour(d.at(i, j) / d.own(i));
+}
+
+// Each cell the mean colour of its pairs: a cell of many pairs shows what share of them
+// violate GARP, where black for any one of them would blacken nearly every cell.
 Cells binnedCells(const measures::Demand& d) {
     Cells c;
     c.per = (d.n + kMatrixCells - 1) / kMatrixCells;
     c.side = (d.n + c.per - 1) / c.per;
     auto size = static_cast<std::size_t>(c.side * c.side);
-    c.sum.assign(size, 0);
+    c.r.assign(size, 0);
+    c.g.assign(size, 0);
+    c.b.assign(size, 0);
     c.count.assign(size, 0);
-    c.violates.assign(size, false);
-    for (std::ptrdiff_t i = 0; i < d.n; ++i)
-        for (std::ptrdiff_t j = 0; j < d.n; ++j) {
-            double r = d.own(i) != 0 ? d.at(i, j) / d.own(i) : std::nan("");
-            auto at = static_cast<std::size_t>((i / c.per) * c.side + j / c.per);
-            if (std::isfinite(r)) {
-                c.sum[at] += r;
-                ++c.count[at];
-            }
-        }
     core::BitRelation relation;
     if (!relation.obtain(static_cast<std::size_t>(d.n)))
         throw std::bad_alloc();
+    std::vector<bool> violates(static_cast<std::size_t>(d.n * d.n), false);
     for (const auto& p : analysis::garpViolations(d.cost, d.columns, d.n, d.n, relation).pairs)
-        c.violates[static_cast<std::size_t>(((p.i - 1) / c.per) * c.side + (p.j - 1) / c.per)] =
-            true;
+        violates[static_cast<std::size_t>((p.i - 1) * d.n + p.j - 1)] = true;
+    for (std::ptrdiff_t i = 0; i < d.n; ++i)
+        for (std::ptrdiff_t j = 0; j < d.n; ++j) {
+            const bool bad = violates[static_cast<std::size_t>(i * d.n + j)];
+            c.violating += bad ? 1 : 0;
+            const Colour colour = pairColour(d, i, j, bad, c.unpriced);
+            auto at = static_cast<std::size_t>((i / c.per) * c.side + j / c.per);
+            c.r[at] += colour.r;
+            c.g[at] += colour.g;
+            c.b[at] += colour.b;
+            ++c.count[at];
+        }
     return c;
 }
 
-Shape heatMap(const Cells& c, std::size_t& violating) {
+Colour cellColour(const Cells& c, std::size_t k) {
+    auto mean = [&](double sum) {
+        return static_cast<std::uint8_t>(std::lround(sum / std::max(1, c.count[k])));
+    };
+    return {mean(c.r[k]), mean(c.g[k]), mean(c.b[k]), 255};
+}
+
+// Few cells as rectangles (sharp in every viewer, each one keyed by its pair); many as an
+// image whose cells are blocks of equal pixels, so that a viewer that smooths an enlarged
+// image still shows each cell's edge.
+void addCells(Scene& scene, const Cells& c) {
+    const double cell = kSide / double(c.side);
+    if (c.side <= kVectorCells) {
+        for (std::ptrdiff_t i = 0; i < c.side; ++i)
+            for (std::ptrdiff_t j = 0; j < c.side; ++j) {
+                // Each reaches a little under the next, so no seam of the background
+                // shows between neighbours drawn with smoothed edges.
+                Point a{kLeft + double(j) * cell, kTop + double(i) * cell};
+                double right = j + 1 < c.side ? 0.3 : 0, below = i + 1 < c.side ? 0.3 : 0;
+                addRect(scene, a, {a.x + cell + right, a.y + cell + below},
+                        cellColour(c, static_cast<std::size_t>(i * c.side + j)),
+                        platform::kNoColour, "cell",
+                        std::to_string(i + 1) + "," + std::to_string(j + 1));
+            }
+        return;
+    }
+    const auto block =
+        static_cast<std::ptrdiff_t>(std::max(1.0, std::ceil(kImagePixels / double(c.side))));
+    const std::ptrdiff_t pixels = c.side * block;
     Shape s;
     s.kind = platform::ShapeKind::Image;
     s.points = {{kLeft, kTop}, {kLeft + kSide, kTop + kSide}};
-    s.imageWidth = s.imageHeight = static_cast<int>(c.side);
-    s.pixels.reserve(c.sum.size() * 4);
-    for (std::size_t k = 0; k < c.sum.size(); ++k) {
-        Colour colour = c.violates[k] ? kViolationColour
-                        : c.count[k]  ? ratioColour(c.sum[k] / c.count[k])
-                                      : palette::kLightGrey;
-        violating += c.violates[k] ? 1 : 0;
-        s.pixels.insert(s.pixels.end(), {colour.r, colour.g, colour.b, 255});
-    }
+    s.imageWidth = s.imageHeight = static_cast<int>(pixels);
+    s.pixels.reserve(static_cast<std::size_t>(pixels * pixels * 4));
+    for (std::ptrdiff_t y = 0; y < pixels; ++y)
+        for (std::ptrdiff_t x = 0; x < pixels; ++x) {
+            Colour colour =
+                cellColour(c, static_cast<std::size_t>((y / block) * c.side + x / block));
+            s.pixels.insert(s.pixels.end(), {colour.r, colour.g, colour.b, 255});
+        }
     s.role = "heat-map";
-    return s;
+    scene.shapes.push_back(std::move(s));
 }
 
 void addColourBar(Scene& scene) {
@@ -94,7 +139,8 @@ void addColourBar(Scene& scene) {
                            : text,
                 kTickSize, platform::Align::Start, "tick-bar");
     }
-    Shape& title = addText(scene, {x + 92, kTop + kSide / 2}, "E[i][j] / E[i][i]", kAxisTitleSize,
+    Shape& title = addText(scene, {x + 92, kTop + kSide / 2},
+                           "E[i][j] / E[i][i] (below 1: i revealed preferred to j)", kAxisTitleSize,
                            platform::Align::Middle, "axis-bar");
     title.rotation = 90;
 }
@@ -131,6 +177,20 @@ void addAxes(Scene& scene, std::ptrdiff_t n, const std::vector<std::string>& lab
     y.rotation = 90;
 }
 
+std::string countsText(std::ptrdiff_t n, const Cells& c) {
+    const double pairs = double(n) * double(n - 1);
+    char share[32];
+    std::snprintf(share, sizeof share, "%.1f%%",
+                  pairs > 0 ? 100 * double(c.violating) / pairs : 0.0);
+    std::string text = std::to_string(n) + " observations; " + std::to_string(c.violating) +
+                       " of the " + std::to_string(static_cast<std::int64_t>(pairs)) +
+                       " pairs (i, j) violate GARP (" + share + ")";
+    if (c.per > 1)
+        text += "; a cell covers " + std::to_string(c.per) + " x " + std::to_string(c.per) +
+                " pairs, in the mean of their colours";
+    return text;
+}
+
 }  // namespace
 
 Colour ratioColour(double ratio) {
@@ -147,15 +207,19 @@ platform::Scene matrixScene(const measures::Demand& d, const std::vector<std::st
     scene.title = title;
     scene.width = kLeft + kSide + 140;
     scene.height = kTop + kSide + 34;
-    addText(scene, {kLeft, 20}, title, kTitleSize, platform::Align::Start, "title").bold = true;
+    addText(scene, {kLeft, 20}, title, fittedSize(title, kTitleSize, scene.width - kLeft - 12),
+            platform::Align::Start, "title")
+        .bold = true;
     Cells cells = binnedCells(d);
-    std::size_t violating = 0;
-    scene.shapes.push_back(heatMap(cells, violating));
-    std::string counts = std::to_string(d.n) + " observations; black: GARP-violating pairs (i, j)";
-    if (cells.per > 1)
-        counts += " (a pixel covers " + std::to_string(cells.per) + " x " +
-                  std::to_string(cells.per) + " pairs)";
-    addText(scene, {kLeft, 38}, counts, kTickSize, platform::Align::Start, "counts");
+    addCells(scene, cells);
+    addText(scene, {kLeft, 38}, countsText(d.n, cells), kTickSize, platform::Align::Start,
+            "counts");
+    std::vector<LegendEntry> legend{
+        {"GARP-violating pair: i revealed preferred to j, j strictly directly to i",
+         kViolationColour, false, false}};
+    if (cells.unpriced)
+        legend.push_back({"no ratio: E[i][i] = 0", kNoRatioColour, false, false});
+    addLegend(scene, {kLeft, 56}, legend);
     addAxes(scene, d.n, labels);
     addColourBar(scene);
     return scene;

@@ -12,12 +12,16 @@ namespace kavrel::pictures {
 
 namespace {
 
-// Up to this many observations the efficiencies are bars; beyond, lines.
-constexpr std::size_t kBarObservations = 120;
+// Up to this many observations each has room for its series' dots side by side.
+constexpr std::size_t kApartObservations = 120;
 
-// The width that leaves each observation's bars some room.
 double chartWidth(std::size_t categories) {
-    return std::clamp(140.0 + 18.0 * double(categories), 640.0, 1600.0);
+    return std::clamp(140.0 + 10.0 * double(categories), 640.0, 1600.0);
+}
+
+// Dots that stay apart as the observations grow many.
+double dotRadius(std::size_t categories) {
+    return categories <= 60 ? 3.5 : categories <= 400 ? 2.5 : 1.6;
 }
 
 }  // namespace
@@ -31,35 +35,24 @@ platform::Scene efficiencyScene(const Efficiencies& e, const std::string& title)
                 least = std::min(least, v);
     if (e.ccei)
         least = std::min(least, *e.ccei);
-    // The axis starts a little below the least efficiency, at a twentieth.
-    double low = std::max(0.0, std::floor((least - 0.02) * 20) / 20);
+    // The data's range up to 1, no efficiency being above it; a little room below the least.
+    double low = least < 1 ? std::max(0.0, least - 0.05 * (1 - least)) : 0.9;
     auto n = static_cast<double>(e.labels.size());
     Plot plot =
         startChart(scene, title, chartWidth(e.labels.size()), 440, {-0.5, n - 0.5, "Observation"},
-                   {low, 1.05, "Efficiency e\u1d62"}, &e.labels);
-    std::vector<Series> series{{"GARPe", palette::kSkyBlue, e.garpe}};
-    std::vector<LegendEntry> legend{{"GARPe iteration", palette::kSkyBlue, false, false}};
+                   {low, 1, "Efficiency e\u1d62"}, &e.labels);
+    std::vector<Series> series{{"GARPe", palette::kBlue, e.garpe}};
+    std::vector<LegendEntry> legend{{"GARPe iteration", palette::kBlue, false, false, true}};
     if (!e.varian.empty()) {
-        series.push_back({"Varian", palette::kOrange, e.varian});
-        legend.push_back({"Varian's efficiencies", palette::kOrange, false, false});
-    }
-    // Bars that start below the axis are cut at its low end.
-    for (Series& s : series)
-        for (double& v : s.values)
-            v = std::max(v, low);
-    plot.y.low = low;
-    if (e.labels.size() <= kBarObservations) {
-        addBars(scene, plot, series);
-    } else {
-        addSeriesLines(scene, plot, series);
-        for (LegendEntry& entry : legend)
-            entry.line = true;
+        series.push_back({"Varian", palette::kOrange, e.varian, true});
+        legend.push_back({"Varian's efficiencies", palette::kOrange, false, false, true, true});
     }
     if (e.ccei) {
-        addLevel(scene, plot, *e.ccei, true, palette::kVermillion,
-                 "CCEI = " + tickText(*e.ccei, 0.0001), "ccei");
-        legend.push_back({"CCEI", palette::kVermillion, true});
+        // Its words in the legend, clear of the dots.
+        addLevel(scene, plot, *e.ccei, true, palette::kVermillion, "", "ccei");
+        legend.push_back({"CCEI = " + tickText(*e.ccei, 0.0001), palette::kVermillion, true});
     }
+    addDots(scene, plot, series, dotRadius(e.labels.size()), e.labels.size() <= kApartObservations);
     addLegend(scene, {plot.left, 44}, legend);
     return scene;
 }
@@ -94,7 +87,11 @@ platform::Scene powerScene(const std::vector<std::int64_t>& drawn, std::int64_t 
                            const std::string& title) {
     std::vector<double> values(drawn.begin(), drawn.end());
     std::int64_t failing = std::count_if(drawn.begin(), drawn.end(), [](auto v) { return v > 0; });
-    Histogram h = histogramOf(values, 30, true, 0.0);
+    // Over the draws' range and the observed count (from 0 when they reach it).
+    double least = double(observed);
+    for (double v : values)
+        least = std::min(least, v);
+    Histogram h = histogramOf(values, 30, true, least);
     std::string words = "observed data: " + std::to_string(observed);
     Scene scene = histogramScene(title, h, "GARP violations of a random data set (ordered pairs)",
                                  palette::kSkyBlue, double(observed) + 0.5, words);

@@ -19,8 +19,9 @@ struct Efficiencies {
     std::optional<double> ccei;       // the critical cost efficiency index of GARP
 };
 
-// Bars by observation (series "GARPe" and "Varian"; beyond 120 observations a line each),
-// the CCEI as a level ("line" key "ccei").
+// A dot plot by observation over the efficiencies' range up to 1 (role "dot", series
+// "GARPe" filled and "Varian" rings), the CCEI as a level ("line" key "ccei") named in the
+// legend.
 platform::Scene efficiencyScene(const Efficiencies& e, const std::string& title);
 
 // The GARP violations (ordered pairs) of each of `draws` of Bronars' random data sets of
@@ -31,7 +32,8 @@ std::vector<std::int64_t> drawnViolations(const measures::Demand& d, std::int64_
 // `wanted`, fewer where each draw's test would take long, never fewer than 10.
 std::int64_t drawsForPicture(std::ptrdiff_t n, std::ptrdiff_t goods, std::int64_t wanted);
 
-// The histogram of the draws' violations, the observed count marked ("line" key "mark").
+// The histogram of the draws' violations over their range and the observed count's, that
+// count marked ("line" key "mark").
 platform::Scene powerScene(const std::vector<std::int64_t>& drawn, std::int64_t observed,
                            const std::string& title);
 

@@ -167,9 +167,10 @@ TEST_F(PlotTest, EveryKindIsWrittenInTheFormatOfItsExtension) {
                                                   : "<?xml";
         EXPECT_EQ(bytes.substr(0, magic.size()), magic) << file;
     }
-    // The matrix is a heat map, with no node.
+    // The matrix is a heat map of sharp cells (rectangles, no enlarged image), with no node.
     std::string matrix = kavrel::testing::readFile(dir / "matrix.svg");
-    EXPECT_NE(matrix.find("<image"), std::string::npos);
+    EXPECT_NE(matrix.find("<rect class=\"cell\" data-key=\"12,12\""), std::string::npos);
+    EXPECT_EQ(matrix.find("<image class=\"heat-map\""), std::string::npos);
     EXPECT_EQ(matrix.find("<ellipse"), std::string::npos);
 }
 

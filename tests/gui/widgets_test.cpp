@@ -445,10 +445,10 @@ class WidgetsTest : public QObject, public DesktopFixture {
         QCOMPARE(window->pages()->count(), 4);
         window->pages()->setCurrentIndex(2);
         QVERIFY(window->view());
-        int bars = 0;
+        int dots = 0;
         for (const platform::Shape& s : window->view()->scene().shapes)
-            bars += s.role == "bar";
-        QCOMPARE(bars, 24);  // the GARPe iteration's and Varian's, for each observation
+            dots += s.role == "dot";
+        QCOMPARE(dots, 24);  // the GARPe iteration's and Varian's, for each observation
         QPointer<platform::qt::PictureWindow> guard(window);
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(waitFor([&] { return !guard; }));  // closed and freed

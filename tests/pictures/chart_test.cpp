@@ -5,12 +5,14 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <set>
 
 #include "../measures/random_demand.h"
 #include "measures/power.h"
 #include "pictures/chart.h"
 #include "pictures/measure_pictures.h"
 #include "pictures/panel_pictures.h"
+#include "scene_checks.h"
 
 namespace kavrel::pictures {
 namespace {
@@ -33,7 +35,21 @@ TEST(ChartTest, TicksFallOnRoundStepsCoveringTheRange) {
     EXPECT_EQ(tickText(0.2, 0.2), "0.2");
     EXPECT_EQ(tickText(1000, 500), "1000");
     EXPECT_EQ(tickText(0.98, 0.02), "0.98");
-    EXPECT_EQ(tickText(2e6, 1e6), "2e+06");
+    EXPECT_EQ(tickText(2e6, 1e6), "2M");
+    // One unit an axis, that of its largest tick.
+    struct Texts {
+        std::vector<double> ticks;
+        std::vector<std::string> texts;
+    } axes[] = {
+        {{0, 500000, 1e6, 1.5e6, 2e6}, {"0", "0.5M", "1.0M", "1.5M", "2.0M"}},
+        {{1.7e6, 1.8e6, 1.9e6}, {"1.7M", "1.8M", "1.9M"}},
+        {{0, 5000, 10000, 15000}, {"0", "5k", "10k", "15k"}},
+        {{0, 1e6, 2e6}, {"0", "1M", "2M"}},
+        {{0, 2000, 4000}, {"0", "2000", "4000"}},
+        {{0.6, 0.8, 1}, {"0.6", "0.8", "1.0"}},
+    };
+    for (const Texts& axis : axes)
+        EXPECT_EQ(tickTexts(axis.ticks), axis.texts);
 }
 
 TEST(ChartTest, HistogramsCountEveryFiniteValueOnce) {
@@ -76,30 +92,126 @@ void expectBarsProportional(const platform::Scene& scene,
         EXPECT_NEAR(height, a->second + scale * (value - a->first), 1e-9);
 }
 
-TEST(ChartTest, EfficiencyBarsStandForTheirValues) {
+using testing::Box;
+using testing::boxOf;
+using testing::overlap;
+
+const platform::Shape& frameOf(const platform::Scene& scene) {
+    for (const platform::Shape& s : scene.shapes)
+        if (s.role == "frame")
+            return s;
+    ADD_FAILURE() << "no frame";
+    return scene.shapes.front();
+}
+
+// No words beyond the page, the x axis's names apart from one another, the dots and the
+// bars inside the frame, the words clear of the dots.
+void expectReadable(const platform::Scene& scene) {
+    testing::expectWordsOnThePage(scene);
+    const platform::Shape& frame = frameOf(scene);
+    std::vector<Box> ticks, dots;
+    for (const platform::Shape& s : scene.shapes) {
+        if (s.role == "dot") {
+            const platform::Point c = s.points[0];
+            EXPECT_GE(c.x, frame.points[0].x);
+            EXPECT_LE(c.x, frame.points[1].x);
+            EXPECT_GE(c.y, frame.points[0].y - 1e-9) << s.key << " above the axis";
+            EXPECT_LE(c.y, frame.points[1].y + 1e-9) << s.key << " below the axis";
+            dots.push_back({c.x - s.points[1].x, c.y - s.points[1].y, c.x + s.points[1].x,
+                            c.y + s.points[1].y});
+        }
+        if (s.kind != platform::ShapeKind::Text || s.text.empty())
+            continue;
+        const Box b = boxOf(s);
+        if (s.role == "tick-x") {
+            for (const Box& other : ticks)
+                EXPECT_FALSE(overlap(b, other)) << s.text;
+            ticks.push_back(b);
+        }
+        if (s.role == "line-label" || s.role == "legend" || s.role == "counts") {
+            for (const Box& dot : dots)
+                EXPECT_FALSE(overlap(b, dot)) << s.text << " on a dot";
+        }
+    }
+}
+
+TEST(ChartTest, EfficiencyDotsStandForTheirValuesUpToOne) {
     Efficiencies e;
     e.labels = {"a", "b", "c"};
     e.garpe = {1, 0.9, 0.97};
     e.varian = {0.95, 0.93, 1};
     e.ccei = 0.92;
     const platform::Scene scene = efficiencyScene(e, "Efficiencies");
-    expectBarsProportional(scene, {{"GARPe:1", 1},
-                                   {"GARPe:2", 0.9},
-                                   {"GARPe:3", 0.97},
-                                   {"Varian:1", 0.95},
-                                   {"Varian:2", 0.93},
-                                   {"Varian:3", 1}});
+    std::map<std::string, double> heights;
+    double cceiY = 0;
     int levels = 0;
-    double cceiY = 0, barTop = 0, barBottom = 0;
     for (const platform::Shape& s : scene.shapes) {
+        if (s.role == "dot")
+            heights[s.key] = s.points[0].y;
         if (s.role == "line" && s.key == "ccei")
             ++levels, cceiY = s.points[0].y;
-        if (s.key == "GARPe:2")
-            barTop = s.points[0].y, barBottom = s.points[1].y;
+        EXPECT_NE(s.role, "line-label") << "the CCEI is named in the legend";
+        if (s.role == "tick-y") {
+            EXPECT_LE(std::stod(s.text), 1) << "no efficiency lies above 1";
+        }
     }
+    ASSERT_EQ(heights.size(), 6u);
+    // One scale: y falls as the efficiency rises, by as much for each step.
+    const double scale = (heights["GARPe:2"] - heights["GARPe:1"]) / (0.9 - 1);
+    EXPECT_LT(scale, 0);
+    for (auto [key, value] : std::map<std::string, double>{
+             {"GARPe:3", 0.97}, {"Varian:1", 0.95}, {"Varian:2", 0.93}, {"Varian:3", 1}})
+        EXPECT_NEAR(heights[key], heights["GARPe:1"] + scale * (value - 1), 1e-9) << key;
     EXPECT_EQ(levels, 1);
-    EXPECT_LT(cceiY, barBottom);  // 0.92 lies above the bar of 0.9
-    EXPECT_GT(cceiY, barTop - (barBottom - barTop) * 0.5);
+    EXPECT_NEAR(cceiY, heights["GARPe:1"] + scale * (0.92 - 1), 1e-9);
+    // The frame's top is 1 and its bottom a little below the least.
+    EXPECT_NEAR(frameOf(scene).points[0].y, heights["GARPe:1"], 1e-9);
+    expectReadable(scene);
+}
+
+TEST(ChartTest, EfficienciesOfAnySizeReadClearly) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> value(0.4, 1);
+    for (std::size_t n : {1u, 12u, 60u, 121u, 2000u})
+        for (bool longNames : {false, true}) {
+            Efficiencies e;
+            for (std::size_t k = 0; k < n; ++k) {
+                e.labels.push_back(longNames ? "1999-12-" + std::to_string(k + 1)
+                                             : std::to_string(k + 1));
+                e.garpe.push_back(k % 3 == 0 ? 1 : value(random));
+                e.varian.push_back(value(random));
+            }
+            e.ccei = 0.41;
+            expectReadable(efficiencyScene(e,
+                                           "Efficiencies by observation: a data set with a long "
+                                           "name of its own, as researchers write them.txt"));
+        }
+}
+
+TEST(ChartTest, ThePowersWordsStayInsideWhereverTheObservedLies) {
+    struct Case {
+        std::vector<std::int64_t> drawn;
+        std::int64_t observed;
+    } cases[] = {
+        {{1700000, 1710000, 1720000, 1750000}, 1999928},
+        {{0, 0, 1, 3, 3, 3, 7}, 0},
+        {{10, 12, 30}, 2},
+        {{5, 6}, 60000},
+    };
+    for (const Case& c : cases) {
+        const platform::Scene scene = powerScene(c.drawn, c.observed, "Power");
+        expectReadable(scene);
+        std::vector<std::string> ticks;
+        for (const platform::Shape& s : scene.shapes)
+            if (s.role == "tick-x")
+                ticks.push_back(s.text);
+        // One unit on the axis: every tick but 0 ends alike.
+        std::set<char> units;
+        for (const std::string& t : ticks)
+            if (t != "0")
+                units.insert(std::isdigit(static_cast<unsigned char>(t.back())) ? '#' : t.back());
+        EXPECT_LE(units.size(), 1u) << c.observed;
+    }
 }
 
 TEST(ChartTest, TheDrawsThatFailGarpAreBronarsPower) {

@@ -3,6 +3,7 @@
 // joining each edge's ends to its two nodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -11,6 +12,7 @@
 #include "../measures/random_demand.h"
 #include "pictures/graph_scene.h"
 #include "pictures/preference_graph.h"
+#include "scene_checks.h"
 
 namespace kavrel::pictures {
 namespace {
@@ -41,44 +43,133 @@ std::set<Edge> literalViolations(const measures::Demand& d) {
     return violations;
 }
 
+using Relation = measures::testing::Relation;
+
+Relation closureOf(std::ptrdiff_t n, const std::set<Edge>& edges) {
+    Relation related(static_cast<std::size_t>(n), std::vector<bool>(static_cast<std::size_t>(n)));
+    for (const Edge& e : edges)
+        related[e.first][e.second] = true;
+    measures::testing::closeLiterally(related);
+    return related;
+}
+
+// The transitive reduction by the definitions, on the classes of observations revealed
+// preferred to one another (i ~ j: i = j, or i R j and j R i): the pairs of classes (A, B)
+// joined by a direct relation with no third class C that A reaches and that reaches B.
+std::set<Edge> literalReduction(std::ptrdiff_t n, const std::set<Edge>& direct,
+                                const Relation& related, std::vector<std::ptrdiff_t>& classOf) {
+    classOf.assign(static_cast<std::size_t>(n), -1);
+    for (std::ptrdiff_t i = 0; i < n; ++i)
+        for (std::ptrdiff_t j = 0; j <= i && classOf[i] < 0; ++j)
+            if (j == i || (related[i][j] && related[j][i]))
+                classOf[i] = j == i ? i : classOf[j];
+    std::set<Edge> classes;
+    for (const Edge& e : direct)
+        if (classOf[e.first] != classOf[e.second])
+            classes.insert({classOf[e.first], classOf[e.second]});
+    std::set<Edge> reduced;
+    for (const Edge& ab : classes) {
+        bool implied = false;
+        for (std::ptrdiff_t c = 0; c < n && !implied; ++c)
+            implied = classOf[c] == c && c != ab.first && c != ab.second && related[ab.first][c] &&
+                      related[c][ab.second];
+        if (!implied)
+            reduced.insert(ab);
+    }
+    return reduced;
+}
+
 void expectGraphMatches(const DemandData& data) {
     const measures::Demand d = data.view();
     const PreferenceGraph graph = preferenceGraph(d, numbers(d.n));
-    std::set<Edge> edges, onCycles;
-    for (const PreferenceEdge& e : graph.edges) {
-        edges.insert({e.from, e.to});
-        EXPECT_EQ(e.strict, d.own(e.from) > d.at(e.from, e.to));
-        if (e.onCycle)
-            onCycles.insert({e.from, e.to});
-    }
+    std::set<Edge> direct, strictDirect;
     for (std::ptrdiff_t i = 0; i < d.n; ++i)
         for (std::ptrdiff_t j = 0; j < d.n; ++j)
-            EXPECT_EQ(edges.count({i, j}) == 1, i != j && d.own(i) >= d.at(i, j)) << i << " " << j;
+            if (i != j && d.own(i) >= d.at(i, j)) {
+                direct.insert({i, j});
+                if (d.own(i) > d.at(i, j))
+                    strictDirect.insert({i, j});
+            }
+    EXPECT_EQ(graph.relations, direct.size());
+    const Relation related = closureOf(d.n, direct);
+    std::vector<std::ptrdiff_t> classOf;
+    const std::set<Edge> reduction = literalReduction(d.n, direct, related, classOf);
     const std::set<Edge> violations = literalViolations(d);
+    std::set<std::ptrdiff_t> failingClasses;
+    for (const Edge& v : violations)
+        failingClasses.insert(classOf[v.first]);
+
+    std::set<Edge> drawn, onCycles, betweenClasses;
+    std::map<std::ptrdiff_t, std::set<Edge>> withinClass;
+    for (const PreferenceEdge& e : graph.edges) {
+        const Edge edge{e.from, e.to};
+        EXPECT_TRUE(drawn.insert(edge).second) << "drawn once";
+        EXPECT_EQ(direct.count(edge), 1u) << "a drawn edge is a direct relation";
+        EXPECT_EQ(e.strict, strictDirect.count(edge) == 1);
+        const std::ptrdiff_t a = classOf[e.from], b = classOf[e.to];
+        EXPECT_EQ(e.onCycle, a == b && failingClasses.count(a) == 1);
+        if (e.onCycle)
+            onCycles.insert(edge);
+        if (a == b) {
+            withinClass[a].insert(edge);
+            continue;
+        }
+        EXPECT_TRUE(betweenClasses.insert({a, b}).second) << "one edge for each pair of classes";
+        // The strict relation stands for its classes wherever there is one.
+        bool anyStrict = false;
+        for (const Edge& s : strictDirect)
+            anyStrict = anyStrict || (classOf[s.first] == a && classOf[s.second] == b);
+        EXPECT_EQ(e.strict, anyStrict);
+    }
+    EXPECT_EQ(betweenClasses, reduction);
+    EXPECT_EQ(std::is_sorted(graph.edges.begin(), graph.edges.end(),
+                             [](const PreferenceEdge& x, const PreferenceEdge& y) {
+                                 return Edge{x.from, x.to} < Edge{y.from, y.to};
+                             }),
+              true);
+    // What is left out follows from what is drawn, and each class is joined by at most
+    // two chains a member.
+    EXPECT_EQ(closureOf(d.n, drawn), related);
+    for (const auto& [c, edges] : withinClass) {
+        const auto size = std::count(classOf.begin(), classOf.end(), c);
+        EXPECT_LE(static_cast<std::ptrdiff_t>(edges.size()), 2 * (size - 1));
+    }
+
     EXPECT_EQ(graph.violations, violations.size());
-    std::set<Edge> cycleEdges;
+    std::set<std::ptrdiff_t> ringed;
     for (const auto& cycle : graph.cycles) {
         bool strict = false;
         for (std::size_t k = 0; k < cycle.size(); ++k) {
             Edge e{cycle[k], cycle[(k + 1) % cycle.size()]};
-            EXPECT_EQ(edges.count(e), 1u) << "a cycle runs along a relation";
-            strict = strict || d.own(e.first) > d.at(e.first, e.second);
-            cycleEdges.insert(e);
+            EXPECT_EQ(direct.count(e), 1u) << "a cycle runs along a relation";
+            strict = strict || strictDirect.count(e) == 1;
+            EXPECT_EQ(classOf[cycle[k]], classOf[cycle[0]]);
         }
         EXPECT_TRUE(strict) << "a violating cycle holds a strict relation";
         EXPECT_EQ(cycle.front(), *std::min_element(cycle.begin(), cycle.end()));
+        ringed.insert(classOf[cycle[0]]);
     }
-    EXPECT_EQ(cycleEdges, onCycles);
+    EXPECT_EQ(ringed, failingClasses);
     EXPECT_EQ(graph.cycles.empty(), violations.empty());
-    // Each violation (i, j) is closed by j -> i, which lies on a highlighted cycle.
-    for (const Edge& v : violations)
-        EXPECT_EQ(onCycles.count({v.second, v.first}), 1u);
 }
 
 TEST(PreferenceGraphTest, EdgesAndCyclesFollowTheDefinitionsOnRandomData) {
     std::mt19937 random(7);
-    for (int trial = 0; trial < 300; ++trial)
+    for (int trial = 0; trial < 400; ++trial)
         expectGraphMatches(measures::testing::randomDemand(random, 9));
+    // Demand on one budget share (few cycles: long chains of components to reduce), and
+    // more observations than a word holds.
+    for (int n : {5, 20, 70}) {
+        std::vector<double> prices, quantities;
+        std::uniform_real_distribution<double> price(0.5, 2), noise(0.9, 1.1);
+        for (int i = 0; i < n; ++i) {
+            const double p1 = price(random), p2 = price(random), income = 10 + i;
+            prices.insert(prices.end(), {p1, p2});
+            quantities.insert(quantities.end(),
+                              {income / 2 / p1 * noise(random), income / 2 / p2 * noise(random)});
+        }
+        expectGraphMatches(measures::testing::demandOf(n, 2, prices, quantities));
+    }
 }
 
 // Two observations, each buying what the other could have had for less (a violating
@@ -163,6 +254,30 @@ TEST(GraphSceneTest, DataThatSatisfyGarpHaveNoCycle) {
     const platform::Scene scene = graphScene(graph, "t", error);
     for (const platform::Shape& s : scene.shapes)
         EXPECT_NE(s.role, "cycle-edge");
+}
+
+// The counts and the caption say what is drawn and what is left out, on the page.
+TEST(GraphSceneTest, TheHeaderSaysWhatIsLeftOutAndAllWordsAreOnThePage) {
+    std::mt19937 random(9);
+    for (int n : {2, 12, 60}) {
+        const auto data = measures::testing::continuousDemand(random, n, 3, {0.5, 2}, {0.5, 2});
+        const PreferenceGraph graph = preferenceGraph(data.view(), numbers(n));
+        std::string error;
+        const platform::Scene scene = graphScene(graph, "Revealed preferences: a data set", error);
+        ASSERT_EQ(error, "");
+        testing::expectWordsOnThePage(scene);
+        std::string counts, caption;
+        for (const platform::Shape& s : scene.shapes)
+            (s.role == "counts" ? counts : s.role == "caption" ? caption : error) = s.text;
+        EXPECT_NE(counts.find(std::to_string(graph.relations) + " direct revealed preferences (" +
+                              std::to_string(graph.edges.size()) + " drawn)"),
+                  std::string::npos)
+            << counts;
+        EXPECT_EQ(caption.empty(), graph.relations == graph.edges.size()) << n;
+        if (!caption.empty()) {
+            EXPECT_NE(caption.find("implied by a chain of others are left out"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

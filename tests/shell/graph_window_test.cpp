@@ -51,10 +51,10 @@ TEST_F(GraphWindowTest, TheEfficienciesAreTheIterationsOfTheLastBegin) {
     press(ids::kBegin);
     auto picture = pictures::pictureOfState(pictures::PictureKind::Efficiencies, "data.txt");
     ASSERT_EQ(picture.error, "");
-    std::map<std::string, double> heights;
+    std::map<std::string, double> heights;  // of the dots, from the page's foot
     for (const platform::Shape& s : picture.scene.shapes)
-        if (s.role == "bar")
-            heights[s.key] = s.points[1].y - s.points[0].y;
+        if (s.role == "dot")
+            heights[s.key] = picture.scene.height - s.points[0].y;
     // e = 0.8, 0.9 and 1 (the fixture's): heights in that order, evenly spaced.
     ASSERT_EQ(heights.count("GARPe:3"), 1u);
     EXPECT_LT(heights["GARPe:1"], heights["GARPe:2"]);

@@ -1,9 +1,103 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pictures/chart.h"
+#include "pictures/histogram.h"
 
 namespace kavrel::pictures {
+
+namespace {
+
+// The quantile q of sorted values, linear between the nearest two.
+double quantile(const std::vector<double>& sorted, double q) {
+    const double at = q * double(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(at));
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (at - double(below)) * (sorted[above] - sorted[below]);
+}
+
+// The least of 1, 2, 2.5, 5 times a power of ten not below `width`.
+double roundWidth(double width) {
+    const double power = std::pow(10.0, std::floor(std::log10(width)));
+    for (double factor : {1.0, 2.0, 2.5, 5.0})
+        if (factor * power >= width * (1 - 1e-12))
+            return factor * power;
+    return 10 * power;
+}
+
+// The data's own bin width: Freedman and Diaconis', else Sturges', else none (0).
+double widthOfData(const std::vector<double>& sorted) {
+    const double n = double(sorted.size());
+    const double iqr = quantile(sorted, 0.75) - quantile(sorted, 0.25);
+    if (iqr > 0)
+        return 2 * iqr / std::cbrt(n);
+    return (sorted.back() - sorted.front()) / (std::ceil(std::log2(n)) + 1);
+}
+
+void count(const std::vector<double>& values, Histogram& h) {
+    const std::size_t bins = h.counts.size();
+    for (double v : values) {
+        const double at = std::floor((v - h.low) / h.width);
+        ++h.counts[static_cast<std::size_t>(std::clamp(at, 0.0, double(bins - 1)))];
+    }
+}
+
+}  // namespace
+
+DataHistogram dataHistogram(const std::vector<double>& values, const BinRule& rule) {
+    DataHistogram made;
+    std::vector<double> kept;
+    for (double v : values) {
+        if (!std::isfinite(v))
+            continue;
+        if (rule.low && rule.high && (v < *rule.low || v > *rule.high))
+            ++made.outside;
+        else
+            kept.push_back(v);
+    }
+    made.counted = kept.size();
+    Histogram& h = made.histogram;
+    std::sort(kept.begin(), kept.end());
+    if (rule.low && rule.high) {
+        const double span = *rule.high - *rule.low;
+        std::size_t bins = rule.bins > 0 ? std::size_t(rule.bins) : 0;
+        if (bins == 0) {
+            const double width = kept.empty() ? 0 : widthOfData(kept);
+            bins =
+                width > 0
+                    ? std::size_t(std::clamp(std::ceil(span / width), 1.0, double(kMostDataBins)))
+                    : 10;
+        }
+        h.low = *rule.low;
+        h.width = span / double(bins);
+        h.counts.assign(bins, 0);
+        count(kept, h);
+        return made;
+    }
+    if (kept.empty())
+        return made;
+    const double least = kept.front(), most = kept.back();
+    if (!(most > least)) {
+        const double half = 0.05 * std::max(1.0, std::abs(least));
+        h.low = least - half;
+        h.width = 2 * half;
+        h.counts.assign(1, std::int64_t(kept.size()));
+        return made;
+    }
+    if (rule.bins > 0) {
+        h.low = least;
+        h.width = (most - least) / rule.bins;
+        h.counts.assign(std::size_t(rule.bins), 0);
+        count(kept, h);
+        return made;
+    }
+    double width = roundWidth(widthOfData(kept));
+    width = std::max(width, roundWidth((most - least) / double(kMostDataBins)));
+    h.low = std::floor(least / width) * width;
+    h.width = width;
+    h.counts.assign(std::size_t(std::floor((most - h.low) / width)) + 1, 0);
+    count(kept, h);
+    return made;
+}
 
 Histogram histogramOf(const std::vector<double>& values, int bins, bool whole,
                       std::optional<double> low, std::optional<double> high) {
@@ -38,6 +132,12 @@ Histogram histogramOf(const std::vector<double>& values, int bins, bool whole,
 
 Scene histogramScene(const std::string& title, const Histogram& h, const std::string& xTitle,
                      Colour colour, std::optional<double> mark, const std::string& markWords) {
+    return histogramScene(title, h, xTitle, colour, mark, markWords, 640, 420);
+}
+
+Scene histogramScene(const std::string& title, const Histogram& h, const std::string& xTitle,
+                     Colour colour, std::optional<double> mark, const std::string& markWords,
+                     double width, double height) {
     Scene scene;
     double high = h.low + h.width * double(std::max<std::size_t>(1, h.counts.size()));
     double low = h.low;
@@ -48,8 +148,8 @@ Scene histogramScene(const std::string& title, const Histogram& h, const std::st
     std::int64_t most = 1;
     for (std::int64_t c : h.counts)
         most = std::max(most, c);
-    Plot plot =
-        startChart(scene, title, 640, 420, {low, high, xTitle}, {0, double(most) * 1.1, "Count"});
+    Plot plot = startChart(scene, title, width, height, {low, high, xTitle},
+                           {0, double(most) * 1.1, "Count"});
     for (std::size_t k = 0; k < h.counts.size(); ++k) {
         double x0 = h.low + h.width * double(k);
         if (h.counts[k] > 0)

@@ -90,11 +90,13 @@ DataHistogram dataHistogram(const std::vector<double>& values, const BinRule& ru
         count(kept, h);
         return made;
     }
-    double width = roundWidth(widthOfData(kept));
-    width = std::max(width, roundWidth((most - least) / double(kMostDataBins)));
+    double width = roundWidth(std::max(widthOfData(kept), (most - least) / double(kMostDataBins)));
+    auto binsAt = [&](double w) { return std::floor((most - std::floor(least / w) * w) / w) + 1; };
+    while (binsAt(width) > double(kMostDataBins))  // the first bin's start can add one
+        width = roundWidth(width * (1 + 1e-9));
     h.low = std::floor(least / width) * width;
     h.width = width;
-    h.counts.assign(std::size_t(std::floor((most - h.low) / width)) + 1, 0);
+    h.counts.assign(std::size_t(binsAt(width)), 0);
     count(kept, h);
     return made;
 }

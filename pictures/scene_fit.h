@@ -18,9 +18,12 @@ inline constexpr double kLeastPrintedText = 9, kMostPrintedText = 10;
 // as its name for screen readers.
 void retitleScene(platform::Scene& scene, const std::optional<std::string>& title);
 
-// The scene scaled to `width` x `height` points (a height of 0: its own proportions),
-// centred where the proportions differ; its text as kLeastPrintedText says. A width of 0
-// leaves the scene as it is.
+// The scene at `width` x `height` points, its text as kLeastPrintedText says. A chart
+// (a scene with a plot's "frame") keeps its margins' size and gives the plot the rest (a
+// height of 0: in the chart's proportions, no flatter than 2:1), leaving out the x
+// axis's names that would overlap; any other scene is scaled whole (a height of 0: its
+// own proportions), centred where the proportions differ. A width of 0 leaves the scene
+// as it is.
 void fitScene(platform::Scene& scene, double width, double height);
 
 }  // namespace kavrel::pictures

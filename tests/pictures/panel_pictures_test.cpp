@@ -6,6 +6,7 @@
 #include <random>
 
 #include "pictures/histogram.h"
+#include "pictures/measure_pictures.h"
 #include "pictures/panel_pictures.h"
 #include "pictures/picture_options.h"
 #include "pictures/scene_fit.h"
@@ -252,6 +253,43 @@ TEST(SceneFitTest, AScaledSceneKeepsItsShapesInPlaceAndItsTextLegible) {
     fitScene(scene, 500, 500);               // a taller box: the picture centred in it
     EXPECT_EQ(scene.height, 500);
     EXPECT_EQ(scene.shapes[0].points[0].y, 250);
+}
+
+TEST(SceneFitTest, AWideChartKeepsItsMarginsAndShowsOnlyNamesThatDoNotOverlap) {
+    Efficiencies e;
+    for (int i = 1; i <= 60; ++i) {
+        e.labels.push_back(std::to_string(i));
+        e.garpe.push_back(1 - 0.001 * i);
+    }
+    platform::Scene scene = efficiencyScene(e, "Efficiencies");
+    auto frame = [](const platform::Scene& s) {
+        for (const platform::Shape& shape : s.shapes)
+            if (shape.role == "frame")
+                return shape.points;
+        return std::vector<platform::Point>{};
+    };
+    const std::vector<platform::Point> before = frame(scene);
+    const double width = 16 / 2.54 * 72, rightMargin = scene.width - before[1].x;
+    fitScene(scene, width, 0);
+    const std::vector<platform::Point> after = frame(scene);
+    EXPECT_EQ(scene.width, width);
+    EXPECT_EQ(scene.height, width / 2);  // no flatter than 2:1
+    EXPECT_EQ(after[0].x, before[0].x);  // the margins keep their size
+    EXPECT_DOUBLE_EQ(scene.width - after[1].x, rightMargin);
+    double shownUpTo = -1;
+    std::size_t names = 0;
+    for (const platform::Shape& s : scene.shapes) {
+        if (s.role != "tick-x")
+            continue;
+        ++names;
+        const double half = textWidth(s.text, s.fontSize) / 2;
+        EXPECT_GE(s.points[0].x - half, shownUpTo) << s.text;
+        EXPECT_GE(s.points[0].x, after[0].x);
+        EXPECT_LE(s.points[0].x, after[1].x);
+        shownUpTo = s.points[0].x + half;
+    }
+    EXPECT_GT(names, 10u);
+    EXPECT_LT(names, 60u);
 }
 
 }  // namespace

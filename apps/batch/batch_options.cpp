@@ -342,8 +342,9 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
             const auto* refusal = std::get_if<pictures::PictureRefusal>(&checked))
             throw CLI::ValidationError("--plot-size", plotSize + ": " + refusal->reason);
         if (!plotSize.empty() && plots.empty())
-            throw CLI::ValidationError("--plot-size", "is the size of --plot's pictures: it "
-                                                      "needs --plot");
+            throw CLI::ValidationError("--plot-size",
+                                       "is the size of --plot's pictures: it "
+                                       "needs --plot");
         for (const std::string& plot : plots)
             if (auto error = takePlot(plot, options.panel, size, options.plots))
                 throw CLI::ValidationError("--plot", *error);

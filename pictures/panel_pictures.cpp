@@ -93,10 +93,9 @@ PanelPicture histogram(const std::vector<SubjectValues>& subjects, const Measure
                 std::string("no subject has the measure: ask for it with --measures ") + m.name};
     const DataHistogram made = dataHistogram(values, {options.low, options.high, options.bins});
     const auto [width, height] = layoutSize(options, 640, 420);
-    Scene scene = histogramScene(std::string(m.label) + " across " +
-                                     countOf(made.counted, "subject", "subjects") + ": " + source,
-                                 made.histogram, m.title(), palette::kSkyBlue, std::nullopt, "",
-                                 width, height);
+    Scene scene = histogramScene(
+        std::string(m.label) + " across " + std::to_string(made.counted) + " subjects: " + source,
+        made.histogram, m.title(), palette::kSkyBlue, std::nullopt, "", width, height);
     if (made.outside > 0)
         addText(scene, {plotCorner(scene).x, 44},
                 countOf(made.outside, "subject", "subjects") + " outside the range", kTickSize,
@@ -153,7 +152,7 @@ PanelPicture scatter(const std::vector<SubjectValues>& subjects, const std::stri
         dot.key = std::to_string(++count);
         scene.shapes.push_back(std::move(dot));
     }
-    addText(scene, {plot.left, 44}, countOf(count, "subject", "subjects"), kTickSize,
+    addText(scene, {plot.left, 44}, std::to_string(count) + " subjects", kTickSize,
             platform::Align::Start, "counts");
     scene.description =
         "Scatter plot of the CCEI (vertical) against Bronars' power "

@@ -56,6 +56,10 @@ const char* pictureSettingName(PictureSetting setting) {
     return "";
 }
 
+double pngPixelsPerPoint(const PictureOptions& options) {
+    return options.width > 0 ? kPrintPixelsPerPoint : kScreenPixelsPerPoint;
+}
+
 std::optional<double> pointsOfLength(std::string_view text) {
     for (const Unit& unit : kUnits) {
         if (text.size() <= unit.name.size() ||

@@ -39,6 +39,11 @@ struct PictureOptions {
     int bins = 0;  // 0: from the data (Freedman and Diaconis' width)
 };
 
+// A PNG's pixels a point: two for the screen, 300 a printed inch for a picture given a
+// printed size.
+inline constexpr double kScreenPixelsPerPoint = 2, kPrintPixelsPerPoint = 300.0 / 72;
+double pngPixelsPerPoint(const PictureOptions& options);
+
 // The printed sizes a picture may be given, in points: from 3 cm to 100 cm a side.
 inline constexpr double kLeastSide = 3 / 2.54 * 72, kMostSide = 100 / 2.54 * 72;
 // The most bins a histogram is asked for.

@@ -112,11 +112,10 @@ std::optional<std::string> takePlot(const std::string& text, bool panel,
     return std::nullopt;
 }
 
-bool writeScenes(const std::vector<std::pair<platform::Scene, std::string>>& scenes,
-                 std::ostream& err) {
+bool writeScenes(const std::vector<SceneFile>& scenes, std::ostream& err) {
     bool all = true;
-    for (const auto& [scene, file] : scenes) {
-        std::string error = pictures::writePicture(scene, file);
+    for (const auto& [scene, file, pixelsPerPoint] : scenes) {
+        std::string error = pictures::writePicture(scene, file, pixelsPerPoint);
         if (!error.empty()) {
             err << "kavrel-batch: " << file << " could not be written: " << error << '\n';
             all = false;
@@ -132,7 +131,7 @@ namespace {
 template <typename Make>
 bool writePlots(const std::vector<PlotRequest>& plots, const std::string& dataFile,
                 std::ostream& err, Make&& make) {
-    std::vector<std::pair<platform::Scene, std::string>> scenes;
+    std::vector<SceneFile> scenes;
     bool all = true;
     const std::string name = std::filesystem::path(dataFile).filename().string();
     for (const PlotRequest& plot : plots) {
@@ -142,7 +141,8 @@ bool writePlots(const std::vector<PlotRequest>& plots, const std::string& dataFi
             all = false;
             continue;
         }
-        scenes.emplace_back(std::move(picture.scene), plot.file);
+        scenes.push_back(
+            {std::move(picture.scene), plot.file, pictures::pngPixelsPerPoint(plot.options)});
     }
     return writeScenes(scenes, err) && all;
 }

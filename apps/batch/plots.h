@@ -34,10 +34,16 @@ std::optional<std::string> takePlot(const std::string& text, bool panel,
                                     const pictures::PictureSettings& size,
                                     std::vector<PlotRequest>& plots);
 
+// A scene to write, its file and its PNG's pixels a point.
+struct SceneFile {
+    platform::Scene scene;
+    std::string file;
+    double pixelsPerPoint;
+};
+
 // Writes each scene to its file; a line on `err` for each that cannot be written. False
 // when any could not.
-bool writeScenes(const std::vector<std::pair<platform::Scene, std::string>>& scenes,
-                 std::ostream& err);
+bool writeScenes(const std::vector<SceneFile>& scenes, std::ostream& err);
 
 // The run's pictures of the data the analysis state holds after Begin, named after the
 // data file; false when any could not be drawn or written (told on `err`).

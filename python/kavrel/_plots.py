@@ -79,13 +79,14 @@ def _options(kind: str, panel: bool, size: Any, title: Any, range: Any, bins: An
 class Picture:
     """A picture of the program's, made as data and drawn when it is shown or saved: a
     notebook shows it inline (SVG); ``save`` writes it to a file, ``data`` gives a file's
-    bytes. Drawing needs a kavrel built with its pictures; without, ``save`` and ``data``
+    bytes (a PNG at two pixels a point, at 300 a printed inch when a size was asked). Drawing needs a kavrel built with its pictures; without, ``save`` and ``data``
     raise ValueError."""
 
-    __slots__ = ("_scene",)
+    __slots__ = ("_scene", "_pixels_per_point")
 
-    def __init__(self, scene: Any):
+    def __init__(self, scene: Any, options: Any):
         self._scene = scene
+        self._pixels_per_point = options.pixels_per_point
 
     @property
     def title(self) -> str:
@@ -108,11 +109,11 @@ class Picture:
         .pdf), replacing a file there. Raises OSError when the file cannot be written."""
         if isinstance(path, bytes):
             path = os.fsdecode(path)
-        _kavrel.save_scene(self._scene, os.fspath(path))
+        _kavrel.save_scene(self._scene, os.fspath(path), self._pixels_per_point)
 
     def data(self, format: str = "svg") -> bytes:
         """The bytes of the picture's file in ``format`` (one of ``PICTURE_FORMATS``)."""
-        return _kavrel.scene_bytes(self._scene, format)
+        return _kavrel.scene_bytes(self._scene, format, self._pixels_per_point)
 
     def _repr_svg_(self) -> str:
         return self.data("svg").decode("utf-8")
@@ -159,7 +160,7 @@ def plot_panel(frame: Any, kind: str, path: Optional[Union[str, "os.PathLike[str
 
     share = column("hm_kept") / column("observations")
     picture = Picture(_kavrel.panel_scene(kind, column("ccei"), share, column("power"), source,
-                                          options))
+                                          options), options)
     if path is not None:
         picture.save(path)
     return picture

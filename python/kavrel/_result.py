@@ -230,7 +230,7 @@ class Result:
         scene = _kavrel.run_scene(
             kind, run.prices, run.quantities, run.labels.texts(), run.garpe, varian, ccei,
             run.request, source, options)
-        return Picture(scene)
+        return Picture(scene, options)
 
     def to_dict(self) -> dict:
         """The values as a new dict: the keys and numbers of the "values" objects of

@@ -98,11 +98,11 @@ platform::Scene runScene(const std::string& kind, const Values& prices, const Va
     return std::move(made.scene);
 }
 
-void saveScene(const platform::Scene& scene, const std::string& path) {
+void saveScene(const platform::Scene& scene, const std::string& path, double pixelsPerPoint) {
     std::string error;
     {
         py::gil_scoped_release release;
-        error = pictures::writePicture(scene, path);
+        error = pictures::writePicture(scene, path, pixelsPerPoint);
     }
     if (!error.empty()) {
         PyErr_SetString(PyExc_OSError, (path + ": " + error).c_str());
@@ -110,14 +110,15 @@ void saveScene(const platform::Scene& scene, const std::string& path) {
     }
 }
 
-py::bytes sceneBytes(const platform::Scene& scene, const std::string& format) {
+py::bytes sceneBytes(const platform::Scene& scene, const std::string& format,
+                     double pixelsPerPoint) {
     if (format != "svg" && format != "png" && format != "pdf")
         throw py::value_error("no picture format " + format + " (svg, png, pdf)");
     const pictures::PictureFormat kind = *platform::cairo::pictureFormat("picture." + format);
     std::string bytes, error;
     {
         py::gil_scoped_release release;
-        bytes = pictures::pictureBytes(scene, kind, 2, error);
+        bytes = pictures::pictureBytes(scene, kind, pixelsPerPoint, error);
     }
     if (!error.empty()) {
         PyErr_SetString(PyExc_OSError, error.c_str());

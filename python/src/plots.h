@@ -51,10 +51,11 @@ platform::Scene runScene(const std::string& kind, const Values& prices, const Va
                          const RunOfPicture& run, const engine::MeasureRequest& request,
                          const std::string& source, const pictures::PictureOptions& options);
 
-// Writes the scene to `path` (.svg, .png or .pdf). Raises OSError when it cannot be
-// written.
-void saveScene(const platform::Scene& scene, const std::string& path);
+// Writes the scene to `path` (.svg, .png or .pdf; the PNG at `pixelsPerPoint`). Raises
+// OSError when it cannot be written.
+void saveScene(const platform::Scene& scene, const std::string& path, double pixelsPerPoint);
 // The scene drawn in `format` ("svg", "png", "pdf"): the bytes of its file.
-py::bytes sceneBytes(const platform::Scene& scene, const std::string& format);
+py::bytes sceneBytes(const platform::Scene& scene, const std::string& format,
+                     double pixelsPerPoint);
 
 }  // namespace kavrel::python

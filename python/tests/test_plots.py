@@ -123,6 +123,12 @@ def test_a_pictures_size_title_range_and_bins_are_the_batchs(tmp_path, rng):
     assert power.title.startswith("Bronars' power across") and power.title.endswith("panel.txt")
     assert root.find(f"{svg}desc").text == power.description
     assert "8 bins of width 0.125 from 0 to 1" in power.description
+    # a printed size's PNG is drawn at 300 pixels an inch, as the batch's
+    run_batch("--panel", "--goods", GOODS, "--measures", "ccei,power", "--draws", 50,
+              "--plot", f"power={tmp_path / 'p.png'},size=16cmx10cm,range=0:1,bins=8,title=",
+              path)
+    assert power.data("png") == (tmp_path / "p.png").read_bytes()
+    assert int.from_bytes(power.data("png")[16:20], "big") == round(16 / 2.54 * 300)
     scatter = kavrel.plot_panel(frame, "scatter", source="panel.txt", size=6.3, title="Figure 1")
     assert scatter.data() == (tmp_path / "s.svg").read_bytes()
     assert scatter.title == "Figure 1" and scatter.size[0] == pytest.approx(6.3 * 72)

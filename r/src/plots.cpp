@@ -53,11 +53,12 @@ void kavrelPlotPanel(const std::string& kind, const Rcpp::NumericVector& ccei,
     std::vector<pictures::SubjectValues> subjects;
     for (R_xlen_t k = 0; k < ccei.size(); ++k)
         subjects.push_back({valueAt(ccei, k), valueAt(houtmanMaksShare, k), valueAt(power, k)});
-    const pictures::PanelPicture made = pictures::panelPicture(
-        *picture, subjects, source, std::get<pictures::PictureOptions>(checked));
+    const pictures::PictureOptions& options = std::get<pictures::PictureOptions>(checked);
+    const pictures::PanelPicture made = pictures::panelPicture(*picture, subjects, source, options);
     if (!made.error.empty())
         throw std::invalid_argument(made.error);
-    const std::string error = pictures::writePicture(made.scene, path);
+    const std::string error =
+        pictures::writePicture(made.scene, path, pictures::pngPixelsPerPoint(options));
     if (!error.empty())
         throw std::runtime_error(path + " could not be written: " + error);
 }

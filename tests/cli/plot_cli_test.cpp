@@ -296,6 +296,21 @@ TEST_F(PlotTest, APlotsKeysSetItsSizeTitleRangeAndBins) {
     EXPECT_NE(scatter.find("width=\"340.157pt\" height=\"255.118pt\""), std::string::npos);
     EXPECT_EQ(scatter.find("class=\"title\""), std::string::npos);  // dropped
     EXPECT_NE(scatter.find("<title>CCEI against power: panel.txt</title>"), std::string::npos);
+    // A picture given a printed size is a PNG of 300 pixels an inch; else two a point.
+    ASSERT_EQ(run(panel + "--plot power=" + at("p.png") + ",size=16cm --plot power=" + at("q.png") +
+                  file),
+              0)
+        << err;
+    auto pngWidth = [&](const char* name) {
+        const std::string png = kavrel::testing::readFile(dir / name);
+        return png.size() < 24
+                   ? 0u
+                   : (unsigned(std::uint8_t(png[16])) << 24) |
+                         (unsigned(std::uint8_t(png[17])) << 16) |
+                         (unsigned(std::uint8_t(png[18])) << 8) | unsigned(std::uint8_t(png[19]));
+    };
+    EXPECT_NEAR(pngWidth("p.png"), 16 / 2.54 * 300, 1);
+    EXPECT_EQ(pngWidth("q.png"), 1280u);
     // --plot-size reaches the plots without their own size.
     EXPECT_NE(kavrel::testing::readFile(dir / "c.svg").find("width=\"453.543pt\""),
               std::string::npos);

@@ -36,7 +36,9 @@ double widthOfData(const std::vector<double>& sorted) {
 void count(const std::vector<double>& values, Histogram& h) {
     const std::size_t bins = h.counts.size();
     for (double v : values) {
-        const double at = std::floor((v - h.low) / h.width);
+        // A value on a bin's edge is that bin's, though the division land a hair below;
+        // the greatest value is the last bin's, its right edge closed.
+        const double at = std::floor((v - h.low) / h.width + 1e-9);
         ++h.counts[static_cast<std::size_t>(std::clamp(at, 0.0, double(bins - 1)))];
     }
 }
@@ -91,10 +93,13 @@ DataHistogram dataHistogram(const std::vector<double>& values, const BinRule& ru
         return made;
     }
     double width = roundWidth(std::max(widthOfData(kept), (most - least) / double(kMostDataBins)));
-    auto binsAt = [&](double w) { return std::floor((most - std::floor(least / w) * w) / w) + 1; };
+    auto binsAt = [&](double w) {
+        const double low = std::floor(least / w + 1e-9) * w;
+        return std::max(1.0, std::ceil((most - low) / w - 1e-9));
+    };
     while (binsAt(width) > double(kMostDataBins))  // the first bin's start can add one
         width = roundWidth(width * (1 + 1e-9));
-    h.low = std::floor(least / width) * width;
+    h.low = std::floor(least / width + 1e-9) * width;
     h.width = width;
     h.counts.assign(std::size_t(binsAt(width)), 0);
     count(kept, h);

@@ -95,6 +95,10 @@ TEST(DataHistogramTest, ARangeAskedIsTiledAndWhatLiesOutsideIsCounted) {
     const DataHistogram own = dataHistogram(spread(0, 1, 1000, 3), {0.0, 2.0, 0});
     EXPECT_NEAR(own.histogram.width * double(own.histogram.counts.size()), 2.0, 1e-12);
     EXPECT_GT(own.histogram.counts.size(), 10u);
+    // A value on a bin's edge is that bin's (0.3 / 0.1 falls a hair below 3); the
+    // greatest, on the range's end, the last bin's.
+    const DataHistogram tenths = dataHistogram({0.3, 0.7, 1.0}, {0.0, 1.0, 10});
+    EXPECT_EQ(tenths.histogram.counts, (std::vector<std::int64_t>{0, 0, 0, 1, 0, 0, 0, 1, 0, 1}));
     // A count without a range divides the data's.
     const DataHistogram three = dataHistogram({1, 2, 3, 4}, {std::nullopt, std::nullopt, 3});
     EXPECT_EQ(three.histogram.counts, (std::vector<std::int64_t>{1, 1, 2}));

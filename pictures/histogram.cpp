@@ -43,66 +43,69 @@ void count(const std::vector<double>& values, Histogram& h) {
     }
 }
 
+// Bins that tile the range asked: the count asked, or about the data's width.
+Histogram tiledRange(const std::vector<double>& sorted, double low, double high, int asked) {
+    const double span = high - low;
+    std::size_t bins = asked > 0 ? std::size_t(asked) : 0;
+    if (bins == 0) {
+        const double width = sorted.empty() ? 0 : widthOfData(sorted);
+        bins = width > 0
+                   ? std::size_t(std::clamp(std::ceil(span / width), 1.0, double(kMostDataBins)))
+                   : 10;
+    }
+    Histogram h{low, span / double(bins), std::vector<std::int64_t>(bins, 0)};
+    count(sorted, h);
+    return h;
+}
+
+// Bins over the data's own range (at least two distinct values): the count asked, or the
+// data's width rounded, the first bin on a multiple of it.
+Histogram ownRange(const std::vector<double>& sorted, int asked) {
+    const double least = sorted.front(), most = sorted.back();
+    Histogram h;
+    if (asked > 0) {
+        h = {least, (most - least) / asked, std::vector<std::int64_t>(std::size_t(asked), 0)};
+        count(sorted, h);
+        return h;
+    }
+    auto binsAt = [&](double w) {
+        const double low = std::floor(least / w + 1e-9) * w;
+        return std::max(1.0, std::ceil((most - low) / w - 1e-9));
+    };
+    double width =
+        roundWidth(std::max(widthOfData(sorted), (most - least) / double(kMostDataBins)));
+    while (binsAt(width) > double(kMostDataBins))  // the first bin's start can add one
+        width = roundWidth(width * (1 + 1e-9));
+    h = {std::floor(least / width + 1e-9) * width, width,
+         std::vector<std::int64_t>(std::size_t(binsAt(width)), 0)};
+    count(sorted, h);
+    return h;
+}
+
 }  // namespace
 
 DataHistogram dataHistogram(const std::vector<double>& values, const BinRule& rule) {
     DataHistogram made;
+    const bool ranged = rule.low && rule.high;
     std::vector<double> kept;
     for (double v : values) {
         if (!std::isfinite(v))
             continue;
-        if (rule.low && rule.high && (v < *rule.low || v > *rule.high))
+        if (ranged && (v < *rule.low || v > *rule.high))
             ++made.outside;
         else
             kept.push_back(v);
     }
     made.counted = kept.size();
-    Histogram& h = made.histogram;
     std::sort(kept.begin(), kept.end());
-    if (rule.low && rule.high) {
-        const double span = *rule.high - *rule.low;
-        std::size_t bins = rule.bins > 0 ? std::size_t(rule.bins) : 0;
-        if (bins == 0) {
-            const double width = kept.empty() ? 0 : widthOfData(kept);
-            bins =
-                width > 0
-                    ? std::size_t(std::clamp(std::ceil(span / width), 1.0, double(kMostDataBins)))
-                    : 10;
-        }
-        h.low = *rule.low;
-        h.width = span / double(bins);
-        h.counts.assign(bins, 0);
-        count(kept, h);
-        return made;
+    if (ranged) {
+        made.histogram = tiledRange(kept, *rule.low, *rule.high, rule.bins);
+    } else if (!kept.empty() && !(kept.back() > kept.front())) {  // one value: a bin around it
+        const double half = 0.05 * std::max(1.0, std::abs(kept.front()));
+        made.histogram = {kept.front() - half, 2 * half, {std::int64_t(kept.size())}};
+    } else if (!kept.empty()) {
+        made.histogram = ownRange(kept, rule.bins);
     }
-    if (kept.empty())
-        return made;
-    const double least = kept.front(), most = kept.back();
-    if (!(most > least)) {
-        const double half = 0.05 * std::max(1.0, std::abs(least));
-        h.low = least - half;
-        h.width = 2 * half;
-        h.counts.assign(1, std::int64_t(kept.size()));
-        return made;
-    }
-    if (rule.bins > 0) {
-        h.low = least;
-        h.width = (most - least) / rule.bins;
-        h.counts.assign(std::size_t(rule.bins), 0);
-        count(kept, h);
-        return made;
-    }
-    double width = roundWidth(std::max(widthOfData(kept), (most - least) / double(kMostDataBins)));
-    auto binsAt = [&](double w) {
-        const double low = std::floor(least / w + 1e-9) * w;
-        return std::max(1.0, std::ceil((most - low) / w - 1e-9));
-    };
-    while (binsAt(width) > double(kMostDataBins))  // the first bin's start can add one
-        width = roundWidth(width * (1 + 1e-9));
-    h.low = std::floor(least / width + 1e-9) * width;
-    h.width = width;
-    h.counts.assign(std::size_t(binsAt(width)), 0);
-    count(kept, h);
     return made;
 }
 

@@ -116,6 +116,18 @@ Axis axisOver(double least, double most, double room, double length, std::string
     return {least - pad, most + pad, std::move(title)};
 }
 
+void addDot(Scene& scene, platform::Point centre, double radius, std::string key) {
+    Shape dot;
+    dot.kind = platform::ShapeKind::Ellipse;
+    dot.points = {centre, {radius, radius}};
+    dot.fill = {0, 114, 178, 160};
+    dot.stroke = palette::kBlue;
+    dot.lineWidth = 0.5;
+    dot.role = "point";
+    dot.key = std::move(key);
+    scene.shapes.push_back(std::move(dot));
+}
+
 PanelPicture scatter(const std::vector<SubjectValues>& subjects, const std::string& source,
                      const PictureOptions& options) {
     constexpr double kRadius = 3, kRoom = kRadius + 3;
@@ -141,17 +153,8 @@ PanelPicture scatter(const std::vector<SubjectValues>& subjects, const std::stri
                            axisOver(leastPower, mostPower, kRoom, room.width, kPower.title()),
                            axisOver(leastCcei, mostCcei, kRoom, room.height, kCcei.title()));
     std::size_t count = 0;
-    for (const auto& [power, ccei] : points) {
-        Shape dot;
-        dot.kind = platform::ShapeKind::Ellipse;
-        dot.points = {{plot.atX(power), plot.atY(ccei)}, {kRadius, kRadius}};
-        dot.fill = {0, 114, 178, 160};
-        dot.stroke = palette::kBlue;
-        dot.lineWidth = 0.5;
-        dot.role = "point";
-        dot.key = std::to_string(++count);
-        scene.shapes.push_back(std::move(dot));
-    }
+    for (const auto& [power, ccei] : points)
+        addDot(scene, {plot.atX(power), plot.atY(ccei)}, kRadius, std::to_string(++count));
     addText(scene, {plot.left, 44}, std::to_string(count) + " subjects", kTickSize,
             platform::Align::Start, "counts");
     scene.description =

@@ -36,14 +36,14 @@ std::vector<std::string> stateLabels() {
     return labelTexts(labels);
 }
 
-Picture pictureOfState(PictureKind kind, const std::string& source) {
+Picture pictureOfState(PictureKind kind, const std::string& source, const PictureOptions& options) {
     const measures::Demand d = measures::demandOf(core::state());
     if (d.n < 1)
         return {{}, "there are no observations to draw: run Begin on a data file first"};
     const std::vector<std::string> labels = stateLabels();
     return pictureOfDemand(
         kind, d, labels, [&] { return stateEfficiencies(d.n, labels); }, engine::kDefaultDraws,
-        engine::kDefaultSeed, source);
+        engine::kDefaultSeed, source, options);
 }
 
 }  // namespace kavrel::pictures

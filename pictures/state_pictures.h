@@ -11,8 +11,9 @@ namespace kavrel::pictures {
 
 // The picture of the state's data, named after `source` (the data file's name). The
 // efficiencies compute the CCEI and Varian's index, the power draws Bronars' random data
-// (measures' defaults: engine/measures_run.h).
-Picture pictureOfState(PictureKind kind, const std::string& source);
+// (measures' defaults: engine/measures_run.h); the options as pictureOfDemand takes them.
+Picture pictureOfState(PictureKind kind, const std::string& source,
+                       const PictureOptions& options = {});
 
 // The observations' labels as the pictures show them.
 std::vector<std::string> stateLabels();

@@ -57,6 +57,9 @@ struct Shape {
 
 struct Scene {
     std::string title;  // the window's caption and the document's title
+    // What the picture shows, in words, for those who cannot see it (the SVG's <desc>);
+    // empty for none.
+    std::string description;
     double width = 0, height = 0;
     Colour background{255, 255, 255, 255};
     std::vector<Shape> shapes;

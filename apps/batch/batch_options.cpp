@@ -8,6 +8,7 @@
 
 #include "core/number_text.h"
 #include "exports/export_run.h"
+#include "pictures/run_pictures.h"
 
 namespace kavrel::batch {
 namespace {
@@ -311,10 +312,18 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
             "I/N"));
     std::vector<std::string> plots;
     app.add_option("--plot", plots,
-                   "Draw the picture KIND into FILE (.svg, .png or .pdf), as KIND=FILE; "
-                   "repeatable. KIND: graph (the revealed preferences; their matrix beyond 80 "
-                   "observations), matrix, efficiencies, power; with --panel ccei, hm, power "
-                   "(histograms over the subjects) or scatter (CCEI against power)");
+                   "Draw the picture KIND into FILE (.svg, .png or .pdf), as "
+                   "KIND=FILE[,KEY=VALUE...]; repeatable. KIND: graph (the revealed "
+                   "preferences; their matrix beyond 80 observations), matrix, efficiencies, "
+                   "power; with --panel ccei, hm, power (histograms over the subjects) or "
+                   "scatter (CCEI against power). KEY: size=W[xH] (as --plot-size), "
+                   "title=TEXT (title= for none), and for a panel's histograms "
+                   "range=LOW:HIGH and bins=N (or auto: from the data)");
+    std::string plotSize;
+    app.add_option("--plot-size", plotSize,
+                   "The printed size of every --plot picture without its own size=: W or WxH, "
+                   "each a length with its unit (cm, mm, in), as 16cm or 16cmx10cm; text at "
+                   "a journal's figure sizes");
     app.add_option("DATAFILE", options.dataFile,
                    "The data file; - reads the data from standard input")
         ->required();
@@ -326,8 +335,18 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
                                        "is the rule of a panel's lines: it needs --panel");
         if (!shard.empty())
             shardOf(shard, options.shard.index, options.shard.count);
+        pictures::PictureSettings size;
+        if (auto error = takePlotSize(plotSize, size))
+            throw CLI::ValidationError("--plot-size", *error);
+        if (const auto checked = pictures::checkRunSettings(size);
+            const auto* refusal = std::get_if<pictures::PictureRefusal>(&checked))
+            throw CLI::ValidationError("--plot-size", plotSize + ": " + refusal->reason);
+        if (!plotSize.empty() && plots.empty())
+            throw CLI::ValidationError("--plot-size",
+                                       "is the size of --plot's pictures: it "
+                                       "needs --plot");
         for (const std::string& plot : plots)
-            if (auto error = takePlot(plot, options.panel, options.plots))
+            if (auto error = takePlot(plot, options.panel, size, options.plots))
                 throw CLI::ValidationError("--plot", *error);
         options.format = format.empty() ? data::tableFormatOfName(options.dataFile)
                                         : data::tableFormatNamed(format);  // none for text

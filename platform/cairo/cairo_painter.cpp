@@ -244,6 +244,9 @@ std::string drawPdf(const Scene& scene, const ByteSink& sink) {
     cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_TITLE,
                                    validText(scene.title).c_str());
     cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_CREATOR, "Kavrel");
+    if (!scene.description.empty())
+        cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_SUBJECT,
+                                       validText(scene.description).c_str());
     {
         ContextPtr cr(cairo_create(pdf.get()));
         drawScene(cr.get(), scene);

@@ -234,8 +234,10 @@ std::string writeSvg(const Scene& scene, const ByteSink& sink) {
            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\""
         << width << "pt\" height=\"" << height << "pt\" viewBox=\"0 0 " << width << " " << height
         << "\">\n"
-        << "<title>" << escaped(scene.title) << "</title>\n"
-        << kFontFallback;
+        << "<title>" << escaped(scene.title) << "</title>\n";
+    if (!scene.description.empty())
+        svg << "<desc>" << escaped(scene.description) << "</desc>\n";
+    svg << kFontFallback;
     if (scene.background.a != 0) {
         svg << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\""
             << hex(scene.background) << "\"";

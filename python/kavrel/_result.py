@@ -8,6 +8,7 @@ from typing import TYPE_CHECKING, Any, NamedTuple, Optional
 import numpy as np
 
 from . import _kavrel
+from ._plots import USUAL_TITLE
 
 if TYPE_CHECKING:  # pragma: no cover
     import networkx
@@ -205,24 +206,31 @@ class Result:
             graph.add_edge(labels[i], labels[j], strict=bool(strict[i, j]))
         return graph
 
-    def plot(self, kind: str = "graph", *, source: str = "data") -> "Picture":
+    def plot(self, kind: str = "graph", *, source: str = "data", size: Any = None,
+             title: Any = USUAL_TITLE) -> "Picture":
         """The picture ``kind`` of the run (one of ``RUN_PICTURES``), as
         ``kavrel-batch --plot KIND=FILE`` draws it: "graph" (the revealed-preference
         graph; beyond 80 observations its matrix), "matrix" (the ratios E[i][j] / E[i][i]
         as a heat map), "efficiencies" (the GARPe efficiencies by observation, with
         Varian's and the CCEI when they were measured), "power" (the GARP violations of
         Bronars' random data, drawn with the run's draws and seed, against the
-        observed). ``source`` is the data's name in the title. A notebook shows the
-        picture; ``.save(path)`` writes it. Raises ValueError for another kind."""
-        from ._plots import Picture
+        observed). ``source`` is the data's name in the title. ``size``: the printed
+        size, (width, height) or a width, each in inches or a text with its unit
+        ("16cm"), text then at 9-10 pt; ``title``: the title drawn, None or "" for none
+        (without the keyword, the usual one). A notebook shows the picture;
+        ``.save(path)`` writes it; ``.description`` says what it shows in words. Raises
+        ValueError for another kind or a refused setting."""
+        from ._plots import Picture, _options
+
+        options = _options(kind, False, size, title, None, None)
 
         run = self._data()
         varian = self._varian()
         ccei = self.measures.get("ccei")
         scene = _kavrel.run_scene(
             kind, run.prices, run.quantities, run.labels.texts(), run.garpe, varian, ccei,
-            run.request, source)
-        return Picture(scene)
+            run.request, source, options)
+        return Picture(scene, options)
 
     def to_dict(self) -> dict:
         """The values as a new dict: the keys and numbers of the "values" objects of

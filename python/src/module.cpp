@@ -41,25 +41,33 @@ PYBIND11_MODULE(_kavrel, m) {
     py::class_<kavrel::platform::Scene>(m, "Scene", "A picture as data, drawn when it is saved")
         .def_readonly("title", &kavrel::platform::Scene::title)
         .def_readonly("width", &kavrel::platform::Scene::width)
-        .def_readonly("height", &kavrel::platform::Scene::height);
+        .def_readonly("height", &kavrel::platform::Scene::height)
+        .def_readonly("description", &kavrel::platform::Scene::description);
+    py::class_<kavrel::pictures::PictureOptions>(m, "PictureOptions",
+                                                 "A picture's size, title, range and bins, checked")
+        .def_property_readonly("pixels_per_point", &kavrel::pictures::pngPixelsPerPoint);
+    m.def("picture_options", &pictureOptions, py::arg("kind"), py::arg("panel"), py::arg("width"),
+          py::arg("height"), py::arg("title"), py::arg("low"), py::arg("high"), py::arg("bins"),
+          "The options of a picture, or (setting, reason) when a setting is refused");
     m.def("panel_scene", &panelScene, py::arg("kind"), py::arg("ccei"), py::arg("hm_share"),
-          py::arg("power"), py::arg("source"),
+          py::arg("power"), py::arg("source"), py::arg("options"),
           "The scene of a panel picture of the subjects' values (NaN where none)");
     m.def(
         "run_scene",
         [](const std::string& kind, const Values& prices, const Values& quantities,
            const py::object& labels, const Values& garpe, const std::optional<Values>& varian,
            std::optional<double> ccei, const kavrel::engine::MeasureRequest& request,
-           const std::string& source) {
+           const std::string& source, const kavrel::pictures::PictureOptions& options) {
             return runScene(kind, prices, quantities, RunOfPicture{labels, garpe, varian, ccei},
-                            request, source);
+                            request, source, options);
         },
         py::arg("kind"), py::arg("prices"), py::arg("quantities"), py::arg("labels"),
         py::arg("garpe"), py::arg("varian"), py::arg("ccei"), py::arg("request"), py::arg("source"),
-        "The scene of a picture of one data set's run");
-    m.def("save_scene", &saveScene, py::arg("scene"), py::arg("path"),
+        py::arg("options"), "The scene of a picture of one data set's run");
+    m.def("save_scene", &saveScene, py::arg("scene"), py::arg("path"), py::arg("pixels_per_point"),
           "Draws the scene into a file (.svg, .png, .pdf)");
     m.def("scene_bytes", &sceneBytes, py::arg("scene"), py::arg("format"),
+          py::arg("pixels_per_point"),
           "The scene drawn in a format (svg, png, pdf), as its file's bytes");
     m.def("table_format", &tableFormatOf, py::arg("path"),
           "The table format of a file's name (csv, tsv, dta, sav), or None for a text file");

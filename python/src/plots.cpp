@@ -3,6 +3,7 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <variant>
 #include <vector>
 
 #include "pictures/panel_pictures.h"
@@ -30,9 +31,28 @@ std::vector<std::string> labelTexts(const py::object& labels) {
 
 }  // namespace
 
+py::object pictureOptions(const std::string& kind, bool panel, const std::string& width,
+                          const std::string& height, const std::optional<std::string>& title,
+                          std::optional<double> low, std::optional<double> high,
+                          const std::string& bins) {
+    const pictures::PictureSettings settings{width, height, title, low, high, bins};
+    std::variant<pictures::PictureOptions, pictures::PictureRefusal> checked;
+    if (panel) {
+        const std::optional<pictures::PanelKind> picture = pictures::panelKind(kind);
+        if (!picture)
+            throw py::value_error("no picture " + kind + " of a panel (ccei, hm, power, scatter)");
+        checked = pictures::checkPanelSettings(*picture, settings);
+    } else {
+        checked = pictures::checkRunSettings(settings);
+    }
+    if (const auto* refusal = std::get_if<pictures::PictureRefusal>(&checked))
+        return py::make_tuple(pictures::pictureSettingName(refusal->setting), refusal->reason);
+    return py::cast(std::get<pictures::PictureOptions>(checked));
+}
+
 platform::Scene panelScene(const std::string& kind, const Values& ccei,
                            const Values& houtmanMaksShare, const Values& power,
-                           const std::string& source) {
+                           const std::string& source, const pictures::PictureOptions& options) {
     const std::optional<pictures::PanelKind> picture = pictures::panelKind(kind);
     if (!picture)
         throw py::value_error("no picture " + kind + " of a panel (ccei, hm, power, scatter)");
@@ -41,7 +61,7 @@ platform::Scene panelScene(const std::string& kind, const Values& ccei,
     std::vector<pictures::SubjectValues> subjects;
     for (py::ssize_t k = 0; k < ccei.size(); ++k)
         subjects.push_back({valueAt(ccei, k), valueAt(houtmanMaksShare, k), valueAt(power, k)});
-    pictures::PanelPicture made = pictures::panelPicture(*picture, subjects, source);
+    pictures::PanelPicture made = pictures::panelPicture(*picture, subjects, source, options);
     if (!made.error.empty())
         throw py::value_error(made.error);
     return std::move(made.scene);
@@ -49,7 +69,7 @@ platform::Scene panelScene(const std::string& kind, const Values& ccei,
 
 platform::Scene runScene(const std::string& kind, const Values& prices, const Values& quantities,
                          const RunOfPicture& run, const engine::MeasureRequest& request,
-                         const std::string& source) {
+                         const std::string& source, const pictures::PictureOptions& options) {
     const std::optional<pictures::PictureKind> picture = pictures::pictureKind(kind);
     if (!picture)
         throw py::value_error("no picture " + kind +
@@ -69,7 +89,7 @@ platform::Scene runScene(const std::string& kind, const Values& prices, const Va
     {
         py::gil_scoped_release release;
         made = pictures::pictureOfData(*picture, data, std::move(e), request.draws, request.seed,
-                                       source);
+                                       source, options);
     }
     if (made.error == pictures::kNoMemoryForPicture)
         throw std::bad_alloc();
@@ -78,11 +98,11 @@ platform::Scene runScene(const std::string& kind, const Values& prices, const Va
     return std::move(made.scene);
 }
 
-void saveScene(const platform::Scene& scene, const std::string& path) {
+void saveScene(const platform::Scene& scene, const std::string& path, double pixelsPerPoint) {
     std::string error;
     {
         py::gil_scoped_release release;
-        error = pictures::writePicture(scene, path);
+        error = pictures::writePicture(scene, path, pixelsPerPoint);
     }
     if (!error.empty()) {
         PyErr_SetString(PyExc_OSError, (path + ": " + error).c_str());
@@ -90,14 +110,15 @@ void saveScene(const platform::Scene& scene, const std::string& path) {
     }
 }
 
-py::bytes sceneBytes(const platform::Scene& scene, const std::string& format) {
+py::bytes sceneBytes(const platform::Scene& scene, const std::string& format,
+                     double pixelsPerPoint) {
     if (format != "svg" && format != "png" && format != "pdf")
         throw py::value_error("no picture format " + format + " (svg, png, pdf)");
     const pictures::PictureFormat kind = *platform::cairo::pictureFormat("picture." + format);
     std::string bytes, error;
     {
         py::gil_scoped_release release;
-        bytes = pictures::pictureBytes(scene, kind, 2, error);
+        bytes = pictures::pictureBytes(scene, kind, pixelsPerPoint, error);
     }
     if (!error.empty()) {
         PyErr_SetString(PyExc_OSError, error.c_str());

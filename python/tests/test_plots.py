@@ -101,3 +101,72 @@ def test_a_source_with_markup_gives_a_well_formed_svg(rng):
         assert source in root.find(f"{svg}title").text
         for text in root.iter(f"{svg}text"):
             assert "script" not in "".join(text.itertext()) or source in text.text
+
+
+def test_a_pictures_size_title_range_and_bins_are_the_batchs(tmp_path, rng):
+    import xml.etree.ElementTree as ET
+    svg = "{http://www.w3.org/2000/svg}"
+    df = panel_frame(rng, 30)
+    path = tmp_path / "panel.txt"
+    write_panel(path, df)
+    frame = kavrel.panel(df, subject="id", prices=PRICES, quantities=QUANTITIES, label="year",
+                         measures=("ccei", "power"), draws=50)
+    run_batch("--panel", "--goods", GOODS, "--measures", "ccei,power", "--draws", 50,
+              "--plot", f"power={tmp_path / 'p.svg'},size=16cmx10cm,range=0:1,bins=8,title=",
+              "--plot", f"scatter={tmp_path / 's.svg'},size=6.3in,title=Figure 1", path)
+    power = kavrel.plot_panel(frame, "power", source="panel.txt", size=("16cm", "10cm"),
+                              range=(0, 1), bins=8, title=None)
+    assert power.data() == (tmp_path / "p.svg").read_bytes()
+    assert power.size == pytest.approx((16 / 2.54 * 72, 10 / 2.54 * 72))
+    root = ET.fromstring(power.data())
+    assert root.find(f"{svg}title").text == power.title
+    assert power.title.startswith("Bronars' power across") and power.title.endswith("panel.txt")
+    assert root.find(f"{svg}desc").text == power.description
+    assert "8 bins of width 0.125 from 0 to 1" in power.description
+    # a printed size's PNG is drawn at 300 pixels an inch, as the batch's
+    run_batch("--panel", "--goods", GOODS, "--measures", "ccei,power", "--draws", 50,
+              "--plot", f"power={tmp_path / 'p.png'},size=16cmx10cm,range=0:1,bins=8,title=",
+              path)
+    assert power.data("png") == (tmp_path / "p.png").read_bytes()
+    assert int.from_bytes(power.data("png")[16:20], "big") == round(16 / 2.54 * 300)
+    scatter = kavrel.plot_panel(frame, "scatter", source="panel.txt", size=6.3, title="Figure 1")
+    assert scatter.data() == (tmp_path / "s.svg").read_bytes()
+    assert scatter.title == "Figure 1" and scatter.size[0] == pytest.approx(6.3 * 72)
+    # title="" drops it too; a run's pictures take a size and a title
+    assert kavrel.plot_panel(frame, "ccei", title="").data() == \
+        kavrel.plot_panel(frame, "ccei", title=None).data()
+    r = kavrel.analyze(*random_data(rng, 60, 3), measures=("ccei", "varian"))
+    for kind in kavrel.RUN_PICTURES:
+        picture = r.plot(kind, size="16cm", title="")
+        assert picture.size[0] == pytest.approx(16 / 2.54 * 72), kind
+        assert b'class="title"' not in picture.data() and picture.description, kind
+    assert r.plot("graph", title="Figure 2").title == "Figure 2"
+
+
+@pytest.mark.parametrize("keywords, says", [
+    (dict(size="16"), r"size='16': not a length with its unit"),
+    (dict(size=(1, 2, 3)), r"size=\(1, 2, 3\): \(width, height\)"),
+    (dict(size=0.5), r"size=0.5: not a length from 3cm to 100cm"),
+    (dict(size=True), r"size=True: a length"),
+    (dict(range=(1, 0)), r"range=\(1, 0\): not two numbers"),
+    (dict(range="ab"), r"range='ab': \(low, high\)"),
+    (dict(bins=0), r"bins=0: not auto or a whole number"),
+    (dict(bins=2.5), r"bins=2.5: a whole number"),
+    (dict(title=3), r"title=3: a text"),
+])
+def test_a_refused_picture_setting_names_its_keyword(rng, keywords, says):
+    frame = kavrel.panel(panel_frame(rng, 5), subject="id", prices=PRICES,
+                         quantities=QUANTITIES, measures=("power",), draws=20)
+    with pytest.raises(ValueError, match=says):
+        kavrel.plot_panel(frame, "power", **keywords)
+
+
+def test_a_scatter_or_a_run_takes_no_range_or_bins(rng):
+    frame = kavrel.panel(panel_frame(rng, 5), subject="id", prices=PRICES,
+                         quantities=QUANTITIES, measures=("ccei", "power"), draws=20)
+    with pytest.raises(ValueError, match="bins=5: are a histogram's"):
+        kavrel.plot_panel(frame, "scatter", bins=5)
+    with pytest.raises(ValueError, match="range=.*is a histogram's"):
+        kavrel.plot_panel(frame, "scatter", range=(0, 1))
+    with pytest.raises(TypeError):
+        kavrel.analyze(*random_data(rng, 5, 2)).plot("power", bins=5)

@@ -9,8 +9,8 @@
     .Call(`_kavrel_kavrelPanel`, codes, labels, prices, quantities, names, measures, efficiency, draws, seed, workLimit, timeLimit, missing)
 }
 
-.kavrel_plot_panel <- function(kind, ccei, houtmanMaksShare, power, path, source) {
-    invisible(.Call(`_kavrel_kavrelPlotPanel`, kind, ccei, houtmanMaksShare, power, path, source))
+.kavrel_plot_panel <- function(kind, ccei, houtmanMaksShare, power, path, source, width, height, title, range, bins) {
+    invisible(.Call(`_kavrel_kavrelPlotPanel`, kind, ccei, houtmanMaksShare, power, path, source, width, height, title, range, bins))
 }
 
 .kavrel_table_format <- function(path) {

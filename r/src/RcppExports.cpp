@@ -52,8 +52,8 @@ BEGIN_RCPP
 END_RCPP
 }
 // kavrelPlotPanel
-void kavrelPlotPanel(const std::string& kind, const Rcpp::NumericVector& ccei, const Rcpp::NumericVector& houtmanMaksShare, const Rcpp::NumericVector& power, const std::string& path, const std::string& source);
-RcppExport SEXP _kavrel_kavrelPlotPanel(SEXP kindSEXP, SEXP cceiSEXP, SEXP houtmanMaksShareSEXP, SEXP powerSEXP, SEXP pathSEXP, SEXP sourceSEXP) {
+void kavrelPlotPanel(const std::string& kind, const Rcpp::NumericVector& ccei, const Rcpp::NumericVector& houtmanMaksShare, const Rcpp::NumericVector& power, const std::string& path, const std::string& source, const std::string& width, const std::string& height, const Rcpp::CharacterVector& title, const Rcpp::NumericVector& range, const std::string& bins);
+RcppExport SEXP _kavrel_kavrelPlotPanel(SEXP kindSEXP, SEXP cceiSEXP, SEXP houtmanMaksShareSEXP, SEXP powerSEXP, SEXP pathSEXP, SEXP sourceSEXP, SEXP widthSEXP, SEXP heightSEXP, SEXP titleSEXP, SEXP rangeSEXP, SEXP binsSEXP) {
 BEGIN_RCPP
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< const std::string& >::type kind(kindSEXP);
@@ -62,7 +62,12 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< const Rcpp::NumericVector& >::type power(powerSEXP);
     Rcpp::traits::input_parameter< const std::string& >::type path(pathSEXP);
     Rcpp::traits::input_parameter< const std::string& >::type source(sourceSEXP);
-    kavrelPlotPanel(kind, ccei, houtmanMaksShare, power, path, source);
+    Rcpp::traits::input_parameter< const std::string& >::type width(widthSEXP);
+    Rcpp::traits::input_parameter< const std::string& >::type height(heightSEXP);
+    Rcpp::traits::input_parameter< const Rcpp::CharacterVector& >::type title(titleSEXP);
+    Rcpp::traits::input_parameter< const Rcpp::NumericVector& >::type range(rangeSEXP);
+    Rcpp::traits::input_parameter< const std::string& >::type bins(binsSEXP);
+    kavrelPlotPanel(kind, ccei, houtmanMaksShare, power, path, source, width, height, title, range, bins);
     return R_NilValue;
 END_RCPP
 }
@@ -127,7 +132,7 @@ END_RCPP
 static const R_CallMethodDef CallEntries[] = {
     {"_kavrel_kavrelAnalyze", (DL_FUNC) &_kavrel_kavrelAnalyze, 9},
     {"_kavrel_kavrelPanel", (DL_FUNC) &_kavrel_kavrelPanel, 12},
-    {"_kavrel_kavrelPlotPanel", (DL_FUNC) &_kavrel_kavrelPlotPanel, 6},
+    {"_kavrel_kavrelPlotPanel", (DL_FUNC) &_kavrel_kavrelPlotPanel, 11},
     {"_kavrel_kavrelTableFormat", (DL_FUNC) &_kavrel_kavrelTableFormat, 1},
     {"_kavrel_kavrelReadText", (DL_FUNC) &_kavrel_kavrelReadText, 5},
     {"_kavrel_kavrelReadTable", (DL_FUNC) &_kavrel_kavrelReadTable, 5},

@@ -203,6 +203,10 @@ TEST_F(PlotTest, RefusalsSayWhatIsWrong) {
         {"graph", 2, "not KIND=FILE"},
         {"scatter=" + at("s.svg"), 2, "no picture scatter"},
         {"graph='" + (dir / "missing" / "g.svg").string() + "'", 1, "could not be written"},
+        {"graph=" + at("g.svg") + ",size=16", 2, "size not a length with its unit"},
+        {"graph=" + at("g.svg") + ",size=2cm", 2, "size not a length from 3cm to 100cm"},
+        {"power=" + at("p.svg") + ",range=0:1", 2, "range is a histogram's"},
+        {"power=" + at("p.svg") + ",bins=10", 2, "bins are a histogram's"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(kExample + ("--plot " + c.plot + " '" + example() + "'")), c.status)
@@ -248,6 +252,84 @@ TEST_F(PlotTest, APanelDrawsItsSubjectsMeasures) {
     EXPECT_EQ(
         run("--panel --skip 1 --goods 2 --plot graph=" + at("x.svg") + " '" + file.string() + "'"),
         2);
+}
+
+// A panel of `subjects` subjects of six observations of two goods, in a text file.
+fs::path panelFile(const fs::path& dir, int subjects) {
+    std::string data = "id label p1 p2 q1 q2\n";
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> value(0.5, 2);
+    for (int s = 1; s <= subjects; ++s)
+        for (int i = 1; i <= 6; ++i)
+            data += std::to_string(s) + " " + std::to_string(i) + " " +
+                    std::to_string(value(random)) + " " + std::to_string(value(random)) + " " +
+                    std::to_string(value(random)) + " " + std::to_string(value(random)) + "\n";
+    return kavrel::testing::writeFile(dir, "panel.txt", data);
+}
+
+TEST_F(PlotTest, APlotsKeysSetItsSizeTitleRangeAndBins) {
+    const std::string file = " '" + panelFile(dir, 40).string() + "'";
+    const std::string panel = "--panel --skip 1 --goods 2 --measures ccei,power --draws 50 ";
+    ASSERT_EQ(run(panel + "--plot-size 16cm --plot power=" + at("p.svg") +
+                  ",range=0:1,bins=20,'title=Power, by subject' --plot scatter=" + at("s.svg") +
+                  ",title=,size=12cmx9cm --plot ccei=" + at("c.svg") + file),
+              0)
+        << err;
+    const std::string power = kavrel::testing::readFile(dir / "p.svg");
+    EXPECT_NE(power.find("width=\"453.543pt\""), std::string::npos);  // 16 cm
+    EXPECT_NE(power.find("<title>Power, by subject</title>"), std::string::npos);
+    EXPECT_NE(power.find("<desc>Histogram of Bronars&apos; power across 40 subjects: 20 bins"),
+              std::string::npos)
+        << power.substr(0, 600);
+    std::size_t titles = 0;
+    for (const Element& e : svgElements(power)) {
+        if (e.name == "text" && e.attributes.count("class") &&
+            e.attributes.at("class") == "title") {
+            ++titles;
+            EXPECT_EQ(e.text, "Power, by subject");
+        }
+        if (e.name == "text" && e.attributes.count("font-size")) {
+            EXPECT_LE(std::stod(e.attributes.at("font-size")), 10) << e.text;
+        }
+    }
+    EXPECT_EQ(titles, 1u);
+    const std::string scatter = kavrel::testing::readFile(dir / "s.svg");
+    EXPECT_NE(scatter.find("width=\"340.157pt\" height=\"255.118pt\""), std::string::npos);
+    EXPECT_EQ(scatter.find("class=\"title\""), std::string::npos);  // dropped
+    EXPECT_NE(scatter.find("<title>CCEI against power: panel.txt</title>"), std::string::npos);
+    // A picture given a printed size is a PNG of 300 pixels an inch; else two a point.
+    ASSERT_EQ(run(panel + "--plot power=" + at("p.png") + ",size=16cm --plot power=" + at("q.png") +
+                  file),
+              0)
+        << err;
+    auto pngWidth = [&](const char* name) {
+        const std::string png = kavrel::testing::readFile(dir / name);
+        return png.size() < 24
+                   ? 0u
+                   : (unsigned(std::uint8_t(png[16])) << 24) |
+                         (unsigned(std::uint8_t(png[17])) << 16) |
+                         (unsigned(std::uint8_t(png[18])) << 8) | unsigned(std::uint8_t(png[19]));
+    };
+    EXPECT_NEAR(pngWidth("p.png"), 16 / 2.54 * 300, 1);
+    EXPECT_EQ(pngWidth("q.png"), 1280u);
+    // --plot-size reaches the plots without their own size.
+    EXPECT_NE(kavrel::testing::readFile(dir / "c.svg").find("width=\"453.543pt\""),
+              std::string::npos);
+    struct Case {
+        std::string options;
+        std::string says;
+    } refusals[] = {
+        {"--plot-size 16 --plot power=" + at("p.svg"), "--plot-size"},
+        {"--plot-size 16cm", "it needs --plot"},
+        {"--plot power=" + at("p.svg") + ",range=1:0", "range not two numbers"},
+        {"--plot power=" + at("p.svg") + ",range=low:1", "not LOW:HIGH"},
+        {"--plot power=" + at("p.svg") + ",bins=0", "bins not auto or a whole number"},
+        {"--plot scatter=" + at("s.svg") + ",bins=5", "bins are a histogram's"},
+    };
+    for (const Case& c : refusals) {
+        EXPECT_EQ(run(panel + c.options + file), 2) << c.options;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.options << ": " << err;
+    }
 }
 
 }  // namespace

@@ -147,13 +147,17 @@ TEST_F(PictureFileTest, TheSvgHoldsAnElementAShapeWithWhatItStandsFor) {
 
 TEST_F(PictureFileTest, EveryWordInTheSvgIsEscapedAndValid) {
     Scene scene = smallScene("Prices <&> \"quoted\" 'and' caf\xc3\xa9");
+    scene.description = "x < y & \"z\"";
     scene.shapes.push_back(text("a < b & c > \"d\"", Align::Middle));
     scene.shapes.push_back(text("bad \xff byte\x01 and tab\tkept", Align::End, 90));
     scene.shapes.back().role = "label\"x";
     std::string error;
     const std::string svg = pictureBytes(scene, PictureFormat::Svg, 2, error);
     EXPECT_NE(svg.find("<title>Prices &lt;&amp;&gt; &quot;quoted&quot; &apos;and&apos; "
-                       "caf\xc3\xa9</title>"),
+                       "caf\xc3\xa9</title>\n<desc>x &lt; y &amp; &quot;z&quot;</desc>\n"),
+              std::string::npos);
+    // A scene without a description has no <desc>.
+    EXPECT_EQ(pictureBytes(smallScene(), PictureFormat::Svg, 2, error).find("<desc"),
               std::string::npos);
     EXPECT_NE(svg.find(" text-anchor=\"middle\" fill=\"#000000\" xml:space=\"preserve\">a "
                        "&lt; b &amp; c &gt; &quot;d&quot;</text>"),

@@ -81,3 +81,38 @@ test_that("plot_panel() writes the batch's own pictures of a panel", {
     expect_identical(ours, theirs, info = kind)
   }
 })
+
+test_that("plot_panel() takes the batch's size, title, range and bins, and names a refused one", {
+  set.seed(4)
+  df <- data.frame(id = rep(1:20, each = 5), label = rep(1:5, 20))
+  for (name in c("p1", "p2", "q1", "q2")) df[[name]] <- round(stats::runif(100, 0.5, 2), 2)
+  file <- tempfile(fileext = ".txt")
+  utils::write.table(df, file, quote = FALSE, row.names = FALSE)
+  frame <- panel(df, "id", c("p1", "p2"), c("q1", "q2"), "label",
+                 measures = c("ccei", "power"), draws = 50)
+  dir <- tempfile()
+  dir.create(dir)
+  at <- function(name) file.path(dir, name)
+  plot_panel(frame, "power", at("r-p.svg"), basename(file), size = c("16cm", "10cm"),
+             title = NULL, range = c(0, 1), bins = 8)
+  plot_panel(frame, "scatter", at("r-s.svg"), basename(file), size = 6.3, title = "Figure 1")
+  run_batch(c("--panel", "--skip", "1", "--goods", "2", "--measures", "ccei,power",
+              "--draws", "50", file,
+              "--plot", paste0("power=", at("b-p.svg"), ",size=16cmx10cm,range=0:1,bins=8,title="),
+              "--plot", shQuote(paste0("scatter=", at("b-s.svg"), ",size=6.3in,title=Figure 1"))))
+  for (kind in c("p", "s")) {
+    ours <- readBin(at(paste0("r-", kind, ".svg")), "raw", 1e6)
+    expect_identical(ours, readBin(at(paste0("b-", kind, ".svg")), "raw", 1e6), info = kind)
+  }
+  svg <- readLines(at("r-p.svg"))
+  expect_true(any(grepl('width="453.543pt" height="283.465pt"', svg, fixed = TRUE)))
+  expect_true(any(grepl("<desc>Histogram of Bronars&apos; power across .* subjects: 8 bins", svg)))
+  expect_false(any(grepl('class="title"', svg, fixed = TRUE)))
+  svg <- at("x.svg")
+  expect_error(plot_panel(frame, "power", svg, size = "16"), "size: not a length with its unit")
+  expect_error(plot_panel(frame, "power", svg, size = 1:3), "size must be a width")
+  expect_error(plot_panel(frame, "power", svg, bins = 0), "bins: not auto or a whole number")
+  expect_error(plot_panel(frame, "power", svg, range = c(1, 0)), "range: not two numbers")
+  expect_error(plot_panel(frame, "power", svg, range = 1), "range must be c\\(low, high\\)")
+  expect_error(plot_panel(frame, "scatter", svg, bins = 5), "bins: are a histogram's")
+})

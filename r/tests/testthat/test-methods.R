@@ -51,12 +51,21 @@ test_that("plot() draws the violations and the efficiencies, and says what it la
   expect_error(plot(run, "pie"), "should be one of")
 })
 
-test_that("plot_panel() writes the batch's own pictures of a panel", {
-  set.seed(3)
+# A panel of 20 subjects of 5 observations of two goods from `seed`, written out as a
+# text file for the batch (its name in the attribute "file").
+two_good_panel <- function(seed) {
+  set.seed(seed)
   df <- data.frame(id = rep(1:20, each = 5), label = rep(1:5, 20))
   for (name in c("p1", "p2", "q1", "q2")) df[[name]] <- round(stats::runif(100, 0.5, 2), 2)
   file <- tempfile(fileext = ".txt")
   utils::write.table(df, file, quote = FALSE, row.names = FALSE)
+  attr(df, "file") <- file
+  df
+}
+
+test_that("plot_panel() writes the batch's own pictures of a panel", {
+  df <- two_good_panel(3)
+  file <- attr(df, "file")
   frame <- panel(df, "id", c("p1", "p2"), c("q1", "q2"), "label",
                  measures = c("ccei", "hm", "power"), draws = 50)
   dir <- tempfile()
@@ -83,11 +92,8 @@ test_that("plot_panel() writes the batch's own pictures of a panel", {
 })
 
 test_that("plot_panel() takes the batch's size, title, range and bins, and names a refused one", {
-  set.seed(4)
-  df <- data.frame(id = rep(1:20, each = 5), label = rep(1:5, 20))
-  for (name in c("p1", "p2", "q1", "q2")) df[[name]] <- round(stats::runif(100, 0.5, 2), 2)
-  file <- tempfile(fileext = ".txt")
-  utils::write.table(df, file, quote = FALSE, row.names = FALSE)
+  df <- two_good_panel(4)
+  file <- attr(df, "file")
   frame <- panel(df, "id", c("p1", "p2"), c("q1", "q2"), "label",
                  measures = c("ccei", "power"), draws = 50)
   dir <- tempfile()

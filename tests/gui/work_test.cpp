@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +25,7 @@
 
 #include "bench/demand_data.h"
 #include "core/analysis_state.h"
+#include "platform/qt/picture_window.h"
 #include "platform/qt/text.h"
 #include "platform/qt/work_runner.h"
 #include "platform/services.h"
@@ -185,6 +187,50 @@ class WorkTest : public QObject, public DesktopFixture {
         QVERIFY(!platform::working());
         QVERIFY(main->isEnabled());
         QVERIFY(!fieldText(*main, ids::kGarpViolations).isEmpty());
+    }
+
+    // The Efficiencies page of large data measures the CCEI and Varian's index: it is drawn
+    // as long work, its progress over the picture window, the loop going on meanwhile.
+    void theEfficienciesPageIsDrawnAsLongWork() {
+        loadRandomData();
+        begin();
+        press(*main, ids::kGraph);
+        platform::qt::PictureWindow* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* picture = qobject_cast<platform::qt::PictureWindow*>(top))
+                window = picture;
+        QVERIFY(window);
+        activate(*window);
+        qint64 shownAfterMs = -1;
+        QWidget* over = nullptr;
+        int ticks = 0;
+        QElapsedTimer since;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!platform::working())
+                return;
+            ++ticks;
+            if (QWidget* work = workWindow(); work && shownAfterMs < 0) {
+                shownAfterMs = since.elapsed();
+                over = work->parentWidget();
+                pictureOver(*window, *work, "efficiencies-progress.png");
+            }
+        });
+        watch.start(50);
+        since.start();
+        window->pages()->setCurrentIndex(2);  // returns once the page is drawn
+        const qint64 tookMs = since.elapsed();
+        watch.stop();
+        qInfo("efficiencies page: %lld ms, progress after %lld ms, %d ticks of 50 ms", tookMs,
+              shownAfterMs, ticks);
+        QVERIFY(shownAfterMs >= 0);
+        QVERIFY2(
+            over == window,
+            over ? qPrintable(over->objectName() + " " + over->metaObject()->className()) : "none");
+        QVERIFY2(ticks >= tookMs / 50 / 2, qPrintable(QString::number(ticks)));
+        QVERIFY(window->view());
+        QVERIFY(!window->view()->scene().shapes.empty());
+        window->close();
     }
 
     // Export of a large run is long work too: its progress window comes up over the

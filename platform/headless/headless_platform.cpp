@@ -233,7 +233,7 @@ void HeadlessPlatform::showPictures(Window*, const std::string& title,
         shown.pages.push_back(page.name);
     if (!pages.empty() && pages.front().make)
         shown.first = pages.front().make(shown.error);
-    shown.made = std::move(pages);
+    shown.makers = std::move(pages);
     pictures_.push_back(std::move(shown));
 }
 

@@ -56,7 +56,7 @@ TEST_F(GraphWindowTest, EachPageIsDrawnAsLongWorkThatMayBeCancelled) {
     ASSERT_EQ(ui.pictures().size(), 1u);
     ASSERT_FALSE(ui.works().empty());
     EXPECT_EQ(ui.works().back(), "Drawing the Graph");
-    const platform::PicturePage& page = ui.pictures()[0].made.at(2);
+    const platform::PicturePage& page = ui.pictures()[0].makers.at(2);
     std::string error;
     ui.cancelNextWork(0);
     EXPECT_TRUE(page.make(error).shapes.empty());

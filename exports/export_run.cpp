@@ -15,7 +15,7 @@ namespace {
 // The writers' watch over all the tables of an export: a table's rows count on from those
 // of the tables before it.
 WriteWatch overAll(const std::vector<Table>& tables, const ExportWatch& watch) {
-    WriteWatch writing{watch.cancel, {}};
+    WriteWatch writing{watch.cancel, {}, watch.completing};
     if (!watch.step)
         return writing;
     std::size_t rows = 0;

@@ -40,6 +40,7 @@ struct Exported {
 struct ExportWatch {
     const std::atomic<bool>* cancel = nullptr;
     std::function<void(const std::string& list, std::size_t written, std::size_t rows)> step;
+    std::function<void()> completing;  // once a workbook's rows are in, before its compression
 };
 
 // Exports the last run of the analysis state, with these measures (none: the tables

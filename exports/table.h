@@ -44,6 +44,9 @@ inline constexpr std::size_t kRowsALook = 4096;
 struct WriteWatch {
     const std::atomic<bool>* cancel = nullptr;
     std::function<void(const Table& table, std::size_t row)> step;  // before body row `row`
+    // Before a file that takes long to complete once its rows are in (a workbook's
+    // compression) is completed; a stop asked meanwhile still leaves no file.
+    std::function<void()> completing;
 
     // Whether the writer is to stop before body row k of the table.
     bool stops(const Table& table, std::size_t k) const {

@@ -194,8 +194,12 @@ core::Outcome writeXlsx(const std::filesystem::path& target, const std::vector<T
         if (book.stopped())
             return core::Outcome::cancelled(target.string() + " was not written: cancelled");
     }
+    if (watch.completing)
+        watch.completing();
     if (lxw_error error = book.close())
         return failed(target, xlsx().lxw_strerror(error));
+    if (watch.cancel && watch.cancel->load())
+        return core::Outcome::cancelled(target.string() + " was not written: cancelled");
     if (::fsync(side.fd()) != 0 || !side.moveOverTarget())
         return failed(target, "the file cannot be completed");
     return core::Outcome::done();

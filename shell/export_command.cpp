@@ -56,6 +56,9 @@ exports::Exported exportAsWork(platform::Window& window, const std::string& file
             const double part = rows ? static_cast<double>(written) / rows : 0.0;
             progress.report("Writing " + list, static_cast<int>(part * kWriteSteps), kWriteSteps);
         };
+        writing.completing = [&] {
+            progress.report(kCompressingWorkbook, kWriteSteps, kWriteSteps);
+        };
         exported = exports::exportRun(file, measures, writing);
     });
     return exported;

@@ -23,6 +23,9 @@ inline constexpr const char* kBeginBeforeExport =
 // The title of the progress window while the measures are made and the files written.
 inline constexpr const char* kExportWorkTitle = "Exporting the results";
 inline constexpr const char* kExportCancelled = "The export was cancelled.";
+// What the progress window says once a workbook's rows are in: it is compressed, which
+// takes a while for large runs and cannot stop half way.
+inline constexpr const char* kCompressingWorkbook = "Compressing the workbook";
 // The name the dialog suggests, in the program directory.
 inline constexpr const char* kExportSuggestedName = "results.xlsx";
 

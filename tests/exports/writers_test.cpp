@@ -110,6 +110,14 @@ TEST_F(WritersTest, AStoppedWriterLeavesTheTargetAsItWasAndNoSideFile) {
         ASSERT_TRUE(writer.write(file, table, watch).ok()) << writer.name;
         EXPECT_EQ(told.size(), 5u) << writer.name;
         EXPECT_NE(testing::readFile(file), "kept") << writer.name;
+        // A stop asked while a workbook is completed (compressed) still leaves no file.
+        if (fs::path(writer.name).extension() == ".xlsx") {
+            testing::writeFile(dir, writer.name, "kept");
+            watch.completing = [&] { cancel.store(true); };
+            EXPECT_EQ(writer.write(file, table, watch).kind, core::Outcome::Kind::Cancelled);
+            EXPECT_EQ(testing::readFile(file), "kept");
+            EXPECT_EQ(namesIn(dir), std::vector<std::string>{writer.name});
+        }
         fs::remove(file);
     }
 }

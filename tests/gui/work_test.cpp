@@ -31,6 +31,7 @@
 #include "platform/services.h"
 #include "resources/main_window.h"
 #include "resources/measures_dialog.h"
+#include "shell/export_command.h"
 #include "shell/measures_window.h"
 #include "tests/gui/desktop_session.h"
 
@@ -258,6 +259,8 @@ class WorkTest : public QObject, public DesktopFixture {
         qInfo("whole export: %lld ms, progress after %lld ms, %d ticks of 50 ms meanwhile",
               whole.endedAtMs, whole.shownAfterMs, whole.ticks);
         QCOMPARE(whole.boxes, QStringList{QStringLiteral("Results exported to:\n") + target});
+        QVERIFY2(whole.progress.contains(QString::fromUtf8(shell::kCompressingWorkbook)),
+                 qPrintable(whole.progress.join(" / ")));
         QVERIFY2(whole.ticks >= whole.endedAtMs / 50 / 2, qPrintable(QString::number(whole.ticks)));
         QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("r.xlsx")});

@@ -5,6 +5,7 @@
 #include "core/number_text.h"
 #include "core/shell_values.h"
 #include "platform/services.h"
+#include "resources/calc_dialog.h"
 
 namespace kavrel::calc {
 namespace {
@@ -258,8 +259,12 @@ void parser::serror(int code) {
     platform::Window* owner = core::hCalcBox ? core::hCalcBox : core::hwnd;
     platform::messageBox(owner, core::format("%s", kMessages[code]), kExpressionErrorCaption,
                          platform::Icon::Exclamation);
-    if (core::hwnd)
-        platform::focusWindow(*core::hwnd);
+    // The person goes on where they typed: the calculator's display, while it is open.
+    if (!owner)
+        return;
+    platform::focusWindow(*owner);
+    if (owner == core::hCalcBox)
+        owner->setFocus(resources::calcbox::kDisplay);
 }
 
 }  // namespace kavrel::calc

@@ -51,14 +51,20 @@ class CsvRow : public CellSink {
     bool first_ = true;
 };
 
+// Thrown out of the writing of a file once its watch says to stop.
+struct Stopped {};
+
 // The table's lines, a group of rows at a time: emit(piece) takes each group.
-void emitCsv(const Table& table, const std::function<void(std::string_view)>& emit) {
+void emitCsv(const Table& table, const std::function<void(std::string_view)>& emit,
+             const WriteWatch& watch = {}) {
     constexpr std::size_t kPiece = 1 << 20;
     std::string text;
     CsvRow row(text);
     table.header(row);
     text += '\n';
     for (std::size_t k = 0; k < table.rows; ++k) {
+        if (watch.stops(table, k))
+            throw Stopped{};
         row.start();
         table.row(k, row);
         text += '\n';
@@ -78,9 +84,15 @@ std::filesystem::path csvFileOf(const std::filesystem::path& file, const Table& 
     return named;
 }
 
-core::Outcome writeCsv(const std::filesystem::path& target, const Table& table) {
-    const bool written =
-        core::replaceTextFile(target, [&](const core::TextPieces& emit) { emitCsv(table, emit); });
+core::Outcome writeCsv(const std::filesystem::path& target, const Table& table,
+                       const WriteWatch& watch) {
+    bool written = false;
+    try {
+        written = core::replaceTextFile(
+            target, [&](const core::TextPieces& emit) { emitCsv(table, emit, watch); });
+    } catch (const Stopped&) {
+        return core::Outcome::cancelled(target.string() + " was not written: cancelled");
+    }
     return written ? core::Outcome::done()
                    : core::Outcome::failed(target.string() + " cannot be written");
 }

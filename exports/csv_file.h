@@ -17,8 +17,10 @@ namespace kavrel::exports {
 // (results.csv: results-results.csv, results-warp_pairs.csv, ...).
 std::filesystem::path csvFileOf(const std::filesystem::path& file, const Table& table);
 
-// Writes one table to `target`, whole or not at all (a side file renamed over it).
-core::Outcome writeCsv(const std::filesystem::path& target, const Table& table);
+// Writes one table to `target`, whole or not at all (a side file renamed over it);
+// cancelled, with the target as it was, once the watch says to stop.
+core::Outcome writeCsv(const std::filesystem::path& target, const Table& table,
+                       const WriteWatch& watch = {});
 
 // The text of a table, as writeCsv writes it but with LF line ends.
 std::string csvText(const Table& table);

@@ -4,7 +4,10 @@
 // kavrel-batch --export and the desktop's Export command write the same files.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,13 +34,23 @@ struct Exported {
     std::vector<std::filesystem::path> files;  // every file written, in order
 };
 
+// What an export tells of how far it has come (rows written of all its lists' rows, and
+// the title of the list it writes), and hears of a wish to stop, from any thread. Either
+// may be left out.
+struct ExportWatch {
+    const std::atomic<bool>* cancel = nullptr;
+    std::function<void(const std::string& list, std::size_t written, std::size_t rows)> step;
+    std::function<void()> completing;  // once a workbook's rows are in, before its compression
+};
+
 // Exports the last run of the analysis state, with these measures (none: the tables
 // leave them out), to `file`: for .csv one file a list beside it, "<stem>-<list>.csv"
 // (results, warp_pairs, garp_violations, measures, expenditure, garp, garpe, warp); for
 // .tex and .xlsx the file itself. Each file is written whole or not at all; on a failure
-// the files written before it stay and are listed. Refused when the state holds no run
-// of the data loaded now (exports::runExportable) or the kind is not known.
+// or a cancel the files written before it stay and are listed. Refused when the state
+// holds no run of the data loaded now (exports::runExportable) or the kind is not known.
 Exported exportRun(const std::filesystem::path& file,
-                   const std::optional<engine::MeasureValues>& measures);
+                   const std::optional<engine::MeasureValues>& measures,
+                   const ExportWatch& watch = {});
 
 }  // namespace kavrel::exports

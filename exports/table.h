@@ -4,6 +4,7 @@
 // every kind of file (CSV, LaTeX, XLSX) read the same tables.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,27 @@ struct Table {
     // Writes the header's `columns` cells, then those of body row k (from 0).
     std::function<void(CellSink& cells)> header;
     std::function<void(std::size_t k, CellSink& cells)> row;
+};
+
+// What a writer tells of the rows it has written, and hears of a wish to stop (from any
+// thread); either may be left out. A writer looks before every kRowsALook-th body row of
+// a table, the first included; once it is to stop, its file is not made.
+inline constexpr std::size_t kRowsALook = 4096;
+struct WriteWatch {
+    const std::atomic<bool>* cancel = nullptr;
+    std::function<void(const Table& table, std::size_t row)> step;  // before body row `row`
+    // Before a file that takes long to complete once its rows are in (a workbook's
+    // compression) is completed; a stop asked meanwhile still leaves no file.
+    std::function<void()> completing;
+
+    // Whether the writer is to stop before body row k of the table.
+    bool stops(const Table& table, std::size_t k) const {
+        if (k % kRowsALook != 0)
+            return false;
+        if (step)
+            step(table, k);
+        return cancel && cancel->load();
+    }
 };
 
 // The header of named columns.

@@ -103,8 +103,10 @@ class Workbook {
     Workbook& operator=(const Workbook&) = delete;
 
     bool isOpen() const { return book_ && bold_; }
-    // The first failure of the table's worksheets, or none.
-    lxw_error add(const Table& table, std::size_t rowsPerSheet);
+    // The first failure of the table's worksheets, or none; the table's rows end early
+    // once the watch says to stop (stopped()).
+    lxw_error add(const Table& table, std::size_t rowsPerSheet, const WriteWatch& watch);
+    bool stopped() const { return stopped_; }
     lxw_error close() {
         lxw_error error = xlsx().workbook_close(book_);
         book_ = nullptr;
@@ -113,21 +115,24 @@ class Workbook {
 
   private:
     lxw_error addSheet(const Table& table, const std::string& name, std::size_t from,
-                       std::size_t to);
+                       std::size_t to, const WriteWatch& watch);
 
     lxw_workbook* book_ = nullptr;
     lxw_format* bold_ = nullptr;
+    bool stopped_ = false;
 };
 
-lxw_error Workbook::add(const Table& table, std::size_t rowsPerSheet) {
+lxw_error Workbook::add(const Table& table, std::size_t rowsPerSheet, const WriteWatch& watch) {
     std::size_t part = 1;
     std::size_t from = 0;
     do {
         const std::size_t to = std::min(table.rows, from + rowsPerSheet);
         const std::string name =
             part == 1 ? table.title : table.title + " (" + std::to_string(part) + ")";
-        if (lxw_error error = addSheet(table, name, from, to))
+        if (lxw_error error = addSheet(table, name, from, to, watch))
             return error;
+        if (stopped_)
+            return LXW_NO_ERROR;
         from = to;
         ++part;
     } while (from < table.rows);
@@ -135,7 +140,7 @@ lxw_error Workbook::add(const Table& table, std::size_t rowsPerSheet) {
 }
 
 lxw_error Workbook::addSheet(const Table& table, const std::string& name, std::size_t from,
-                             std::size_t to) {
+                             std::size_t to, const WriteWatch& watch) {
     lxw_worksheet* sheet = xlsx().workbook_add_worksheet(book_, name.c_str());
     if (!sheet)
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
@@ -147,6 +152,10 @@ lxw_error Workbook::addSheet(const Table& table, const std::string& name, std::s
         return header.error();
     SheetRow row(sheet, nullptr);
     for (std::size_t k = from; k < to; ++k) {
+        if (watch.stops(table, k)) {
+            stopped_ = true;
+            return LXW_NO_ERROR;
+        }
         row.start(static_cast<lxw_row_t>(k - from + 1));
         table.row(k, row);
         if (row.error())
@@ -162,7 +171,7 @@ core::Outcome failed(const std::filesystem::path& target, const std::string& why
 }  // namespace
 
 core::Outcome writeXlsx(const std::filesystem::path& target, const std::vector<Table>& tables,
-                        std::size_t rowsPerSheet) {
+                        std::size_t rowsPerSheet, const WriteWatch& watch) {
     for (const Table& table : tables)
         if (table.columns > kSheetColumns)
             return core::Outcome::refused(table.title + " has " + std::to_string(table.columns) +
@@ -178,11 +187,19 @@ core::Outcome writeXlsx(const std::filesystem::path& target, const std::vector<T
     Workbook book(side.path());
     if (!book.isOpen())
         return failed(target, "the workbook cannot be made");
-    for (const Table& table : tables)
-        if (lxw_error error = book.add(table, rowsPerSheet))
+    for (const Table& table : tables) {
+        if (lxw_error error = book.add(table, rowsPerSheet, watch))
             return failed(target, xlsx().lxw_strerror(error));
+        // The workbook is closed into the side file, which then goes: the target stays.
+        if (book.stopped())
+            return core::Outcome::cancelled(target.string() + " was not written: cancelled");
+    }
+    if (watch.completing)
+        watch.completing();
     if (lxw_error error = book.close())
         return failed(target, xlsx().lxw_strerror(error));
+    if (watch.cancel && watch.cancel->load())
+        return core::Outcome::cancelled(target.string() + " was not written: cancelled");
     if (::fsync(side.fd()) != 0 || !side.moveOverTarget())
         return failed(target, "the file cannot be completed");
     return core::Outcome::done();

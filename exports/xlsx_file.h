@@ -20,8 +20,9 @@ inline constexpr std::size_t kSheetRows = 1048575;
 inline constexpr std::size_t kSheetColumns = 16384;
 
 // Writes the tables to `target`, whole or not at all (a side file renamed over it).
-// Refused, before anything is written, when a table has more columns than a worksheet.
+// Refused, before anything is written, when a table has more columns than a worksheet;
+// cancelled, with the target as it was, once the watch says to stop.
 core::Outcome writeXlsx(const std::filesystem::path& target, const std::vector<Table>& tables,
-                        std::size_t rowsPerSheet = kSheetRows);
+                        std::size_t rowsPerSheet = kSheetRows, const WriteWatch& watch = {});
 
 }  // namespace kavrel::exports

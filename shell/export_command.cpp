@@ -23,13 +23,45 @@ platform::SaveRequest exportRequest() {
 }
 
 // The measures the Measures dialog showed, or those that take no search.
-engine::MeasureValues exportedMeasures() {
+engine::MeasureValues exportedMeasures(const engine::MeasureWatch& watch) {
     if (std::optional<engine::MeasureValues> shown = engine::lastMeasuresOfState())
         return *shown;
     engine::MeasureRequest cheap;
     cheap.ccei = true;
     cheap.axioms = true;
-    return engine::measuresOfStateAside(cheap);
+    return engine::measuresOfStateAside(cheap, watch);
+}
+
+// The steps of the progress window: the rows written, in thousandths of them all.
+constexpr int kWriteSteps = 1000;
+
+// The measures, then the files, as long work away from the windows; the export is
+// cancelled when the person stopped it at either.
+exports::Exported exportAsWork(platform::Window& window, const std::string& file) {
+    exports::Exported exported{core::Outcome::cancelled(kExportCancelled)};
+    // A cancel that comes after the last file was written leaves the export whole: it is
+    // told as done.
+    platform::runWork(&window, kExportWorkTitle, [&](platform::WorkProgress& progress) {
+        engine::MeasureWatch measuring;
+        measuring.cancel = &progress.cancelFlag();
+        measuring.step = [&](const std::string& name, int step, int steps) {
+            progress.report("Measuring: " + name, step, steps);
+        };
+        const engine::MeasureValues measures = exportedMeasures(measuring);
+        if (measures.cancelled || progress.cancelled())
+            return;
+        exports::ExportWatch writing;
+        writing.cancel = &progress.cancelFlag();
+        writing.step = [&](const std::string& list, std::size_t written, std::size_t rows) {
+            const double part = rows ? static_cast<double>(written) / rows : 0.0;
+            progress.report("Writing " + list, static_cast<int>(part * kWriteSteps), kWriteSteps);
+        };
+        writing.completing = [&] {
+            progress.report(kCompressingWorkbook, kWriteSteps, kWriteSteps);
+        };
+        exported = exports::exportRun(file, measures, writing);
+    });
+    return exported;
 }
 
 std::string filesText(const std::vector<std::filesystem::path>& files) {
@@ -55,7 +87,15 @@ core::Outcome ExportResults(platform::Window& window) {
     const std::string file = platform::pickSaveFile(window, exportRequest());
     if (file.empty())
         return core::Outcome::cancelled("no file was chosen");
-    const exports::Exported exported = exports::exportRun(file, exportedMeasures());
+    const exports::Exported exported = exportAsWork(window, file);
+    if (exported.outcome.kind == core::Outcome::Kind::Cancelled) {
+        if (!exported.files.empty())
+            platform::messageBox(
+                &window,
+                std::string(kExportCancelled) + "\n\nWritten before:\n" + filesText(exported.files),
+                kExportCaption, platform::Icon::Information);
+        return exported.outcome;
+    }
     if (!exported.outcome.ok()) {
         std::string text = exported.outcome.why;
         if (!exported.files.empty())

@@ -1,6 +1,7 @@
 #include "shell/graph_window.h"
 
 #include <filesystem>
+#include <string>
 
 #include "core/analysis_state.h"
 #include "pictures/picture_file.h"
@@ -25,7 +26,15 @@ platform::PicturePage page(const char* name, pictures::PictureKind kind,
                     error = kDataChanged;
                     return platform::Scene{};
                 }
-                pictures::Picture picture = pictures::pictureOfState(kind, source);
+                pictures::Picture picture;
+                const platform::WorkEnd end = platform::runWork(
+                    nullptr, kDrawingTitle + std::string(name), [&](platform::WorkProgress&) {
+                        picture = pictures::pictureOfState(kind, source);
+                    });
+                if (end == platform::WorkEnd::Cancelled) {
+                    error = kDrawingCancelled;
+                    return platform::Scene{};
+                }
                 error = picture.error;
                 return picture.scene;
             }};

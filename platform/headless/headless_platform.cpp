@@ -228,11 +228,12 @@ std::time_t HeadlessPlatform::now() {
 
 void HeadlessPlatform::showPictures(Window*, const std::string& title,
                                     std::vector<PicturePage> pages, SceneWriter) {
-    ShownPictures shown{title, {}, {}, {}};
+    ShownPictures shown{title, {}, {}, {}, {}};
     for (const PicturePage& page : pages)
         shown.pages.push_back(page.name);
     if (!pages.empty() && pages.front().make)
         shown.first = pages.front().make(shown.error);
+    shown.makers = std::move(pages);
     pictures_.push_back(std::move(shown));
 }
 

@@ -66,7 +66,8 @@ class HeadlessPlatform : public Platform {
         std::string title;
         std::vector<std::string> pages;
         Scene first;
-        std::string error;  // the first page's, when it could not be made
+        std::string error;                // the first page's, when it could not be made
+        std::vector<PicturePage> makers;  // every page, to be looked at as a person would
     };
     const std::vector<ShownPictures>& pictures() const { return pictures_; }
     int beeps() const { return beeps_; }

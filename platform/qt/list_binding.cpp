@@ -115,11 +115,18 @@ class ListBinding : public ControlBinding {
         }
         counted_ = count;
     }
+    // In the entries' order, each found from the one before (not looked up afresh): a list
+    // of millions of entries is measured while the person waits.
     void measure(std::size_t from, std::size_t to) {
         Control* model = control();
-        for (std::size_t i = from; model && i < to && i < model->count(); ++i)
-            widest_ = std::max(widest_, widths_.width(model->item(i)));
-        counted_ = model ? model->count() : 0;
+        if (!model)
+            return;
+        const EntryStore& items = model->items();
+        to = std::min(to, items.size());
+        EntryStore::const_iterator entry(items, from);
+        for (std::size_t i = from; i < to; ++i, ++entry)
+            widest_ = std::max(widest_, widths_.width(*entry));
+        counted_ = model->count();
     }
 
     // The runs of marked entries as the view's selection.

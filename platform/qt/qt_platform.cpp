@@ -276,7 +276,8 @@ WorkEnd QtPlatform::runWork(Window* owner, const std::string& title,
     for (const auto& [window, widget] : widgets_)
         if (widget->isWindow())
             windows.push_back(widget);
-    WindowWidget* ownerWidget = owner ? widgetOf(*owner) : nullptr;
+    // Work for no window of the program (a page of the pictures) shows over the one in use.
+    QWidget* ownerWidget = owner ? widgetOf(*owner) : QApplication::activeWindow();
     return runWorkWithProgress(ownerWidget, windows, toQt(title), work);
 }
 

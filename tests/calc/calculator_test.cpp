@@ -88,7 +88,8 @@ TEST_F(CalculatorTest, EqualsOnAnEmptyDisplayShowsZeroAndKeepsTheEmptyTextInAnEm
     press({ids::kEquals});
     EXPECT_EQ(shownBoxes(), std::vector<std::string>{"Expression Error: No expression present"});
     EXPECT_EQ(ui.boxes()[0].ownerName, "Calc");
-    EXPECT_EQ(ui.focusedWindow(), main);
+    EXPECT_EQ(ui.focusedWindow(), calc);
+    EXPECT_EQ(calc->focus(), ids::kDisplay);
     EXPECT_EQ(display(), "0");
     EXPECT_EQ(history(), std::vector<std::string>{""});
 }
@@ -133,11 +134,15 @@ TEST_F(CalculatorTest, VariablesDoNotSurviveFromOneCommandToTheNext) {
     EXPECT_EQ(display(), "0");
 }
 
-TEST_F(CalculatorTest, AParseErrorLeavesTheFocusWithTheMainWindowAndShowsTheValue) {
+// The person goes on typing where they typed: the focus is back on the display, not on the
+// main window (whose mnemonics the letters would press).
+TEST_F(CalculatorTest, AParseErrorGivesTheFocusBackToTheDisplayAndShowsTheValue) {
     type("(2+3");
+    calc->setFocus(ids::kSqrt);  // as the click on the button moves it
     press({ids::kSqrt});
     EXPECT_EQ(shownBoxes(), std::vector<std::string>{"Expression Error: Unbalanced Parenthesis"});
-    EXPECT_EQ(ui.focusedWindow(), main);
+    EXPECT_EQ(ui.focusedWindow(), calc);
+    EXPECT_EQ(calc->focus(), ids::kDisplay);
     EXPECT_EQ(display(), "2.2361");
 }
 

@@ -186,17 +186,19 @@ TEST_F(ParserTest, AnErrorIsAnExclamationBoxAfterABeepAndGivesTheFocusToTheMainW
     EXPECT_EQ(ui.focusedWindow(), main);
 }
 
-TEST_F(ParserTest, TheOpenCalculatorOwnsTheBox) {
+TEST_F(ParserTest, TheOpenCalculatorOwnsTheBoxAndGetsTheFocusBack) {
     platform::Window* calc = platform::createModelessDialog(
         resources::CalcTemplate(), main,
         [](platform::Window&, unsigned, std::uintptr_t, std::intptr_t) { return false; });
     core::hCalcBox = calc;
     parser().eval_exp("1/0");
-    core::hCalcBox = nullptr;
-    platform::destroyWindow(*calc);
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].ownerName, "Calc");
-    EXPECT_EQ(ui.focusedWindow(), main);
+    // Typing goes on in the calculator's display, not in the main window.
+    EXPECT_EQ(ui.focusedWindow(), calc);
+    EXPECT_EQ(calc->focus(), resources::calcbox::kDisplay);
+    core::hCalcBox = nullptr;
+    platform::destroyWindow(*calc);
 }
 
 TEST_F(ParserTest, VariablesLastAsLongAsTheParserAndOnlyTheirInitialCounts) {

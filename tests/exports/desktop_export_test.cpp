@@ -83,6 +83,58 @@ TEST_F(DesktopExportTest, TheFilesAreTheCommandLinesForTheSameRunAndMeasures) {
     EXPECT_NE(readFile(dir / "dm-measures.csv").find("houtman_maks.kept,11"), std::string::npos);
 }
 
+// Export is long work that the person may cancel at any of its reports, while the measures
+// are made or a file is written: then the file under way is not made (no side file stays
+// either), and only the files written whole before it stay, told in a box; a workbook or a
+// LaTeX file is all or nothing. Uncancelled, the same export writes every file.
+TEST_F(DesktopExportTest, ACancelledExportLeavesOnlyWholeFilesAndSaysWhich) {
+    ASSERT_NE(start(), nullptr);
+    loadFirstExample();
+    press(ids::kBegin);
+    for (const std::string kind : {"xlsx", "csv", "tex"}) {
+        bool cancelledBetweenFiles = false;
+        bool finished = false;
+        for (int reports = 0; reports < 100 && !finished; ++reports) {
+            const fs::path out = dir / (kind + std::to_string(reports));
+            fs::create_directories(out);
+            ui.cancelNextWork(reports);
+            const std::vector<std::string> told = exportTo(out / ("r." + kind));
+            ASSERT_FALSE(ui.works().empty());
+            EXPECT_EQ(ui.works().back(), shell::kExportWorkTitle);
+            std::vector<fs::path> left;
+            for (const fs::directory_entry& entry : fs::directory_iterator(out))
+                left.push_back(entry.path());
+            finished =
+                told.size() == 1 && told[0].rfind("Export Results: Results exported", 0) == 0;
+            if (finished) {
+                EXPECT_EQ(left.size(), kind == "csv" ? std::size(kLists) : 1u) << kind;
+                break;
+            }
+            // The files written whole, in the order of the lists, and nothing else.
+            std::string written;
+            std::size_t whole = 0;
+            for (const char* list : kLists) {
+                const fs::path file = out / (std::string("r-") + list + ".csv");
+                if (!fs::exists(file))
+                    break;
+                written += "\n" + file.string();
+                ++whole;
+            }
+            EXPECT_EQ(left.size(), whole) << kind << " cancelled at report " << reports;
+            if (whole == 0) {
+                EXPECT_TRUE(told.empty()) << told[0];
+                continue;
+            }
+            cancelledBetweenFiles = true;
+            EXPECT_EQ(told, std::vector<std::string>{
+                                "Export Results: " + std::string(shell::kExportCancelled) +
+                                "\n\nWritten before:" + written});
+        }
+        EXPECT_TRUE(finished) << kind;
+        EXPECT_EQ(cancelledBetweenFiles, kind == "csv") << kind;
+    }
+}
+
 TEST_F(DesktopExportTest, TheSaveAsDialogOffersTheThreeKindsInTheProgramDirectory) {
     ASSERT_NE(start(), nullptr);
     EXPECT_FALSE(enabled(ids::kExport));

@@ -2,7 +2,10 @@
 // back is what the table held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "exports/csv_file.h"
@@ -61,6 +64,62 @@ TEST_F(WritersTest, CsvReadsBackAsTheTableWithCrLfLines) {
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(back::number(rows[1][1]), 0.1 + 0.2);
     EXPECT_EQ(back::number(rows[3][1]), -2.5e-310);
+}
+
+// The names in a directory, sorted: what a writer left there.
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A writer told to stop (here at its third look) makes no file: the target keeps what it
+// held and no side file stays; until then it told the rows it had come to, in order.
+TEST_F(WritersTest, AStoppedWriterLeavesTheTargetAsItWasAndNoSideFile) {
+    const struct {
+        const char* name;
+        std::function<core::Outcome(const fs::path&, const Table&, const WriteWatch&)> write;
+    } writers[] = {
+        {"old.csv",
+         [](const fs::path& f, const Table& t, const WriteWatch& w) { return writeCsv(f, t, w); }},
+        {"old.xlsx", [](const fs::path& f, const Table& t,
+                        const WriteWatch& w) { return writeXlsx(f, {t}, kSheetRows, w); }},
+    };
+    const Table table = mixedTable(5 * kRowsALook);
+    for (const auto& writer : writers) {
+        const fs::path file = dir / writer.name;
+        testing::writeFile(dir, writer.name, "kept");
+        std::atomic<bool> cancel{false};
+        std::vector<std::size_t> told;
+        WriteWatch watch{&cancel, [&](const Table& t, std::size_t row) {
+                             EXPECT_EQ(t.title, table.title);
+                             told.push_back(row);
+                             cancel.store(told.size() == 3);
+                         }};
+        const core::Outcome outcome = writer.write(file, table, watch);
+        EXPECT_EQ(outcome.kind, core::Outcome::Kind::Cancelled) << writer.name;
+        EXPECT_EQ(told, (std::vector<std::size_t>{0, kRowsALook, 2 * kRowsALook})) << writer.name;
+        EXPECT_EQ(testing::readFile(file), "kept") << writer.name;
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{writer.name});
+        // Not stopped, the same watch sees every look and the file is made.
+        cancel.store(false);
+        told.clear();
+        watch.step = [&](const Table&, std::size_t row) { told.push_back(row); };
+        ASSERT_TRUE(writer.write(file, table, watch).ok()) << writer.name;
+        EXPECT_EQ(told.size(), 5u) << writer.name;
+        EXPECT_NE(testing::readFile(file), "kept") << writer.name;
+        // A stop asked while a workbook is completed (compressed) still leaves no file.
+        if (fs::path(writer.name).extension() == ".xlsx") {
+            testing::writeFile(dir, writer.name, "kept");
+            watch.completing = [&] { cancel.store(true); };
+            EXPECT_EQ(writer.write(file, table, watch).kind, core::Outcome::Kind::Cancelled);
+            EXPECT_EQ(testing::readFile(file), "kept");
+            EXPECT_EQ(namesIn(dir), std::vector<std::string>{writer.name});
+        }
+        fs::remove(file);
+    }
 }
 
 TEST_F(WritersTest, FileNamesAndKinds) {

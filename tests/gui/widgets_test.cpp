@@ -341,6 +341,32 @@ class WidgetsTest : public QObject, public DesktopFixture {
         QVERIFY(waitFor([&] { return gone.isNull(); }));
     }
 
+    // After the box of a wrong expression the person types on in the calculator: its
+    // display has the focus again, and no letter reaches the main window's buttons.
+    void anExpressionErrorGivesTheFocusBackToTheCalculator() {
+        act(click(ids::kCalculate));
+        WindowWidget* calc = desktop->widgetNamed("Calc");
+        QVERIFY(calc);
+        activate(*calc);
+        auto* display = qobject_cast<QComboBox*>(controlWidget(*calc, calcbox::kDisplay));
+        QVERIFY(display && display->lineEdit());
+        display->lineEdit()->setFocus();
+        QTest::keyClicks(display->lineEdit(), "(1");
+        answers->expect({box()});
+        takeAct(*calc, click(calcbox::kEquals), log);
+        QVERIFY(waitFor([&] { return answers->allAnswered(); }));
+        QVERIFY(logHas("Unbalanced Parenthesis"));
+        QVERIFY(waitFor([&] { return QApplication::activeWindow() == calc; }));
+        QVERIFY(waitFor([&] { return display->lineEdit()->hasFocus(); }));
+        QCOMPARE(calc->model()->focus(), calcbox::kDisplay);
+        // Letters typed now land in the display, not on the main window's mnemonics.
+        display->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), "2*3");
+        QCOMPARE(text(*calc, calcbox::kDisplay), QStringLiteral("2*3"));
+        QVERIFY(!desktop->widgetNamed("About"));
+        takeAct(*calc, click(calcbox::kExit), log);
+    }
+
     void assistiveTechnologyReachesTheModel() {
         auto work = [this](WindowWidget& info) {
             WindowWidget* dialog = &info;

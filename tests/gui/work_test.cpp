@@ -5,11 +5,18 @@
 // give values that say they are not proven.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -18,11 +25,13 @@
 
 #include "bench/demand_data.h"
 #include "core/analysis_state.h"
+#include "platform/qt/picture_window.h"
 #include "platform/qt/text.h"
 #include "platform/qt/work_runner.h"
 #include "platform/services.h"
 #include "resources/main_window.h"
 #include "resources/measures_dialog.h"
+#include "shell/export_command.h"
 #include "shell/measures_window.h"
 #include "tests/gui/desktop_session.h"
 
@@ -56,6 +65,19 @@ void picture(QWidget& window, const char* name) {
         window.grab().save(directory + "/" + name);
 }
 
+// Saves a picture of `top` where it stands over `window`, when KAVREL_PICTURES names a
+// directory (the offscreen screen has no picture of its own).
+void pictureOver(QWidget& window, QWidget& top, const char* name) {
+    const QString directory = qEnvironmentVariable("KAVREL_PICTURES");
+    if (directory.isEmpty())
+        return;
+    QPixmap both = window.grab();
+    QPainter painter(&both);
+    painter.drawPixmap(top.mapToGlobal(QPoint()) - window.mapToGlobal(QPoint()), top.grab());
+    painter.end();
+    both.save(directory + "/" + name);
+}
+
 // What the test saw while the Measures dialog's work ran, taken on a timer inside the
 // nested loops (the click on Measures returns only when the dialog has ended).
 struct Seen {
@@ -78,10 +100,10 @@ class WorkTest : public QObject, public DesktopFixture {
     Q_OBJECT
 
     // 2,000 observations of random prices and quantities, as read from a file.
-    void loadRandomData() {
+    void loadRandomData(int goods = 3) {
         bench::DemandSpec spec;
         spec.observations = 2000;
-        spec.goods = 3;
+        spec.goods = goods;
         spec.random = true;
         QVERIFY(bench::loadDemandData(spec));
         core::state().szFile = "random.txt";
@@ -168,7 +190,142 @@ class WorkTest : public QObject, public DesktopFixture {
         QVERIFY(!fieldText(*main, ids::kGarpViolations).isEmpty());
     }
 
+    // The Efficiencies page of large data measures the CCEI and Varian's index: it is drawn
+    // as long work, its progress over the picture window, the loop going on meanwhile.
+    void theEfficienciesPageIsDrawnAsLongWork() {
+        loadRandomData();
+        begin();
+        press(*main, ids::kGraph);
+        platform::qt::PictureWindow* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* picture = qobject_cast<platform::qt::PictureWindow*>(top))
+                window = picture;
+        QVERIFY(window);
+        activate(*window);
+        qint64 shownAfterMs = -1;
+        QWidget* over = nullptr;
+        int ticks = 0;
+        QElapsedTimer since;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!platform::working())
+                return;
+            ++ticks;
+            if (QWidget* work = workWindow(); work && shownAfterMs < 0) {
+                shownAfterMs = since.elapsed();
+                over = work->parentWidget();
+                pictureOver(*window, *work, "efficiencies-progress.png");
+            }
+        });
+        watch.start(50);
+        since.start();
+        window->pages()->setCurrentIndex(2);  // returns once the page is drawn
+        const qint64 tookMs = since.elapsed();
+        watch.stop();
+        qInfo("efficiencies page: %lld ms, progress after %lld ms, %d ticks of 50 ms", tookMs,
+              shownAfterMs, ticks);
+        QVERIFY(shownAfterMs >= 0);
+        QVERIFY2(
+            over == window,
+            over ? qPrintable(over->objectName() + " " + over->metaObject()->className()) : "none");
+        QVERIFY2(ticks >= tookMs / 50 / 2, qPrintable(QString::number(ticks)));
+        QVERIFY(window->view());
+        QVERIFY(!window->view()->scene().shapes.empty());
+        window->close();
+    }
+
+    // Export of a large run is long work too: its progress window comes up over the
+    // windows, the event loop goes on, and Cancel leaves no file at all (nor its side
+    // file); the export done again writes the workbook and says so.
+    void exportShowsProgressAndCancelLeavesNoFile() {
+        loadRandomData(10);
+        begin();
+        const QString target = directory.filePath(QStringLiteral("export/r.xlsx"));
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        ExportSeen cancelled = exportTo(target, true);
+        qInfo("cancelled export: progress after %lld ms, %d ticks of 50 ms, ended %lld ms",
+              cancelled.shownAfterMs, cancelled.ticks, cancelled.endedAtMs);
+        QVERIFY(cancelled.shownAfterMs >= 0);
+        QVERIFY(cancelled.mainDisabled);
+        QVERIFY2(cancelled.ticks >= 10, qPrintable(QString::number(cancelled.ticks)));
+        QVERIFY2(!cancelled.progress.filter(QStringLiteral("Writing ")).isEmpty(),
+                 qPrintable(cancelled.progress.join(" / ")));
+        QVERIFY2(cancelled.boxes.isEmpty(), qPrintable(cancelled.boxes.join(" / ")));
+        QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
+        QVERIFY(main->isEnabled());
+
+        ExportSeen whole = exportTo(target, false);
+        qInfo("whole export: %lld ms, progress after %lld ms, %d ticks of 50 ms meanwhile",
+              whole.endedAtMs, whole.shownAfterMs, whole.ticks);
+        QCOMPARE(whole.boxes, QStringList{QStringLiteral("Results exported to:\n") + target});
+        QVERIFY2(whole.progress.contains(QString::fromUtf8(shell::kCompressingWorkbook)),
+                 qPrintable(whole.progress.join(" / ")));
+        QVERIFY2(whole.ticks >= whole.endedAtMs / 50 / 2, qPrintable(QString::number(whole.ticks)));
+        QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("r.xlsx")});
+        QVERIFY(!platform::working());
+    }
+
   private:
+    // What the test saw of an export, from the click on Export to its end.
+    struct ExportSeen {
+        qint64 shownAfterMs = -1, endedAtMs = -1;
+        bool mainDisabled = false;
+        int ticks = 0;
+        QStringList progress, boxes;
+    };
+
+    // Export to `target` through the button and the Save As dialog; Cancel once the work
+    // writes and the loop has gone on a while, when `cancel`.
+    ExportSeen exportTo(const QString& target, bool cancel) {
+        ExportSeen seen;
+        QElapsedTimer since;
+        bool named = false, pressed = false;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (platform::working())
+                ++seen.ticks;
+        });
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* files = qobject_cast<QFileDialog*>(modal); files && !named) {
+                named = true;
+                if (auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                    edit->setText(target);
+                    QTest::keyClick(edit, Qt::Key_Return);
+                }
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                seen.boxes << box->text();
+                box->accept();
+            } else if (QWidget* work = workWindow()) {
+                if (seen.shownAfterMs < 0) {
+                    seen.shownAfterMs = since.elapsed();
+                    seen.mainDisabled = !main->isEnabled();
+                }
+                for (QLabel* label : work->findChildren<QLabel*>())
+                    if (!seen.progress.contains(label->text()))
+                        seen.progress << label->text();
+                if (cancel && !pressed && seen.ticks >= 20 &&
+                    !seen.progress.filter(QStringLiteral("Writing ")).isEmpty()) {
+                    pressed = true;
+                    picture(*work, "export-progress.png");
+                    pictureOver(*main, *work, "export-over-main.png");
+                    QTest::mouseClick(work->findChild<QPushButton*>(), Qt::LeftButton);
+                }
+            }
+        });
+        tick.start(50);
+        watch.start(20);
+        since.start();
+        press(*main, ids::kExport);
+        seen.endedAtMs = since.elapsed();
+        watch.stop();
+        tick.stop();
+        return seen;
+    }
+
     // One look of the watch: the steps of the dialog's session, in order.
     void look(Seen& seen, const QElapsedTimer& sinceClick) {
         WindowWidget* dialog = desktop->widgetNamed("Measures");

@@ -9,6 +9,7 @@
 #include "platform/headless/user.h"
 #include "resources/main_window.h"
 #include "resources/measures_dialog.h"
+#include "shell/graph_window.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -43,6 +44,27 @@ TEST_F(GraphWindowTest, GraphShowsThePagesOfTheDataBeginTested) {
     EXPECT_EQ(nodes, (std::set<std::string>{"1", "2", "3"}));
     EXPECT_EQ(cycle, (std::set<std::string>{"1>2", "2>1"}));
     EXPECT_TRUE(other.empty());
+}
+
+// Each page is drawn as long work when it is first looked at, which the person may
+// cancel: the page then says so, and a page looked at again is drawn whole.
+TEST_F(GraphWindowTest, EachPageIsDrawnAsLongWorkThatMayBeCancelled) {
+    ASSERT_NE(start(), nullptr);
+    openDescribed(writeFile("data.txt", testing::kThreeObservations), 0, 1, "3", "3");
+    press(ids::kBegin);
+    press(ids::kGraph);
+    ASSERT_EQ(ui.pictures().size(), 1u);
+    ASSERT_FALSE(ui.works().empty());
+    EXPECT_EQ(ui.works().back(), "Drawing the Graph");
+    const platform::PicturePage& page = ui.pictures()[0].makers.at(2);
+    std::string error;
+    ui.cancelNextWork(0);
+    EXPECT_TRUE(page.make(error).shapes.empty());
+    EXPECT_EQ(error, kDrawingCancelled);
+    EXPECT_EQ(ui.works().back(), "Drawing the Efficiencies");
+    error.clear();
+    EXPECT_FALSE(page.make(error).shapes.empty());
+    EXPECT_EQ(error, "");
 }
 
 TEST_F(GraphWindowTest, TheEfficienciesAreTheIterationsOfTheLastBegin) {

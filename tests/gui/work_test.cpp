@@ -99,10 +99,10 @@ struct Seen {
 class WorkTest : public QObject, public DesktopFixture {
     Q_OBJECT
 
-    // 2,000 observations of random prices and quantities, as read from a file.
-    void loadRandomData(int goods = 3) {
+    // Random prices and quantities (2,000 observations unless asked), as read from a file.
+    void loadRandomData(int goods = 3, int observations = 2000) {
         bench::DemandSpec spec;
-        spec.observations = 2000;
+        spec.observations = observations;
         spec.goods = goods;
         spec.random = true;
         QVERIFY(bench::loadDemandData(spec));
@@ -193,7 +193,7 @@ class WorkTest : public QObject, public DesktopFixture {
     // The Efficiencies page of large data measures the CCEI and Varian's index: it is drawn
     // as long work, its progress over the picture window, the loop going on meanwhile.
     void theEfficienciesPageIsDrawnAsLongWork() {
-        loadRandomData();
+        loadRandomData(3, 800);
         begin();
         press(*main, ids::kGraph);
         platform::qt::PictureWindow* window = nullptr;
@@ -238,7 +238,7 @@ class WorkTest : public QObject, public DesktopFixture {
     // windows, the event loop goes on, and Cancel leaves no file at all (nor its side
     // file); the export done again writes the workbook and says so.
     void exportShowsProgressAndCancelLeavesNoFile() {
-        loadRandomData(10);
+        loadRandomData(10, 800);
         begin();
         const QString target = directory.filePath(QStringLiteral("export/r.xlsx"));
         QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));

@@ -2,6 +2,7 @@
 // the settings' one check, and a scene given a title and a printed size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -274,10 +275,11 @@ TEST(SceneFitTest, AWideChartKeepsItsMarginsAndShowsOnlyNamesThatDoNotOverlap) {
     };
     const std::vector<platform::Point> before = frame(scene);
     const double width = 16 / 2.54 * 72, rightMargin = scene.width - before[1].x;
+    const double keptShape = scene.height * width / scene.width;
     fitScene(scene, width, 0);
     const std::vector<platform::Point> after = frame(scene);
     EXPECT_EQ(scene.width, width);
-    EXPECT_EQ(scene.height, width / 2);  // no flatter than 2:1
+    EXPECT_DOUBLE_EQ(scene.height, std::max(keptShape, width / 2));  // no flatter than 2:1
     EXPECT_EQ(after[0].x, before[0].x);  // the margins keep their size
     EXPECT_DOUBLE_EQ(scene.width - after[1].x, rightMargin);
     double shownUpTo = -1;

@@ -10,7 +10,8 @@ namespace {
 
 // The state's efficiencies: the GARPe iteration's, and the CCEI and Varian's measured
 // aside (the last Measures run stays the one recorded).
-Efficiencies stateEfficiencies(std::ptrdiff_t n, std::vector<std::string> labels) {
+Efficiencies stateEfficiencies(std::ptrdiff_t n, std::vector<std::string> labels,
+                               const std::atomic<bool>* cancel) {
     const core::AnalysisState& s = core::state();
     Efficiencies e;
     e.labels = std::move(labels);
@@ -19,7 +20,7 @@ Efficiencies stateEfficiencies(std::ptrdiff_t n, std::vector<std::string> labels
     engine::MeasureRequest request;
     request.ccei = true;
     request.varian = true;
-    engine::MeasureValues values = engine::measuresOfStateAside(request);
+    engine::MeasureValues values = engine::measuresOfStateAside(request, {cancel, {}});
     e.ccei = values.ccei;
     if (values.varian && values.varian->error.empty())
         e.varian = values.varian->efficiencies;
@@ -36,14 +37,15 @@ std::vector<std::string> stateLabels() {
     return labelTexts(labels);
 }
 
-Picture pictureOfState(PictureKind kind, const std::string& source, const PictureOptions& options) {
+Picture pictureOfState(PictureKind kind, const std::string& source, const PictureOptions& options,
+                       const std::atomic<bool>* cancel) {
     const measures::Demand d = measures::demandOf(core::state());
     if (d.n < 1)
         return {{}, "there are no observations to draw: run Begin on a data file first"};
     const std::vector<std::string> labels = stateLabels();
     return pictureOfDemand(
-        kind, d, labels, [&] { return stateEfficiencies(d.n, labels); }, engine::kDefaultDraws,
-        engine::kDefaultSeed, source, options);
+        kind, d, labels, [&] { return stateEfficiencies(d.n, labels, cancel); },
+        engine::kDefaultDraws, engine::kDefaultSeed, source, options);
 }
 
 }  // namespace kavrel::pictures

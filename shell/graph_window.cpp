@@ -20,24 +20,25 @@ platform::PicturePage page(const char* name, pictures::PictureKind kind,
     const core::AnalysisState& s = core::state();
     const core::ExpenditureMark over = core::expenditureMark(s);
     const std::string file = s.szFile;
-    return {name, [=](std::string& error) {
-                const core::AnalysisState& now = core::state();
-                if (core::expenditureMark(now) != over || now.szFile != file) {
-                    error = kDataChanged;
-                    return platform::Scene{};
-                }
-                pictures::Picture picture;
-                const platform::WorkEnd end = platform::runWork(
-                    nullptr, kDrawingTitle + std::string(name), [&](platform::WorkProgress&) {
-                        picture = pictures::pictureOfState(kind, source);
-                    });
-                if (end == platform::WorkEnd::Cancelled) {
-                    error = kDrawingCancelled;
-                    return platform::Scene{};
-                }
-                error = picture.error;
-                return picture.scene;
-            }};
+    return {
+        name, [=](std::string& error) {
+            const core::AnalysisState& now = core::state();
+            if (core::expenditureMark(now) != over || now.szFile != file) {
+                error = kDataChanged;
+                return platform::Scene{};
+            }
+            pictures::Picture picture;
+            const platform::WorkEnd end = platform::runWork(
+                nullptr, kDrawingTitle + std::string(name), [&](platform::WorkProgress& progress) {
+                    picture = pictures::pictureOfState(kind, source, {}, &progress.cancelFlag());
+                });
+            if (end == platform::WorkEnd::Cancelled) {
+                error = kDrawingCancelled;
+                return platform::Scene{};
+            }
+            error = picture.error;
+            return picture.scene;
+        }};
 }
 
 }  // namespace

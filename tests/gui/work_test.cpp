@@ -32,6 +32,7 @@
 #include "resources/main_window.h"
 #include "resources/measures_dialog.h"
 #include "shell/export_command.h"
+#include "shell/graph_window.h"
 #include "shell/measures_window.h"
 #include "tests/gui/desktop_session.h"
 
@@ -231,6 +232,45 @@ class WorkTest : public QObject, public DesktopFixture {
         QVERIFY2(ticks >= tookMs / 50 / 2, qPrintable(QString::number(ticks)));
         QVERIFY(window->view());
         QVERIFY(!window->view()->scene().shapes.empty());
+        window->close();
+    }
+
+    // Cancel under the Efficiencies page's progress stops its measures where they are:
+    // the page ends within a moment, drawing nothing and saying why.
+    void cancellingTheEfficienciesPageEndsItAtOnce() {
+        loadRandomData(3, 800);
+        begin();
+        press(*main, ids::kGraph);
+        platform::qt::PictureWindow* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* picture = qobject_cast<platform::qt::PictureWindow*>(top))
+                window = picture;
+        QVERIFY(window);
+        activate(*window);
+        QElapsedTimer since;
+        qint64 cancelledAtMs = -1;
+        int ticks = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* work = workWindow();
+            if (!work || cancelledAtMs >= 0 || ++ticks < 10)
+                return;
+            cancelledAtMs = since.elapsed();
+            QTest::mouseClick(work->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        watch.start(50);
+        since.start();
+        window->pages()->setCurrentIndex(2);  // returns once the page has ended
+        const qint64 endedAtMs = since.elapsed();
+        watch.stop();
+        qInfo("efficiencies page: Cancel at %lld ms, ended at %lld ms", cancelledAtMs, endedAtMs);
+        QVERIFY(cancelledAtMs >= 0);
+        QVERIFY2(endedAtMs - cancelledAtMs < 2000, qPrintable(QString::number(endedAtMs)));
+        QVERIFY(!window->view() || window->view()->scene().shapes.empty());
+        bool said = false;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            said = said || label->text().contains(QString::fromUtf8(shell::kDrawingCancelled));
+        QVERIFY(said);
         window->close();
     }
 

@@ -12,29 +12,24 @@ using Share = pump::Share;
 // A bound on the rounding of the long double sum w + π(p) - π(q) (two operations).
 constexpr long double kSumError = 0x1p-62L;
 
+// The bound below of arc p -> q's reduced weight.
+long double reducedBelow(const Weights& w, const std::vector<Share>& pi, int p, int q) {
+    const Share pp = pi[static_cast<std::size_t>(p)], pq = pi[static_cast<std::size_t>(q)];
+    const long double weight = w.weight(p, q);
+    return weight + pp - pq - w.error(p, q) -
+           kSumError * (std::fabs(weight) + std::fabs(pp) + std::fabs(pq));
+}
+
 // The arcs p -> q (p != q) that may lie on a failing cycle, and (`least`) the least
 // bound below of a reduced weight.
 std::vector<std::vector<int>> nearTightArcs(const Weights& w, const std::vector<Share>& pi,
                                             long double& least) {
     const int n = w.size();
-    std::vector<std::vector<long double>> bound(static_cast<std::size_t>(n));
     least = 0;
-    for (int p = 0; p < n; ++p) {
-        auto& row = bound[static_cast<std::size_t>(p)];
-        row.resize(static_cast<std::size_t>(n));
-        const Share pp = pi[static_cast<std::size_t>(p)];
-        for (int q = 0; q < n; ++q) {
-            if (p == q)
-                continue;
-            const Share pq = pi[static_cast<std::size_t>(q)];
-            const long double weight = w.weight(p, q);
-            const long double c = weight + pp - pq;
-            const long double low =
-                c - w.error(p, q) - kSumError * (std::fabs(weight) + std::fabs(pp) + std::fabs(pq));
-            row[static_cast<std::size_t>(q)] = low;
-            least = std::min(least, low);
-        }
-    }
+    for (int p = 0; p < n; ++p)
+        for (int q = 0; q < n; ++q)
+            if (p != q)
+                least = std::min(least, reducedBelow(w, pi, p, q));
     std::vector<std::vector<int>> arcs(static_cast<std::size_t>(n));
     if (least >= 0)
         return arcs;
@@ -42,7 +37,7 @@ std::vector<std::vector<int>> nearTightArcs(const Weights& w, const std::vector<
     const long double below = -least * static_cast<long double>(n - 1) * (1 + 1e-9L);
     for (int p = 0; p < n; ++p)
         for (int q = 0; q < n; ++q)
-            if (p != q && bound[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)] < below)
+            if (p != q && reducedBelow(w, pi, p, q) < below)
                 arcs[static_cast<std::size_t>(p)].push_back(q);
     return arcs;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/parallel.h"
 #include "measures/cycle_ratio_howard.h"
 #include "measures/cycle_verdict.h"
 
@@ -21,17 +22,18 @@ class LogRatios final : public cycles::Weights {
           nodes_(std::move(nodes)),
           m_(static_cast<int>(nodes_.size())),
           w_(static_cast<std::size_t>(m_) * static_cast<std::size_t>(m_)) {
-        for (int p = 0; p < m_; ++p) {
-            const long double own = std::log(static_cast<long double>(d_.own(of(p))));
-            largestLog_ = std::max(largestLog_, std::fabs(own));
-            for (int q = 0; q < m_; ++q) {
-                const long double cross = std::log(static_cast<long double>(d_.at(of(p), of(q))));
-                largestLog_ = std::max(largestLog_, std::fabs(cross));
-                const double w = p == q ? 0.0 : static_cast<double>(cross - own);
-                at(p, q) = w;
-                largest_ = std::max(largest_, std::fabs(w));
-            }
-        }
+        // The rows are independent: shared out among the cores, each with its largest.
+        std::vector<double> largest(static_cast<std::size_t>(m_));
+        std::vector<long double> largestLog(static_cast<std::size_t>(m_));
+        core::forRowRanges(static_cast<std::size_t>(m_), core::kRowsPerThread,
+                           [&](std::size_t first, std::size_t last) {
+                               for (auto p = static_cast<int>(first); p < static_cast<int>(last);
+                                    ++p)
+                                   fillRow(p, largest[static_cast<std::size_t>(p)],
+                                           largestLog[static_cast<std::size_t>(p)]);
+                           });
+        largest_ = *std::max_element(largest.begin(), largest.end());
+        largestLog_ = *std::max_element(largestLog.begin(), largestLog.end());
     }
 
     std::ptrdiff_t of(int p) const { return nodes_[static_cast<std::size_t>(p)]; }
@@ -57,6 +59,18 @@ class LogRatios final : public cycles::Weights {
     Share scale() const { return std::max<Share>(largest_, 1); }
 
   private:
+    void fillRow(int p, double& largest, long double& largestLog) {
+        const long double own = std::log(static_cast<long double>(d_.own(of(p))));
+        largestLog = std::fabs(own);
+        largest = 0;
+        for (int q = 0; q < m_; ++q) {
+            const long double cross = std::log(static_cast<long double>(d_.at(of(p), of(q))));
+            largestLog = std::max(largestLog, std::fabs(cross));
+            const double w = p == q ? 0.0 : static_cast<double>(cross - own);
+            at(p, q) = w;
+            largest = std::max(largest, std::fabs(w));
+        }
+    }
     std::size_t index(int p, int q) const {
         return static_cast<std::size_t>(p) * static_cast<std::size_t>(m_) +
                static_cast<std::size_t>(q);

@@ -16,22 +16,16 @@ using pump::Share;
 // What moving from p's bundle to q's costs at p's prices, E[p][q] - E[p][p], rounded once.
 class CostDifferences final : public cycles::Weights {
   public:
-    explicit CostDifferences(const Demand& d)
-        : d_(d),
-          m_(static_cast<int>(d.n)),
-          w_(static_cast<std::size_t>(m_) * static_cast<std::size_t>(m_)) {
+    explicit CostDifferences(const Demand& d) : d_(d), m_(static_cast<int>(d.n)) {
         for (int p = 0; p < m_; ++p) {
             scale_ = std::max<Share>(scale_, std::fabs(d_.own(p)));
-            for (int q = 0; q < m_; ++q) {
-                const double w = p == q ? 0.0 : d_.at(p, q) - d_.own(p);
-                w_[index(p, q)] = w;
-                scale_ = std::max<Share>(scale_, std::fabs(w));
-            }
+            for (int q = 0; q < m_; ++q)
+                scale_ = std::max<Share>(scale_, std::fabs(weight(p, q)));
         }
     }
 
     int size() const override { return m_; }
-    double weight(int p, int q) const override { return w_[index(p, q)]; }
+    double weight(int p, int q) const override { return p == q ? 0.0 : d_.at(p, q) - d_.own(p); }
     // One subtraction of doubles.
     long double error(int p, int q) const override {
         return 0x1p-52L * std::fabs(static_cast<long double>(weight(p, q)));
@@ -48,14 +42,8 @@ class CostDifferences final : public cycles::Weights {
     Share scale() const { return scale_; }
 
   private:
-    std::size_t index(int p, int q) const {
-        return static_cast<std::size_t>(p) * static_cast<std::size_t>(m_) +
-               static_cast<std::size_t>(q);
-    }
-
     const Demand& d_;
     int m_;
-    std::vector<double> w_;
     Share scale_ = 0;
 };
 

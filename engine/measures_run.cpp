@@ -136,7 +136,8 @@ void measure(Step step, const measures::Demand& d, const MeasureRequest& request
         }
         case Step::Harp: {
             const measures::Homothetic h = measures::homothetic(d, watch.cancel);
-            values.harp = MeasureValues::CycleTest{h.holds, h.efficiency, labelsOf(h.cycle, label)};
+            values.harp =
+                MeasureValues::CycleTest{h.holds, h.efficiency, labelsOf(h.cycle, label), h.error};
             break;
         }
         case Step::Quasilinear: {
@@ -196,6 +197,8 @@ std::string MeasureValues::errors() const {
         add(shown::kVarian.key, stopped(varian->stopped, varian->error));
     if (moneyPump)
         add(shown::kMoneyPump.key, stopped(moneyPump->stopped, {}));
+    if (harp)
+        add(shown::kHarp.key, harp->error);
     return all;
 }
 
@@ -267,6 +270,8 @@ void describeMeasures(const MeasureValues& m, ValueSink& sink) {
             sink.boolean(holds.key, test->holds);
             sink.number(value.key, test->value);
             sink.labels(cycle.key, test->cycle);
+            if (!test->error.empty())
+                sink.text(kSearchError.key, test->error);
             sink.close();
         }
     if (m.power) {

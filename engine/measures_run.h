@@ -106,6 +106,7 @@ struct MeasureValues {
         bool holds = true;
         double value = 0;
         std::vector<double> cycle;
+        std::string error;  // when it could not be made: why
     };
     std::optional<CycleTest> harp, quasilinear;
     struct AtEfficiency {

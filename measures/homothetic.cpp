@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/block.h"
 #include "core/parallel.h"
 #include "measures/cycle_ratio_howard.h"
 #include "measures/cycle_verdict.h"
@@ -21,7 +22,9 @@ class LogRatios final : public cycles::Weights {
         : d_(d),
           nodes_(std::move(nodes)),
           m_(static_cast<int>(nodes_.size())),
-          w_(static_cast<std::size_t>(m_) * static_cast<std::size_t>(m_)) {
+          ready_(w_.obtain(static_cast<std::size_t>(m_) * static_cast<std::size_t>(m_))) {
+        if (!ready_)
+            return;
         // The rows are independent: shared out among the cores, each with its largest.
         std::vector<double> largest(static_cast<std::size_t>(m_));
         std::vector<long double> largestLog(static_cast<std::size_t>(m_));
@@ -36,6 +39,8 @@ class LogRatios final : public cycles::Weights {
         largestLog_ = *std::max_element(largestLog.begin(), largestLog.end());
     }
 
+    // Whether the logarithms could be held.
+    bool ready() const { return ready_; }
     std::ptrdiff_t of(int p) const { return nodes_[static_cast<std::size_t>(p)]; }
     int size() const override { return m_; }
     double weight(int p, int q) const override { return w_[index(p, q)]; }
@@ -80,7 +85,8 @@ class LogRatios final : public cycles::Weights {
     const Demand& d_;
     std::vector<std::ptrdiff_t> nodes_;
     int m_;
-    std::vector<double> w_;
+    core::Matrix w_;
+    bool ready_;
     double largest_ = 0;
     long double largestLog_ = 0;
 };
@@ -115,6 +121,10 @@ Homothetic homothetic(const Demand& d, const std::atomic<bool>* cancel) {
     if (spending.size() < 2)
         return result;
     const LogRatios g(d, std::move(spending));
+    if (!g.ready()) {
+        result.error = "out of memory";
+        return result;
+    }
     const pump::PolicyResult best = pump::PolicyIteration<LogRatios>(g).run(
         [&] { return !(cancel && cancel->load(std::memory_order_relaxed)); });
     result.converged = best.converged;

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "measures/demand.h"
@@ -25,6 +26,7 @@ struct Homothetic {
     double efficiency = 1;              // the least geometric mean of a cycle's ratios, <= 1
     std::vector<std::ptrdiff_t> cycle;  // the cycle of the least product (empty for n < 2)
     bool converged = true;              // the policy iteration ended by its proof
+    std::string error;  // why it could not be made (its logarithms take n^2 doubles), if so
 };
 
 // Stops (not converged) when `cancel` is set.

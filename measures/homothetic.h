@@ -29,7 +29,7 @@ struct Homothetic {
     std::string error;  // why it could not be made (its logarithms take n^2 doubles), if so
 };
 
-// Stops (not converged) when `cancel` is set.
+// Stops when `cancel` is set: then not converged, and neither verdict nor value is made.
 Homothetic homothetic(const Demand& d, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace kavrel::measures

@@ -57,6 +57,8 @@ Quasilinear quasilinear(const Demand& d, const std::atomic<bool>* cancel) {
     const pump::PolicyResult best = pump::PolicyIteration<CostDifferences>(g).run(
         [&] { return !(cancel && cancel->load(std::memory_order_relaxed)); });
     result.converged = best.converged;
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        return result;  // no result: the verdict is not worth its proof
     const cycles::Verdict verdict = cycles::verdictOf(g, best.cycle, best.potential);
     result.holds = verdict.holds;
     const std::vector<int>& cycle = verdict.failing.empty() ? best.cycle : verdict.failing;

@@ -24,7 +24,7 @@ struct Quasilinear {
     bool converged = true;              // the policy iteration ended by its proof
 };
 
-// Stops (not converged) when `cancel` is set.
+// Stops when `cancel` is set: then not converged, and neither verdict nor value is made.
 Quasilinear quasilinear(const Demand& d, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace kavrel::measures

@@ -92,9 +92,13 @@ std::vector<int> partsOf(const std::vector<std::vector<int>>& arcs) {
     return part;
 }
 
-// A failing cycle among `arcs` by Bellman-Ford in exact values from every node at once,
-// or none. Stops early on a round that improves nothing.
-std::vector<int> failingCycle(const Weights& w, const std::vector<std::vector<int>>& arcs) {
+// Whether `arcs` hold a failing cycle, by Bellman-Ford in exact values from every node at
+// once (stopping early on a round that improves nothing), and one such cycle.
+struct Found {
+    bool failing = false;
+    std::vector<int> cycle;
+};
+Found failingCycle(const Weights& w, const std::vector<std::vector<int>>& arcs) {
     const int n = static_cast<int>(arcs.size());
     std::vector<Exact> value(static_cast<std::size_t>(n), w.identity());
     std::vector<int> before(static_cast<std::size_t>(n), -1);
@@ -113,16 +117,22 @@ std::vector<int> failingCycle(const Weights& w, const std::vector<std::vector<in
         if (changed < 0)
             return {};
     }
-    // Still improving after n rounds: walking back n steps lands on a failing cycle.
+    // Still improving after n rounds: there is a failing cycle, and walking back n steps
+    // from the last node improved lands on one.
+    Found found{true, {}};
     int v = changed;
-    for (int k = 0; k < n; ++k)
+    for (int k = 0; k < n && v >= 0; ++k)
         v = before[static_cast<std::size_t>(v)];
-    std::vector<int> cycle{v};
-    for (int u = before[static_cast<std::size_t>(v)]; u != v;
+    if (v < 0)
+        return found;
+    found.cycle.push_back(v);
+    for (int u = before[static_cast<std::size_t>(v)]; u != v && u >= 0;
          u = before[static_cast<std::size_t>(u)])
-        cycle.push_back(u);
-    std::reverse(cycle.begin(), cycle.end());
-    return cycle;
+        found.cycle.push_back(u);
+    std::reverse(found.cycle.begin(), found.cycle.end());
+    if (!fails(w, found.cycle))
+        found.cycle.clear();
+    return found;
 }
 
 }  // namespace
@@ -160,8 +170,9 @@ Verdict verdictOf(const Weights& w, const std::vector<int>& found,
     }
     if (onlyNothing)
         return verdict;
-    verdict.failing = failingCycle(w, arcs);
-    verdict.holds = verdict.failing.empty();
+    Found search = failingCycle(w, arcs);
+    verdict.holds = !search.failing;
+    verdict.failing = std::move(search.cycle);
     return verdict;
 }
 

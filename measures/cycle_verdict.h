@@ -52,7 +52,9 @@ bool fails(const Weights& w, const std::vector<int>& cycle);
 
 struct Verdict {
     bool holds = true;
-    std::vector<int> failing;  // a failing cycle when one was found other than `found`
+    // A failing cycle when one was found other than `found` (empty where the search
+    // proved one exists without giving it: then `found` stands for it).
+    std::vector<int> failing;
 };
 
 // The verdict over every cycle, from the cycle the policy iteration found best and its

@@ -287,12 +287,46 @@ TEST(HomotheticAndQuasilinear, DecideProductsAndSumsOfOneExactly) {
     }
 }
 
-// Data of general position well beyond enumeration: the verdicts still agree with a
-// violating cycle's exact value, and the two need no more than a proof.
-TEST(HomotheticAndQuasilinear, LargerDataConvergeWithAProvenVerdict) {
+// The least mean weight of a cycle by Karp's theorem (a second, straightforward method):
+// min over v of max over k of (D_n(v) - D_k(v)) / (n - k), D_k the least walk of k arcs.
+double karpLeastMean(int n, const std::function<double(int, int)>& w) {
+    const double inf = INFINITY;
+    std::vector<std::vector<double>> walk(static_cast<std::size_t>(n) + 1,
+                                          std::vector<double>(static_cast<std::size_t>(n), inf));
+    std::fill(walk[0].begin(), walk[0].end(), 0.0);
+    for (int k = 1; k <= n; ++k)
+        for (int v = 0; v < n; ++v)
+            for (int u = 0; u < n; ++u)
+                if (u != v)
+                    walk[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)] = std::min(
+                        walk[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)],
+                        walk[static_cast<std::size_t>(k) - 1][static_cast<std::size_t>(u)] +
+                            w(u, v));
+    double least = inf;
+    for (int v = 0; v < n; ++v) {
+        double most = -inf;
+        for (int k = 0; k < n; ++k)
+            most = std::max(most, (walk[static_cast<std::size_t>(n)][static_cast<std::size_t>(v)] -
+                                   walk[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)]) /
+                                      (n - k));
+        least = std::min(least, most);
+    }
+    return least;
+}
+
+// Data of general position well beyond enumeration: the verdicts agree with the reported
+// cycle's exact value, the iteration ends by its proof, and the efficiency is Karp's
+// least mean; the gap is the share at which Karp's least mean of
+// E[i][j] - E[i][i] - gap E[i][i] turns 0 (Lawler's search).
+TEST(HomotheticAndQuasilinear, LargerDataAgreeWithKarp) {
     std::mt19937 random(7);
-    for (int n : {40, 200}) {
+    for (int n : {40, 120}) {
+        SCOPED_TRACE(n);
         const DemandData data = testing::continuousDemand(random, n, 5, {0.5, 2}, {0, 3});
+        auto e = [&](int i, int j) {
+            return data.cost[static_cast<std::size_t>(i) * static_cast<std::size_t>(n) +
+                             static_cast<std::size_t>(j)];
+        };
         const Homothetic h = homothetic(data.view());
         const Quasilinear ql = quasilinear(data.view());
         EXPECT_TRUE(h.converged);
@@ -300,6 +334,17 @@ TEST(HomotheticAndQuasilinear, LargerDataConvergeWithAProvenVerdict) {
         ASSERT_GE(h.cycle.size(), 2u);
         EXPECT_EQ(exactly(data, h.cycle).homotheticFails, !h.holds);
         EXPECT_EQ(exactly(data, ql.cycle).quasilinearFails, !ql.holds);
+        const double mean =
+            karpLeastMean(n, [&](int i, int j) { return std::log(e(i, j) / e(i, i)); });
+        EXPECT_NEAR(h.efficiency, std::min(1.0, std::exp(mean)), 1e-12);
+        double low = -1, high = 0;
+        for (int step = 0; step < 50; ++step) {
+            const double gap = (low + high) / 2;
+            const double least =
+                karpLeastMean(n, [&](int i, int j) { return e(i, j) - e(i, i) - gap * e(i, i); });
+            (least < 0 ? high : low) = gap;
+        }
+        EXPECT_NEAR(ql.gap, low, 1e-9);
     }
 }
 

@@ -135,6 +135,24 @@ Found failingCycle(const Weights& w, const std::vector<std::vector<int>>& arcs) 
     return found;
 }
 
+// Whether every arc within a part keeps the potentials from the part's first node.
+bool keptByStars(const Weights& w, const std::vector<std::vector<int>>& arcs,
+                 const std::vector<int>& part) {
+    std::vector<int> root(arcs.size(), -1);
+    for (int p = 0; p < static_cast<int>(arcs.size()); ++p) {
+        int& r = root[static_cast<std::size_t>(part[static_cast<std::size_t>(p)])];
+        if (r < 0)
+            r = p;
+    }
+    for (int p = 0; p < static_cast<int>(arcs.size()); ++p) {
+        const int r = root[static_cast<std::size_t>(part[static_cast<std::size_t>(p)])];
+        for (int q : arcs[static_cast<std::size_t>(p)])
+            if (!w.keepsStar(r, p, q))
+                return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool fails(const Weights& w, const std::vector<int>& cycle) {
@@ -168,7 +186,7 @@ Verdict verdictOf(const Weights& w, const std::vector<int>& found,
         for (int q : out)
             onlyNothing = onlyNothing && w.nothing(p, q);
     }
-    if (onlyNothing)
+    if (onlyNothing || keptByStars(w, arcs, part))
         return verdict;
     Found search = failingCycle(w, arcs);
     verdict.holds = !search.failing;

@@ -13,8 +13,11 @@
 //    arc of a failing cycle of at most n arcs has c below (n - 1) a: those near-tight
 //    arcs alone can carry one. Within each strongly connected part of them, arcs of
 //    weight exactly 0 (identical spending, E[p][q] == E[p][p]) make no failing cycle;
-//    any other part is settled by Bellman-Ford in exact rationals, which finds a failing
-//    cycle or proves there is none.
+//    any other part is first tried with exact potentials, each node's the weight of the
+//    arc into it from one node of the part (every arc kept proves the part holds: data
+//    of ties that are not identical, such as scaled bundles at one set of prices), and
+//    otherwise settled by Bellman-Ford in exact rationals, which finds a failing cycle
+//    or proves there is none.
 // So ties of identical or repeated bundles weigh exactly 0 and never fail.
 #pragma once
 
@@ -45,6 +48,9 @@ class Weights {
     virtual Exact combine(const Exact& path, const Exact& arc) const = 0;
     // The arc weighs exactly nothing.
     virtual bool nothing(int p, int q) const = 0;
+    // Whether the arc p -> q keeps the potentials of the arcs from r, exactly:
+    // w(r, p) + w(p, q) >= w(r, q) in the tests' own measure, w(r, r) being nothing.
+    virtual bool keepsStar(int r, int p, int q) const = 0;
 };
 
 // Whether the cycle fails, in exact arithmetic.

@@ -7,6 +7,7 @@
 #include "core/parallel.h"
 #include "measures/cycle_ratio_howard.h"
 #include "measures/cycle_verdict.h"
+#include "measures/exact_compare.h"
 
 namespace kavrel::measures {
 namespace {
@@ -56,6 +57,11 @@ class LogRatios final : public cycles::Weights {
     Exact identity() const override { return Exact(1); }
     Exact combine(const Exact& path, const Exact& arc) const override { return path * arc; }
     bool nothing(int p, int q) const override { return d_.at(of(p), of(q)) == d_.own(of(p)); }
+    // E[r][p] / E[r][r] * E[p][q] / E[p][p] >= E[r][q] / E[r][r]
+    bool keepsStar(int r, int p, int q) const override {
+        return cycles::productAtLeast(d_.at(of(r), of(p)), d_.at(of(p), of(q)), d_.at(of(r), of(q)),
+                                      d_.own(of(p)));
+    }
 
     // The graph of the policy iteration: the least mean logarithm as the largest mean gain.
     bool arc(int p, int q) const { return p != q; }

@@ -6,6 +6,7 @@
 
 #include "measures/cycle_ratio_howard.h"
 #include "measures/cycle_verdict.h"
+#include "measures/exact_compare.h"
 
 namespace kavrel::measures {
 namespace {
@@ -34,6 +35,10 @@ class CostDifferences final : public cycles::Weights {
     Exact identity() const override { return Exact(0); }
     Exact combine(const Exact& path, const Exact& arc) const override { return path + arc; }
     bool nothing(int p, int q) const override { return d_.at(p, q) == d_.own(p); }
+    // E[r][p] - E[r][r] + E[p][q] - E[p][p] >= E[r][q] - E[r][r]
+    bool keepsStar(int r, int p, int q) const override {
+        return cycles::sumAtLeastZero(d_.at(r, p), d_.at(p, q), d_.at(r, q), d_.own(p));
+    }
 
     // The graph of the policy iteration: the least share as the largest share saved.
     bool arc(int p, int q) const { return p != q; }

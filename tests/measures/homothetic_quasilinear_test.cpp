@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "measures/exact_compare.h"
 #include "measures/homothetic.h"
 #include "measures/quasilinear.h"
 #include "tests/measures/random_demand.h"
@@ -284,6 +285,53 @@ TEST(HomotheticAndQuasilinear, DecideProductsAndSumsOfOneExactly) {
         EXPECT_EQ(truth.quasilinear, c.quasilinear);
         EXPECT_EQ(homothetic(data.view()).holds, c.homothetic);
         EXPECT_EQ(quasilinear(data.view()).holds, c.quasilinear);
+    }
+}
+
+// The comparisons without big numbers against rationals: ties a rounding would make
+// either way, and random values of every scale and sign.
+TEST(HomotheticAndQuasilinear, ExactComparisonsAgreeWithRationals) {
+    struct Case {
+        double a, b, c, d;
+    };
+    const double third = 1.0 / 3;
+    const Case cases[] = {
+        {3, third, 1, 1},                    // 3 * fl(1/3) is a hair below 1
+        {0.1, 0.7, 0.7, 0.1},                // equal
+        {1 + 0x1p-52, 1 - 0x1p-53, 1, 1},    // 1 + 2^-53 - 2^-105: above 1
+        {0x1p-1000, 0x1p+900, 0x1p-100, 1},  // far exponents, equal
+        {1e300, 1e-300, 1, 1 + 0x1p-52},     // near 1 by other roads
+        {0.1, 0.2, 0.3, 0},                  // sums: 0.1 + 0.2 > 0.3
+        {1e16, 1, 1e16, 1},                  // sums: exactly 0
+        {1e16, -1, 1e16 - 2, 1},             // sums: exact though rounded
+    };
+    auto rational = [](double x) { return Rational(x); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a);
+        if (c.a > 0 && c.b > 0 && c.c > 0 && c.d > 0) {
+            EXPECT_EQ(cycles::productAtLeast(c.a, c.b, c.c, c.d),
+                      rational(c.a) * rational(c.b) >= rational(c.c) * rational(c.d));
+        }
+        EXPECT_EQ(cycles::sumAtLeastZero(c.a, c.b, c.c, c.d),
+                  rational(c.a) + rational(c.b) - rational(c.c) - rational(c.d) >= 0);
+    }
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> mantissa(0.5, 1);
+    std::uniform_int_distribution<int> exponent(-60, 60), sign(0, 1);
+    for (int draw = 0; draw < 20000; ++draw) {
+        double x[4];
+        for (double& v : x)
+            v = std::ldexp(mantissa(random), exponent(random));
+        if (draw % 3 == 0)  // products that tie
+            x[2] = x[0] * 2, x[3] = x[1] / 2;
+        EXPECT_EQ(cycles::productAtLeast(x[0], x[1], x[2], x[3]),
+                  rational(x[0]) * rational(x[1]) >= rational(x[2]) * rational(x[3]));
+        for (double& v : x)
+            v = sign(random) ? -v : v;
+        if (draw % 3 == 1)  // sums that tie or nearly
+            x[2] = x[0] + x[1] - x[3];
+        EXPECT_EQ(cycles::sumAtLeastZero(x[0], x[1], x[2], x[3]),
+                  rational(x[0]) + rational(x[1]) - rational(x[2]) - rational(x[3]) >= 0);
     }
 }
 

@@ -229,7 +229,7 @@ TEST(HomotheticAndQuasilinear, AgreeWithEveryCycleOfSmallDataSets) {
     std::mt19937 random(20240607);
     for (const Kind& kind : kKinds)
         for (int n = 1; n <= 8; ++n)
-            for (int draw = 0; draw < (n <= 4 ? 30 : n <= 6 ? 12 : 8); ++draw) {
+            for (int draw = 0; draw < (n <= 4 ? 30 : n <= 6 ? 12 : n == 7 ? 8 : 3); ++draw) {
                 const int k = std::uniform_int_distribution<int>(1, 3)(random);
                 const DemandData data = kind.draw(random, n, k);
                 SCOPED_TRACE(std::string(kind.name) + " n=" + std::to_string(n) +

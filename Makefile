@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
             qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev fonts-liberation coinor-libcbc-dev pkg-config \
             libgraphviz-dev libcairo2-dev libpango1.0-dev \
-            libreadstat-dev libxlsxwriter-dev \
+            libreadstat-dev libxlsxwriter-dev libboost-dev \
             xvfb dbus-daemon at-spi2-core python3-pyatspi \
             python3-dev python3-pybind11 python3-numpy python3-pandas python3-pytest python3-hypothesis \
             python3-dask python3-distributed python3-networkx \

@@ -3,6 +3,7 @@
 #include <any>
 #include <limits>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 #include "core/analysis_state.h"
@@ -10,8 +11,10 @@
 #include "engine/show.h"
 #include "measures/ccei.h"
 #include "measures/demand.h"
+#include "measures/homothetic.h"
 #include "measures/houtman_maks.h"
 #include "measures/money_pump.h"
+#include "measures/quasilinear.h"
 #include "measures/varian.h"
 
 namespace kavrel::engine {
@@ -47,11 +50,21 @@ void measureCcei(const measures::Demand& d, const std::atomic<bool>* cancel,
 
 // The measures of a request, in the order a run makes them, each named as `step` hears it:
 // by its label.
-enum class Step { Ccei, Axioms, Power, HoutmanMaks, Varian, MoneyPump, AtEfficiency };
-constexpr const char* kStepNames[] = {shown::kCceiIndices.label, shown::kSarpViolations.label,
-                                      shown::kBronars.label,     shown::kHoutmanMaks.label,
-                                      shown::kVarian.label,      shown::kMoneyPump.label,
-                                      shown::kAtEfficiency.label};
+enum class Step {
+    Ccei,
+    Axioms,
+    Power,
+    HoutmanMaks,
+    Varian,
+    MoneyPump,
+    Harp,
+    Quasilinear,
+    AtEfficiency
+};
+constexpr const char* kStepNames[] = {
+    shown::kCceiIndices.label, shown::kSarpViolations.label, shown::kBronars.label,
+    shown::kHoutmanMaks.label, shown::kVarian.label,         shown::kMoneyPump.label,
+    shown::kHarp.label,        shown::kQuasilinear.label,    shown::kAtEfficiency.label};
 
 std::vector<Step> stepsOf(const MeasureRequest& r) {
     std::vector<Step> steps;
@@ -61,6 +74,8 @@ std::vector<Step> stepsOf(const MeasureRequest& r) {
                                            {r.houtmanMaks, Step::HoutmanMaks},
                                            {r.varian, Step::Varian},
                                            {r.moneyPump, Step::MoneyPump},
+                                           {r.harp, Step::Harp},
+                                           {r.quasilinear, Step::Quasilinear},
                                            {r.efficiency.has_value(), Step::AtEfficiency}};
     for (const auto& [wanted, step] : asked)
         if (wanted)
@@ -77,6 +92,15 @@ void measureHoutmanMaks(const measures::Demand& d, const MeasureRequest& request
     for (std::ptrdiff_t i : hm.dropped)
         shown.dropped.push_back(label(i));
     values.houtmanMaks = shown;
+}
+
+// A cycle of observations by their labels.
+std::vector<double> labelsOf(const std::vector<std::ptrdiff_t>& cycle,
+                             const std::function<double(std::ptrdiff_t)>& label) {
+    std::vector<double> labels;
+    for (std::ptrdiff_t i : cycle)
+        labels.push_back(label(i));
+    return labels;
 }
 
 void measure(Step step, const measures::Demand& d, const MeasureRequest& request,
@@ -108,6 +132,17 @@ void measure(Step step, const measures::Demand& d, const MeasureRequest& request
                 d, budgetOf(request, request.work.moneyPump, kDefaultPumpWork, watch));
             values.moneyPump = MeasureValues::MoneyPump{pump.defined, pump.min, pump.max,
                                                         pump.exact, pump.stopped};
+            break;
+        }
+        case Step::Harp: {
+            const measures::Homothetic h = measures::homothetic(d, watch.cancel);
+            values.harp =
+                MeasureValues::CycleTest{h.holds, h.efficiency, labelsOf(h.cycle, label), h.error};
+            break;
+        }
+        case Step::Quasilinear: {
+            const measures::Quasilinear q = measures::quasilinear(d, watch.cancel);
+            values.quasilinear = MeasureValues::CycleTest{q.holds, q.gap, labelsOf(q.cycle, label)};
             break;
         }
         case Step::AtEfficiency:
@@ -162,6 +197,8 @@ std::string MeasureValues::errors() const {
         add(shown::kVarian.key, stopped(varian->stopped, varian->error));
     if (moneyPump)
         add(shown::kMoneyPump.key, stopped(moneyPump->stopped, {}));
+    if (harp)
+        add(shown::kHarp.key, harp->error);
     return all;
 }
 
@@ -222,6 +259,21 @@ void describeMeasures(const MeasureValues& m, ValueSink& sink) {
         sink.close();
     }
     describeSearches(m, sink);
+    const std::tuple<const std::optional<MeasureValues::CycleTest>&, const Group&, const Shown&,
+                     const Shown&, const Shown&>
+        cycleTests[] = {
+            {m.harp, kHarp, kHarpHolds, kHarpEfficiency, kHarpCycle},
+            {m.quasilinear, kQuasilinear, kQuasilinearHolds, kQuasilinearGap, kQuasilinearCycle}};
+    for (const auto& [test, group, holds, value, cycle] : cycleTests)
+        if (test) {
+            sink.open(group.key);
+            sink.boolean(holds.key, test->holds);
+            sink.number(value.key, test->value);
+            sink.labels(cycle.key, test->cycle);
+            if (!test->error.empty())
+                sink.text(kSearchError.key, test->error);
+            sink.close();
+        }
     if (m.power) {
         sink.open(kPower.key);
         sink.number(kBronars.key, m.power->bronars);

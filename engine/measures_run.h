@@ -41,7 +41,9 @@ struct MeasureRequest {
     bool power = false;   // Bronars' power and the predictive success
     bool houtmanMaks = false;
     bool varian = false;
-    bool moneyPump = false;  // the least and largest money pump index
+    bool moneyPump = false;    // the least and largest money pump index
+    bool harp = false;         // homotheticity and its efficiency
+    bool quasilinear = false;  // quasilinearity (cyclical monotonicity) and its gap
     // The work each index that needs a search may spend, in its own steps (0: the
     // measure's default: measures::kDefaultWork solver nodes, measures::kDefaultPumpWork
     // relations looked at), and the wall-clock guard of each (0: none).
@@ -54,7 +56,8 @@ struct MeasureRequest {
     std::uint64_t seed = kDefaultSeed;
 
     bool any() const {
-        return ccei || axioms || power || houtmanMaks || varian || moneyPump || efficiency;
+        return ccei || axioms || power || houtmanMaks || varian || moneyPump || harp ||
+               quasilinear || efficiency;
     }
 };
 
@@ -63,6 +66,7 @@ inline constexpr std::pair<const char*, bool MeasureRequest::*> kMeasureNames[] 
     {"ccei", &MeasureRequest::ccei},      {"axioms", &MeasureRequest::axioms},
     {"hm", &MeasureRequest::houtmanMaks}, {"varian", &MeasureRequest::varian},
     {"mpi", &MeasureRequest::moneyPump},  {"power", &MeasureRequest::power},
+    {"harp", &MeasureRequest::harp},      {"quasilinear", &MeasureRequest::quasilinear},
 };
 
 // Every measure, with the defaults.
@@ -95,6 +99,16 @@ struct MeasureValues {
         measures::Stopped stopped = measures::Stopped::No;
     };
     std::optional<MoneyPump> moneyPump;
+    // Whether every cycle passes the test, the cycle of the least value (by the
+    // observations' labels) and that value: the homothetic efficiency (at most 1), the
+    // quasilinear gap (a share of the cycle's spending, at most 0).
+    struct CycleTest {
+        bool holds = true;
+        double value = 0;
+        std::vector<double> cycle;
+        std::string error;  // when it could not be made: why
+    };
+    std::optional<CycleTest> harp, quasilinear;
     struct AtEfficiency {
         double e = 1;
         measures::AxiomCounts violations;
@@ -105,8 +119,8 @@ struct MeasureValues {
     bool cancelled = false;
 
     bool any() const {
-        return ccei || sarpViolations || power || houtmanMaks || varian || moneyPump ||
-               atEfficiency;
+        return ccei || sarpViolations || power || houtmanMaks || varian || moneyPump || harp ||
+               quasilinear || atEfficiency;
     }
     // How the measures that failed failed, or that the time limit stopped
     // ("houtman_maks: ...; mpi: ..."), empty when none did.

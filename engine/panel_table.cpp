@@ -1,6 +1,7 @@
 #include "engine/panel_table.h"
 
 #include <limits>
+#include <tuple>
 
 #include "engine/show.h"
 
@@ -80,6 +81,22 @@ void searchColumns(const MeasureRequest& r, const MeasureValues* m, MeasureColum
     }
 }
 
+// Whether each cycle test holds, and its least value.
+void cycleTestColumns(const MeasureRequest& r, const MeasureValues* m, MeasureColumns& c) {
+    using namespace shown;
+    using K = ColumnKind;
+    using Test = std::optional<MeasureValues::CycleTest> MeasureValues::*;
+    const std::tuple<bool, Test, const Shown&, const Shown&> tests[] = {
+        {r.harp, &MeasureValues::harp, kHarpHolds, kHarpEfficiency},
+        {r.quasilinear, &MeasureValues::quasilinear, kQuasilinearHolds, kQuasilinearGap}};
+    for (const auto& [asked, test, holds, value] : tests) {
+        if (!asked)
+            continue;
+        c.add(holds, K::Boolean, m ? boolean((m->*test)->holds) : Cell{});
+        c.add(value, K::Real, m ? real(value, (m->*test)->value) : Cell{});
+    }
+}
+
 MeasureColumns measureColumns(const MeasureRequest& r, const MeasureValues* m) {
     using namespace shown;
     using K = ColumnKind;
@@ -94,6 +111,7 @@ MeasureColumns measureColumns(const MeasureRequest& r, const MeasureValues* m) {
         c.add(kSarpViolations, K::Integer,
               value([](auto& v) { return integer(*v.sarpViolations); }));
     searchColumns(r, m, c);
+    cycleTestColumns(r, m, c);
     if (r.power) {
         c.add(kBronars, K::Real, value([](auto& v) { return real(kBronars, v.power->bronars); }));
         c.add(kPowerStandardError, K::Real,

@@ -43,8 +43,10 @@ std::optional<Refusal> takeMeasures(const std::vector<std::string>& names, Measu
     }
     if (unknown.empty())
         return std::nullopt;
-    return Refusal{Setting::Measures, "unknown measure " + unknown +
-                                          " (known: ccei, axioms, hm, varian, mpi, power, all)"};
+    std::string known;
+    for (const auto& [name, member] : kMeasureNames)
+        known.append(name).append(", ");
+    return Refusal{Setting::Measures, "unknown measure " + unknown + " (known: " + known + "all)"};
 }
 
 std::optional<Refusal> takeWork(const std::vector<WorkLimitSetting>& limits, MeasureRequest& r) {

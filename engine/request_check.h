@@ -37,7 +37,7 @@ struct WorkLimitSetting {
 // them (or as the front end writes its number), so that every one is checked here alike,
 // whatever the front end's number types hold.
 struct RequestSettings {
-    std::vector<std::string> measures;  // ccei, axioms, hm, varian, mpi, power or all
+    std::vector<std::string> measures;  // the names of kMeasureNames, or all
     std::vector<WorkLimitSetting> workLimits;
     std::optional<double> efficiency;
     std::string draws = std::to_string(kDefaultDraws);

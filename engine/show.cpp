@@ -128,6 +128,19 @@ std::string moneyPumpLine(const MeasureValues::MoneyPump& pump) {
            (pump.exact ? "" : " (the least not proven" + limitName(pump.stopped) + ")");
 }
 
+// "LABEL: holds|fails, VALUE, least cycle L1 L2 ..."
+std::string cycleTestLine(const Group& test, const Shown& value, const Shown& cycle,
+                          const MeasureValues::CycleTest& t) {
+    std::string line = std::string(test.label) + ": " + (t.holds ? "holds" : "fails") + ", " +
+                       labelled(value, t.value);
+    if (!t.cycle.empty()) {
+        line.append(", ").append(cycle.label);
+        for (double label : t.cycle)
+            line.append(" ").append(textOf(cycle, label));
+    }
+    return line;
+}
+
 std::vector<std::string> powerLines(const measures::Power& power) {
     using namespace shown;
     return {std::string(kBronars.label) + ": " + textOf(kBronars, power.bronars) + " (" +
@@ -156,6 +169,11 @@ std::vector<std::string> measureLines(const MeasureValues& m) {
                         notProven(m.varian->stopped));
     if (m.moneyPump)
         lines.push_back(moneyPumpLine(*m.moneyPump));
+    if (m.harp)
+        lines.push_back(cycleTestLine(kHarp, kHarpEfficiency, kHarpCycle, *m.harp));
+    if (m.quasilinear)
+        lines.push_back(
+            cycleTestLine(kQuasilinear, kQuasilinearGap, kQuasilinearCycle, *m.quasilinear));
     if (m.power)
         for (std::string& line : powerLines(*m.power))
             lines.push_back(std::move(line));

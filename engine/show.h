@@ -156,6 +156,18 @@ inline constexpr Shown kMpiMin{"min", "mpi_min", "least", Form::Shortest, 0};
 inline constexpr Shown kMpiMax{"max", "mpi_max", "largest", Form::Shortest, 0};
 inline constexpr Shown kMpiExact{"exact", "mpi_exact", nullptr, Form::Whole, 0};
 
+// Homotheticity and quasilinearity: whether every cycle passes, the least value and its
+// cycle by the observations' labels.
+inline constexpr Group kHarp{"harp", "Homotheticity (HARP)", nullptr};
+inline constexpr Shown kHarpHolds{"holds", "harp", nullptr, Form::Whole, 0};
+inline constexpr Shown kHarpEfficiency{"efficiency", "harp_efficiency", "efficiency",
+                                       Form::Shortest, 0};
+inline constexpr Shown kHarpCycle{"cycle", nullptr, "least cycle", Form::Shortest, 0};
+inline constexpr Group kQuasilinear{"quasilinear", "Quasilinearity", nullptr};
+inline constexpr Shown kQuasilinearHolds{"holds", "quasilinear", nullptr, Form::Whole, 0};
+inline constexpr Shown kQuasilinearGap{"gap", "quasilinear_gap", "gap", Form::Shortest, 0};
+inline constexpr Shown kQuasilinearCycle{"cycle", nullptr, "least cycle", Form::Shortest, 0};
+
 inline constexpr Group kPower{"power", nullptr, nullptr};
 inline constexpr Shown kBronars{"bronars", "power", "Bronars' power", Form::Shortest, 0};
 inline constexpr Shown kDraws{"draws", nullptr, "draws", Form::Whole, 0};

@@ -269,7 +269,8 @@ std::variant<BatchOptions, int> parseOptions(int argc, char** argv) {
                    "efficiency index of GARP, WARP and SARP; axioms, the SARP violations; "
                    "hm, the Houtman-Maks index; varian, Varian's index; mpi, the least and "
                    "largest money pump index; power, Bronars' power and the predictive "
-                   "success; all)");
+                   "success; harp, homotheticity and its efficiency; quasilinear, "
+                   "quasilinearity and its gap; all)");
     app.add_option("--efficiency", request.settings.efficiency,
                    "Add the GARP, SARP and WARP violations at this efficiency, 0 to 1");
     app.add_option("--draws", request.settings.draws,

@@ -545,7 +545,7 @@ TEST_F(BatchTest, MeasuresJoinTheJsonAsNumbers) {
                           example("method1.txt") + "'");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("unknown measure 'pump' (known: ccei, axioms, hm, varian, mpi, "
-                               "power, all)"),
+                               "power, harp, quasilinear, all)"),
               std::string::npos)
         << unknown.err;
 }

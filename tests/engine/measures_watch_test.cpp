@@ -75,9 +75,10 @@ TEST(MeasureWatchTest, AWatchedRunHearsEachStepAndGivesTheSameValues) {
     const MeasureValues watched = f.run(watch);
     EXPECT_FALSE(watched.cancelled);
     EXPECT_EQ(heard,
-              std::vector<std::string>({"Critical cost efficiency index 0/6", "SARP violations 1/6",
-                                        "Bronars' power 2/6", "Houtman-Maks index 3/6",
-                                        "Varian's index 4/6", "Money pump index 5/6"}));
+              std::vector<std::string>({"Critical cost efficiency index 0/8", "SARP violations 1/8",
+                                        "Bronars' power 2/8", "Houtman-Maks index 3/8",
+                                        "Varian's index 4/8", "Money pump index 5/8",
+                                        "Homotheticity (HARP) 6/8", "Quasilinearity 7/8"}));
     EXPECT_EQ(described(watched), described(f.run()));
 }
 
@@ -94,7 +95,8 @@ TEST(MeasureWatchTest, ACancelledRunMakesNoFurtherMeasure) {
     const MeasureValues values = f.run(watch);
     EXPECT_TRUE(values.cancelled);
     EXPECT_TRUE(values.ccei && values.sarpViolations && values.power);
-    EXPECT_FALSE(values.houtmanMaks || values.varian || values.moneyPump);
+    EXPECT_FALSE(values.houtmanMaks || values.varian || values.moneyPump || values.harp ||
+                 values.quasilinear);
     // Cancelled before it began, the run makes none.
     const MeasureValues none = f.run({&cancel, {}});
     EXPECT_TRUE(none.cancelled);

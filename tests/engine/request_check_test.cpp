@@ -111,7 +111,8 @@ TEST(RequestCheckTest, EachSettingIsTakenWithinItsRangeAndRefusedBeyond) {
     RequestSettings unknown;
     unknown.measures = {"ccei", "pump", "HM"};
     EXPECT_EQ(std::get<Refusal>(checkRequest(unknown)).reason,
-              "unknown measure 'pump', 'HM' (known: ccei, axioms, hm, varian, mpi, power, all)");
+              "unknown measure 'pump', 'HM' (known: ccei, axioms, hm, varian, mpi, power, "
+              "harp, quasilinear, all)");
     EXPECT_STREQ(settingName(Setting::TimeLimit), "time_limit");
     EXPECT_STREQ(settingName(Setting::WorkLimit), "work_limit");
 }

@@ -77,6 +77,9 @@ expect_same_run <- function(run, json) {
   expect_equal(run$stats, json$stats$values, tolerance = 0)
   m <- json$measures
   m$houtman_maks$dropped <- as.numeric(unlist(m$houtman_maks$dropped))
+  # an empty cycle (fewer than two observations) reads back as an empty list
+  for (test in c("harp", "quasilinear"))
+    m[[test]]$cycle <- as.numeric(unlist(m[[test]]$cycle))
   expect_equal(run$measures, m, tolerance = 0)
   expect_identical(unname(attr(run, "texts")[c("observations", "rho", "compare_with")]),
                    c(json$observations, json$tsur$rho, json$tsur$compare_with))

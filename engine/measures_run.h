@@ -69,6 +69,9 @@ inline constexpr std::pair<const char*, bool MeasureRequest::*> kMeasureNames[] 
     {"harp", &MeasureRequest::harp},      {"quasilinear", &MeasureRequest::quasilinear},
 };
 
+// The name that asks for every measure of kMeasureNames.
+inline constexpr const char* kEveryMeasureName = "all";
+
 // Every measure, with the defaults.
 MeasureRequest everyMeasure();
 

@@ -32,9 +32,10 @@ std::optional<Whole> wholeIn(const std::string& text, Whole low, Whole high) {
 std::optional<Refusal> takeMeasures(const std::vector<std::string>& names, MeasureRequest& r) {
     std::string unknown;
     for (const std::string& name : names) {
-        bool found = name == "all";
+        const bool every = name == kEveryMeasureName;
+        bool found = every;
         for (const auto& [known, member] : kMeasureNames)
-            if (name == known || name == "all") {
+            if (name == known || every) {
                 r.*member = true;
                 found = true;
             }
@@ -46,7 +47,8 @@ std::optional<Refusal> takeMeasures(const std::vector<std::string>& names, Measu
     std::string known;
     for (const auto& [name, member] : kMeasureNames)
         known.append(name).append(", ");
-    return Refusal{Setting::Measures, "unknown measure " + unknown + " (known: " + known + "all)"};
+    return Refusal{Setting::Measures,
+                   "unknown measure " + unknown + " (known: " + known + kEveryMeasureName + ")"};
 }
 
 std::optional<Refusal> takeWork(const std::vector<WorkLimitSetting>& limits, MeasureRequest& r) {

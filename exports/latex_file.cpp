@@ -69,6 +69,8 @@ Labels measureLabels() {
         {keyOf(kPower, kSeed), of(power, kSeed.label)},
         {keyOf(kPower, kPowerStandardError), of(power, kPowerStandardError.label)},
         {kPredictiveSuccess.key, typeset(kPredictiveSuccess.label)},
+        {kHarp.key, typeset(kHarp.label)},
+        {kQuasilinear.key, typeset(kQuasilinear.label)},
         {kAtEfficiency.key, typeset(kEfficiency.label)},
         {keyOf(kAtEfficiency, kEfficiency), "Efficiency $e$"},
         {keyOf(kAtEfficiency, kGarpAtE), atE(kGarpAtE)},

@@ -6,7 +6,7 @@ import numbers
 
 from . import _kavrel
 
-MEASURES = ("ccei", "axioms", "hm", "varian", "mpi", "power", "all")
+MEASURES = tuple(_kavrel.measure_names)
 """The names ``measures`` takes: as ``kavrel-batch --measures`` takes them."""
 
 

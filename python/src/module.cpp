@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analyse.h"
+#include "engine/measures_run.h"
 #include "engine/relations.h"
 #include "engine/version.h"
 #include "inputs.h"
@@ -30,6 +31,11 @@ PYBIND11_MODULE(_kavrel, m) {
           py::arg("request"),
           "(values, texts, errors, garpe) of one data set: values as kavrel-batch --json's");
     m.attr("relation_kinds") = kavrel::engine::kRelationKindNames;
+    py::list measureNames;
+    for (const auto& [name, member] : kavrel::engine::kMeasureNames)
+        measureNames.append(name);
+    measureNames.append(kavrel::engine::kEveryMeasureName);
+    m.attr("measure_names") = py::tuple(measureNames);
     m.def("relation", &relationArray, py::arg("prices"), py::arg("quantities"), py::arg("kind"),
           "The revealed-preference relation of a data set as an (n, n) array of bools");
     m.def("panel", &panelTable, py::arg("prices"), py::arg("quantities"), py::arg("labels"),

@@ -5,8 +5,7 @@
 
 #include "core/block.h"
 #include "core/parallel.h"
-#include "measures/cycle_ratio_howard.h"
-#include "measures/cycle_verdict.h"
+#include "measures/least_cycle.h"
 #include "measures/exact_compare.h"
 
 namespace kavrel::measures {
@@ -131,14 +130,12 @@ Homothetic homothetic(const Demand& d, const std::atomic<bool>* cancel) {
         result.error = "out of memory";
         return result;
     }
-    const pump::PolicyResult best = pump::PolicyIteration<LogRatios>(g).run(
-        [&] { return !(cancel && cancel->load(std::memory_order_relaxed)); });
-    result.converged = best.converged;
-    if (cancel && cancel->load(std::memory_order_relaxed))
-        return result;  // no result: the verdict is not worth its proof
-    const cycles::Verdict verdict = cycles::verdictOf(g, best.cycle, best.potential);
-    result.holds = verdict.holds;
-    const std::vector<int>& cycle = verdict.failing.empty() ? best.cycle : verdict.failing;
+    const cycles::LeastCycle least = cycles::leastCycle(g, cancel);
+    result.converged = least.converged;
+    if (least.cancelled)
+        return result;
+    result.holds = least.holds;
+    const std::vector<int>& cycle = least.cycle;
     result.cycle = observationsOf(g, cycle);
     if (result.holds)
         return result;  // every product is at least 1: the efficiency is 1

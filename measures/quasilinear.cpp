@@ -4,8 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "measures/cycle_ratio_howard.h"
-#include "measures/cycle_verdict.h"
+#include "measures/least_cycle.h"
 #include "measures/exact_compare.h"
 
 namespace kavrel::measures {
@@ -59,14 +58,12 @@ Quasilinear quasilinear(const Demand& d, const std::atomic<bool>* cancel) {
     if (d.n < 2)
         return result;
     const CostDifferences g(d);
-    const pump::PolicyResult best = pump::PolicyIteration<CostDifferences>(g).run(
-        [&] { return !(cancel && cancel->load(std::memory_order_relaxed)); });
-    result.converged = best.converged;
-    if (cancel && cancel->load(std::memory_order_relaxed))
-        return result;  // no result: the verdict is not worth its proof
-    const cycles::Verdict verdict = cycles::verdictOf(g, best.cycle, best.potential);
-    result.holds = verdict.holds;
-    const std::vector<int>& cycle = verdict.failing.empty() ? best.cycle : verdict.failing;
+    const cycles::LeastCycle least = cycles::leastCycle(g, cancel);
+    result.converged = least.converged;
+    if (least.cancelled)
+        return result;
+    result.holds = least.holds;
+    const std::vector<int>& cycle = least.cycle;
     result.cycle.assign(cycle.begin(), cycle.end());
     std::rotate(result.cycle.begin(), std::min_element(result.cycle.begin(), result.cycle.end()),
                 result.cycle.end());

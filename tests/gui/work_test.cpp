@@ -194,15 +194,8 @@ class WorkTest : public QObject, public DesktopFixture {
     // The Efficiencies page of large data measures the CCEI and Varian's index: it is drawn
     // as long work, its progress over the picture window, the loop going on meanwhile.
     void theEfficienciesPageIsDrawnAsLongWork() {
-        loadRandomData(3, 800);
-        begin();
-        press(*main, ids::kGraph);
-        platform::qt::PictureWindow* window = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* picture = qobject_cast<platform::qt::PictureWindow*>(top))
-                window = picture;
+        platform::qt::PictureWindow* window = graphOfRandomData();
         QVERIFY(window);
-        activate(*window);
         qint64 shownAfterMs = -1;
         QWidget* over = nullptr;
         int ticks = 0;
@@ -238,15 +231,8 @@ class WorkTest : public QObject, public DesktopFixture {
     // Cancel under the Efficiencies page's progress stops its measures where they are:
     // the page ends within a moment, drawing nothing and saying why.
     void cancellingTheEfficienciesPageEndsItAtOnce() {
-        loadRandomData(3, 800);
-        begin();
-        press(*main, ids::kGraph);
-        platform::qt::PictureWindow* window = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* picture = qobject_cast<platform::qt::PictureWindow*>(top))
-                window = picture;
+        platform::qt::PictureWindow* window = graphOfRandomData();
         QVERIFY(window);
-        activate(*window);
         QElapsedTimer since;
         qint64 cancelledAtMs = -1;
         int ticks = 0;
@@ -308,6 +294,21 @@ class WorkTest : public QObject, public DesktopFixture {
     }
 
   private:
+    // The picture window of Graph over a run of 800 random observations, active; null
+    // when none came up.
+    platform::qt::PictureWindow* graphOfRandomData() {
+        loadRandomData(3, 800);
+        begin();
+        press(*main, ids::kGraph);
+        platform::qt::PictureWindow* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* picture = qobject_cast<platform::qt::PictureWindow*>(top))
+                window = picture;
+        if (window)
+            activate(*window);
+        return window;
+    }
+
     // What the test saw of an export, from the click on Export to its end.
     struct ExportSeen {
         qint64 shownAfterMs = -1, endedAtMs = -1;

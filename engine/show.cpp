@@ -128,11 +128,15 @@ std::string moneyPumpLine(const MeasureValues::MoneyPump& pump) {
            (pump.exact ? "" : " (the least not proven" + limitName(pump.stopped) + ")");
 }
 
+const char* verdictWord(const MeasureValues::CycleTest& t) {
+    return t.holds ? "holds" : "fails";
+}
+
 // "LABEL: holds|fails, VALUE, least cycle L1 L2 ..."
 std::string cycleTestLine(const Group& test, const Shown& value, const Shown& cycle,
                           const MeasureValues::CycleTest& t) {
-    std::string line = std::string(test.label) + ": " + (t.holds ? "holds" : "fails") + ", " +
-                       labelled(value, t.value);
+    std::string line =
+        std::string(test.label) + ": " + verdictWord(t) + ", " + labelled(value, t.value);
     if (!t.cycle.empty()) {
         line.append(", ").append(cycle.label);
         for (double label : t.cycle)
@@ -152,6 +156,15 @@ std::vector<std::string> powerLines(const measures::Power& power) {
 }
 
 }  // namespace
+
+std::string cycleTestGlance(const MeasureValues::CycleTest& t, const Shown& value) {
+    if (!t.error.empty())
+        return t.error;
+    if (t.holds)
+        return verdictWord(t);
+    return std::string(verdictWord(t)) + ", " + value.label + " " +
+           textOf(shown::kMeasureAtAGlance, t.value);
+}
 
 std::vector<std::string> measureLines(const MeasureValues& m) {
     using namespace shown;

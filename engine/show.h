@@ -223,6 +223,11 @@ void describeTexts(const RunTexts& texts, ValueSink& sink);
 // described.
 std::vector<std::string> measureLines(const MeasureValues& measures);
 
+// A cycle test (homotheticity, quasilinearity) as a person reads it beside the other
+// measures: "holds", or "fails, " and its `value` ("fails, efficiency 0.997373"); why it
+// could not be made, where it could not.
+std::string cycleTestGlance(const MeasureValues::CycleTest& test, const Shown& value);
+
 // The variance of a run, when it is defined.
 inline std::optional<double> varianceOf(const analysis::LogVariance& v) {
     return v.defined ? std::optional<double>(v.value) : std::nullopt;

@@ -24,6 +24,10 @@ inline constexpr int kNodeLimit = 1113;
 inline constexpr int kSecondsLimit = 1114;
 inline constexpr int kCompute = 1115;
 inline constexpr int kNote = 1116;  // what the values are: measuring, not proven, cancelled
+// The structure of preferences: whether a homothetic or a quasilinear utility explains the
+// data, and how far the data are from one.
+inline constexpr int kHomothetic = 1117;
+inline constexpr int kQuasilinear = 1118;
 inline constexpr int kOk = 1;
 inline constexpr int kHelp = 998;
 }  // namespace measures

@@ -40,10 +40,11 @@ std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t le
     return value;
 }
 
-constexpr int kValueFields[] = {ids::kCceiGarp,       ids::kCceiWarp,         ids::kCceiSarp,
-                                ids::kSarpViolations, ids::kHoutmanMaks,      ids::kVarian,
-                                ids::kMoneyPumpLeast, ids::kMoneyPumpLargest, ids::kPower,
-                                ids::kPowerError,     ids::kPredictiveSuccess};
+constexpr int kValueFields[] = {ids::kCceiGarp,       ids::kCceiWarp,          ids::kCceiSarp,
+                                ids::kSarpViolations, ids::kHoutmanMaks,       ids::kVarian,
+                                ids::kMoneyPumpLeast, ids::kMoneyPumpLargest,  ids::kPower,
+                                ids::kPowerError,     ids::kPredictiveSuccess, ids::kHomothetic,
+                                ids::kQuasilinear};
 
 void clearValues(platform::Window& dialog) {
     for (int id : kValueFields)
@@ -112,6 +113,12 @@ void show(platform::Window& dialog, const engine::MeasureValues& m, std::ptrdiff
         dialog.item(ids::kMoneyPumpLargest).setText(engine::kUndefined);
     }
     showPower(dialog, m);
+    if (m.harp)
+        dialog.item(ids::kHomothetic)
+            .setText(engine::cycleTestGlance(*m.harp, engine::shown::kHarpEfficiency));
+    if (m.quasilinear)
+        dialog.item(ids::kQuasilinear)
+            .setText(engine::cycleTestGlance(*m.quasilinear, engine::shown::kQuasilinearGap));
     dialog.item(ids::kNote).setText(noteOf(m));
 }
 

@@ -85,6 +85,36 @@ TEST_F(MeasuresWindowTest, MeasuresOnceOpenWithTheLimitsItShows) {
     EXPECT_TRUE(ui.boxes().empty());
 }
 
+// The structure of preferences: whether a homothetic and a quasilinear utility explain the
+// data, and how far they are from one where not. The first example fails both; the same
+// bundle bought at proportional prices (ties of exactly 1 and 0) holds both.
+TEST_F(MeasuresWindowTest, TheStructureOfPreferencesSaysWhetherEachUtilityExplainsTheData) {
+    const struct {
+        const char* text;
+        int skip;
+        const char *rows, *homothetic, *quasilinear;
+    } kCases[] = {
+        {"Year Pfood Pclothing Pfuel Qfood Qclothing Qfuel\n"
+         "1995 1.14 3.70 1.02 42.6 9.7 19.5\n1996 1.51 2.83 1.02 38.3 11.8 21.3\n"
+         "1997 1.29 3.63 0.83 44.2 9.6 24.1\n1998 1.12 3.96 0.93 52.6 7.7 24.3\n"
+         "1999 1.35 3.80 0.90 54.3 9.9 31.9\n2000 1.29 3.60 1.15 52.5 12.2 20.3\n"
+         "2001 1.42 3.82 1.02 49.0 11.2 33.0\n2002 1.39 5.37 1.17 46.3 9.3 24.5\n"
+         "2003 1.51 5.49 1.33 51.2 7.9 24.8\n2004 1.74 4.25 1.13 43.6 10.4 26.1\n"
+         "2005 1.35 3.96 1.60 62.9 11.9 22.4\n2006 1.46 4.43 1.17 60.2 11.3 28.0\n",
+         1, "12", "fails, efficiency 0.997373", "fails, gap -0.0293578"},
+        {"1 1 1 1 1 1 1\n2 2 2 2 1 1 1\n", 0, "2", "holds", "holds"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.rows);
+        openDescribed(writeFile("structure.txt", c.text), c.skip, 1, c.rows, "3");
+        press(ids::kBegin);
+        Fields shown;
+        measures({take(shown)});
+        EXPECT_EQ(shown[m::kHomothetic], c.homothetic);
+        EXPECT_EQ(shown[m::kQuasilinear], c.quasilinear);
+    }
+}
+
 // One solver node a search: the best found says it is not proven, and the note says why;
 // the limits stay for the next opening.
 TEST_F(MeasuresWindowTest, TightLimitsGiveValuesMarkedNotProven) {

@@ -61,7 +61,8 @@ Exported exportLatex(const std::filesystem::path& file,
                      const ExportWatch& watch) {
     const std::vector<MeasureRow> rows =
         measures ? measureRows(*measures) : std::vector<MeasureRow>{};
-    const std::string text = latexText(panelRows(), rows, core::state().szFile);
+    const std::string text =
+        latexText(panelRows(), rows, watch.source.empty() ? core::state().szFile : watch.source);
     if (stopped(watch))
         return {core::Outcome::cancelled(file.string() + " was not written: cancelled")};
     Exported exported{writeLatex(file, text)};

@@ -35,12 +35,14 @@ struct Exported {
 };
 
 // What an export tells of how far it has come (rows written of all its lists' rows, and
-// the title of the list it writes), and hears of a wish to stop, from any thread. Either
-// may be left out.
+// the title of the list it writes), and hears of a wish to stop, from any thread; and the
+// name it gives the data. Each may be left out.
 struct ExportWatch {
     const std::atomic<bool>* cancel = nullptr;
     std::function<void(const std::string& list, std::size_t written, std::size_t rows)> step;
     std::function<void()> completing;  // once a workbook's rows are in, before its compression
+    // What the data are called in the LaTeX tables' header; empty: the data file's path.
+    std::string source;
 };
 
 // Exports the last run of the analysis state, with these measures (none: the tables

@@ -149,7 +149,8 @@ class Run {
             panel.measures = engine::measuresOfState(options_.measures);
         bool matricesWritten = !options_.matrices || writeMatrices();
         bool exported = exportRun(panel.measures);
-        bool plotted = options_.plots.empty() || writeRunPlots(options_.plots, dataFile_, err_);
+        bool plotted = options_.plots.empty() ||
+                       writeRunPlots(options_.plots, dataName(options_.dataFile), err_);
         if (json)
             printJsonRest(*json, panel);
         else
@@ -210,8 +211,10 @@ class Run {
     bool exportRun(const engine::MeasureValues& measures) {
         bool all = true;
         for (const std::string& file : options_.exports) {
+            exports::ExportWatch named;
+            named.source = dataName(options_.dataFile);
             const exports::Exported exported = exports::exportRun(
-                file, options_.measures.any() ? std::optional(measures) : std::nullopt);
+                file, options_.measures.any() ? std::optional(measures) : std::nullopt, named);
             if (!exported.outcome.ok()) {
                 err_ << "kavrel-batch: " << exported.outcome.why << '\n';
                 all = false;
@@ -276,8 +279,8 @@ class Run {
     const bool apart_;  // see runBatch
     headless::HeadlessPlatform ui_;
     platform::Window* main_ = nullptr;
-    std::string dataFile_;  // the path the program opens
-    bool saved_ = false;    // the results file was written
+    std::string dataFile_;                       // the path the program opens
+    bool saved_ = false;                         // the results file was written
     std::optional<std::string> columnsRefusal_;  // why the table's columns cannot be chosen
 };
 

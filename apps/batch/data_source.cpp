@@ -69,6 +69,10 @@ std::optional<pid_t> copyOwner(std::string_view name) {
 
 }  // namespace
 
+std::string dataName(const std::string& name) {
+    return name == "-" ? "standard input" : name;
+}
+
 DataSource::DataSource(const std::string& name, std::istream& input) {
     if (name != "-") {
         if (isStream(name))

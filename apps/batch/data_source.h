@@ -11,6 +11,10 @@
 
 namespace kavrel::batch {
 
+// What the data are called in what a run writes (a picture's title, the LaTeX tables'
+// header): the file's name as given, or "standard input" for "-", never its copy's.
+std::string dataName(const std::string& name);
+
 class DataSource {
   public:
     // The source named on the command line; `input` is read for "-".

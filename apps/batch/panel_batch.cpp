@@ -187,7 +187,7 @@ int runSubjects(const data::Panel& panel, const PanelWords& words, const BatchOp
 // rows with one id. A table that cannot be read, or whose ids make no panel, is told on
 // `err` as "kavrel-batch: FILE: why".
 int runOverTable(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-    const std::string name = options.dataFile == "-" ? "standard input" : options.dataFile;
+    const std::string name = dataName(options.dataFile);
     std::variant<data::Table, data::TableError> table = data::TableError{};
     {
         // The copy of standard input goes once the table is read.
@@ -259,7 +259,7 @@ int runSubjects(const data::Panel& panel, const PanelWords& words, const BatchOp
         return kExitFailure;  // else the rows cannot be written: the caller says why
     }
     if (!options.plots.empty() &&
-        !writePanelPlots(options.plots, sink.pictured(), options.dataFile, err))
+        !writePanelPlots(options.plots, sink.pictured(), dataName(options.dataFile), err))
         return kExitFailure;
     return kExitWritten;
 }

@@ -1,5 +1,6 @@
 // kavrel-batch reading its data from standard input: the copy it keeps in the temporary
-// directory, for an empty input and for a run that a signal ends.
+// directory, for an empty input and for a run that a signal ends; and the name the data go
+// by in what the run writes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -91,6 +92,25 @@ TEST_F(StandardInputTest, AnEmptyInputReadsAsAnEmptyFile) {
     EXPECT_EQ(fromPipe.out, fromFile.out);
     EXPECT_EQ(kavrel::testing::readFile(dir / "run" / "results.txt"), results);
     EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+// Data read from standard input are called so in what the run writes (a picture's title,
+// the LaTeX tables' header), never by the name of their temporary copy.
+TEST_F(StandardInputTest, TheDataAreCalledStandardInputNotByTheirCopysName) {
+    const fs::path data = fs::path(KAVREL_EXAMPLES) / "method1.txt";
+    const int input = open(data.c_str(), O_RDONLY);
+    std::vector<std::string> asked = arguments("-");
+    asked.insert(asked.end() - 1, {"--export", (dir / "run" / "r.tex").string(), "--plot",
+                                   "graph=" + (dir / "run" / "g.svg").string()});
+    const BatchRun run = runBatch(dir, asked, input, dir / "tmp", [](pid_t) {});
+    close(input);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string tex = kavrel::testing::readFile(dir / "run" / "r.tex");
+    const std::string svg = kavrel::testing::readFile(dir / "run" / "g.svg");
+    EXPECT_EQ(tex.rfind("% The results of Kavrel for standard input.", 0), 0u) << tex.substr(0, 80);
+    EXPECT_NE(svg.find("<title>Revealed preferences: standard input"), std::string::npos);
+    for (const std::string* text : {&tex, &svg, &run.out, &run.err})
+        EXPECT_EQ(text->find("kavrel-stdin"), std::string::npos);
 }
 
 TEST_F(StandardInputTest, ASignalThatEndsTheRunTakesTheCopyWithIt) {

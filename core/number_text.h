@@ -2,8 +2,10 @@
 // Independent of the user's locale: the decimal point is always ".".
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,5 +59,19 @@ double atof(std::string_view text);
 // The leading integer of a text as the standard atol reads one into a 32-bit long,
 // reduced to its low 16 bits.
 std::int16_t atoi(std::string_view text);
+
+// The whole number that is all of `text` (decimal digits, no sign, nothing around them),
+// within [low, high]; nothing otherwise. The rule of every count a person types.
+template <typename Whole>
+std::optional<Whole> wholeIn(std::string_view text, Whole low, Whole high) {
+    if (text.empty() || text[0] == '-' || text[0] == '+')
+        return std::nullopt;
+    Whole value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
 
 }  // namespace kavrel::core

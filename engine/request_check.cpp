@@ -1,10 +1,11 @@
 #include "engine/request_check.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <sstream>
 #include <utility>
+
+#include "core/number_text.h"
 
 namespace kavrel::engine {
 namespace {
@@ -16,18 +17,7 @@ constexpr std::pair<const char*, std::int64_t Work::*> kSearches[] = {
 constexpr std::int64_t kMostDraws = 100000000;
 constexpr double kMostSeconds = 1e9;
 
-// The whole number that is all of `text` (decimal digits, no sign), within [low, high].
-template <typename Whole>
-std::optional<Whole> wholeIn(const std::string& text, Whole low, Whole high) {
-    Whole value = 0;
-    const char* end = text.data() + text.size();
-    if (text.empty() || text[0] == '-' || text[0] == '+')
-        return std::nullopt;
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
+using core::wholeIn;
 
 std::optional<Refusal> takeMeasures(const std::vector<std::string>& names, MeasureRequest& r) {
     std::string unknown;

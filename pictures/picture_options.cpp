@@ -1,8 +1,9 @@
 #include "pictures/picture_options.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "core/number_text.h"
 
 namespace kavrel::pictures {
 
@@ -30,13 +31,11 @@ std::optional<PictureRefusal> checkSide(const std::string& text, double& points)
 std::optional<PictureRefusal> checkBins(const std::string& text, int& bins) {
     if (text.empty() || text == "auto")
         return std::nullopt;
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || at != end || value < 1 || value > kMostBins)
+    const std::optional<int> value = core::wholeIn(text, 1, kMostBins);
+    if (!value)
         return PictureRefusal{PictureSetting::Bins,
                               "not auto or a whole number from 1 to " + std::to_string(kMostBins)};
-    bins = value;
+    bins = *value;
     return std::nullopt;
 }
 

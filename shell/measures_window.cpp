@@ -1,11 +1,11 @@
 #include "shell/measures_window.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 
 #include "core/analysis_state.h"
+#include "core/number_text.h"
 #include "engine/measures_run.h"
 #include "engine/show.h"
 #include "measures/demand.h"
@@ -28,16 +28,6 @@ bool powerFits(const measures::Demand& d) {
                         static_cast<double>(d.n) *
                         static_cast<double>(std::max<std::ptrdiff_t>(d.goods, 1));
     return work <= kMeasuresWork;
-}
-
-// A whole number from `least` to `most`, all of the text.
-std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t least,
-                                        std::int64_t most) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
-        return std::nullopt;
-    return value;
 }
 
 constexpr int kValueFields[] = {ids::kCceiGarp,       ids::kCceiWarp,          ids::kCceiSarp,
@@ -162,9 +152,10 @@ void measure(platform::Window& dialog, const MeasureLimits& limits) {
 // The limits typed into the dialog, or nothing (the person is told) when they are not
 // whole numbers in their ranges.
 std::optional<MeasureLimits> typedLimits(platform::Window& dialog) {
-    const auto nodes = wholeNumber(dialog.item(ids::kNodeLimit).text(), kLeastLimit, kMostNodes);
-    const auto seconds =
-        wholeNumber(dialog.item(ids::kSecondsLimit).text(), kLeastLimit, kMostSeconds);
+    const auto nodes =
+        core::wholeIn<std::int64_t>(dialog.item(ids::kNodeLimit).text(), kLeastLimit, kMostNodes);
+    const auto seconds = core::wholeIn<std::int64_t>(dialog.item(ids::kSecondsLimit).text(),
+                                                     kLeastLimit, kMostSeconds);
     if (nodes && seconds)
         return MeasureLimits{*nodes, *seconds};
     platform::beep();

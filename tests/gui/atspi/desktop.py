@@ -150,6 +150,16 @@ class Program:
         self.write(dialog, "File name:", path)
         self.press(dialog, "Open")
 
+    def describe_method1(self, info):
+        """Answers the Data Information dialog for the first example: a heading line,
+        Method 1, 12 observations of 3 goods; then OK."""
+        self.press(info, "1", action="Toggle", role="radio button")
+        self.press(info, "Method 1", action="Toggle", role="radio button")
+        for field, value in (("Price Matrix rows", "12"), ("Price Matrix columns", "3"),
+                             ("Quantity Matrix rows", "12"), ("Quantity Matrix columns", "3")):
+            self.write(info, field, value)
+        self.press(info, "OK")
+
     def wait_ended(self, seconds=WAIT_SECONDS):
         return self.process.wait(timeout=seconds)
 

@@ -104,12 +104,7 @@ def main():
 
         info = program.window("Data Information", ("push button", "OK"))
         press_while_blocked(program, main_window, "Data Information")
-        program.press(info, "1", action="Toggle", role="radio button")
-        program.press(info, "Method 1", action="Toggle", role="radio button")
-        for field, value in (("Price Matrix rows", "12"), ("Price Matrix columns", "3"),
-                             ("Quantity Matrix rows", "12"), ("Quantity Matrix columns", "3")):
-            program.write(info, field, value)
-        program.press(info, "OK")
+        program.describe_method1(info)
 
         # The owner takes commands again: Begin runs.
         program.press(main_window, "Begin")

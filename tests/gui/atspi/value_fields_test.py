@@ -24,13 +24,7 @@ def describe_method1(program, examples):
     main = program.main_window()
     program.press(main, "Open")
     program.pick_file(os.path.join(examples, "method1.txt"))
-    info = program.window("Data Information", ("push button", "OK"))
-    program.press(info, "1", action="Toggle", role="radio button")
-    program.press(info, "Method 1", action="Toggle", role="radio button")
-    for field, value in (("Price Matrix rows", "12"), ("Price Matrix columns", "3"),
-                         ("Quantity Matrix rows", "12"), ("Quantity Matrix columns", "3")):
-        program.write(info, field, value)
-    program.press(info, "OK")
+    program.describe_method1(program.window("Data Information", ("push button", "OK")))
     return main
 
 
